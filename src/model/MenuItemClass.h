@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+#include <pugixml.hpp>
+
+// One item of a macro plist (macro, submenu or separator) read from its dict.
+class MenuItemClass
+{
+public:
+    MenuItemClass() = default;
+    // Reads the dict's pairs; a malformed pair stops the reading and leaves its text in message.
+    explicit MenuItemClass(pugi::xml_node dict);
+
+    QString name;
+    QString shortcut;
+    bool isFolder = false;
+    QString content;
+    pugi::xml_node submenu; // the submenu's array element, inside the browser's document
+
+    // The problem that stopped the reading, word for word as the user sees it; empty when none.
+    QString message;
+
+    // True for a separator: not a submenu, named "Separator" in any letter case.
+    bool isSeparator() const;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+// Whole-file reads and crash-safe whole-file replacement, in plain C++ so that
+// the plister tool can use it without Qt.
+class AtomicFile
+{
+public:
+    struct Result {
+        bool ok = false;
+        std::string error; // readable description when !ok
+        explicit operator bool() const { return ok; }
+    };
+
+    // Replaces the file at path by data: temp file in the same folder, flushed, renamed over it; keeps mode
+    // bits.
+    static Result write(const std::string& path, const std::string& data);
+
+    // Reads the whole file at path into out.
+    static Result read(const std::string& path, std::string& out);
+};

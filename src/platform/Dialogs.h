@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/FileType.h"
+
+#include <QString>
+
+// Message boxes and file dialogs. The application installs the real ones;
+// tests install a scripted double, so that no test opens a modal dialog.
+class Dialogs
+{
+public:
+    struct FileRequest {
+        QString title;
+        QString prompt;        // save dialogs only
+        QString suggestedName; // save dialogs only
+        QString startFolder;
+        FileType filter;
+    };
+
+    virtual ~Dialogs() = default;
+
+    // Shows text in a modal message box with an OK button.
+    virtual void message(const QString& text) = 0;
+    // Asks text with Yes and No (Yes the default, question icon, no title); true for Yes.
+    virtual bool askYesNo(const QString& text) = 0;
+    // Lets the user pick an existing file; the empty text when cancelled.
+    virtual QString openFile(const FileRequest& request) = 0;
+    // Lets the user choose where to save; the empty text when cancelled.
+    virtual QString saveFile(const FileRequest& request) = 0;
+};

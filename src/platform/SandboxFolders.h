@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/SpecialFolders.h"
+
+// Special folders that all lie below one root folder; tests and the demo use it
+// so that nothing touches the real home folder.
+class SandboxFolders : public SpecialFolders
+{
+public:
+    // Uses root/home as home, root/tmp as temporary folder, root/home/Applications as Applications.
+    explicit SandboxFolders(const QString& root);
+
+    QString home() const override { return m_root + QStringLiteral("/home"); }
+    QString temporary() const override { return m_root + QStringLiteral("/tmp"); }
+    QString applications() const override { return home() + QStringLiteral("/Applications"); }
+
+    // Creates home, Library, Application Support, Documents, tmp and Applications.
+    bool createAll() const;
+
+private:
+    QString m_root;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+// The folders Branwick needs from the system. The Mac layout under the home
+// folder is used on every platform.
+class SpecialFolders
+{
+public:
+    virtual ~SpecialFolders() = default;
+
+    // The user's home folder.
+    virtual QString home() const = 0;
+    // ~/Library.
+    virtual QString library() const { return home() + QStringLiteral("/Library"); }
+    // ~/Library/Application Support.
+    virtual QString applicationData() const { return library() + QStringLiteral("/Application Support"); }
+    // ~/Documents.
+    virtual QString documents() const { return home() + QStringLiteral("/Documents"); }
+    // The folder for temporary files.
+    virtual QString temporary() const = 0;
+    // /Applications on the Mac; ~/Applications where the system has no such folder.
+    virtual QString applications() const = 0;
+};

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/SpecialFolders.h"
+
+// The real folders of the running user.
+class SystemFolders : public SpecialFolders
+{
+public:
+    QString home() const override;
+    QString temporary() const override;
+    QString applications() const override;
+};
