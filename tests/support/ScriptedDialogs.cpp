@@ -1,0 +1,38 @@
+#include "support/ScriptedDialogs.h"
+
+#include <gtest/gtest.h>
+
+void ScriptedDialogs::message(const QString& text)
+{
+    messages << text;
+}
+
+bool ScriptedDialogs::askYesNo(const QString& text)
+{
+    questions << text;
+    if (yesNoAnswers.isEmpty()) {
+        ADD_FAILURE() << "unexpected question: " << text.toStdString();
+        return false;
+    }
+    return yesNoAnswers.takeFirst();
+}
+
+QString ScriptedDialogs::openFile(const FileRequest& request)
+{
+    openRequests << request;
+    if (openAnswers.isEmpty()) {
+        ADD_FAILURE() << "unexpected open dialog: " << request.title.toStdString();
+        return {};
+    }
+    return openAnswers.takeFirst();
+}
+
+QString ScriptedDialogs::saveFile(const FileRequest& request)
+{
+    saveRequests << request;
+    if (saveAnswers.isEmpty()) {
+        ADD_FAILURE() << "unexpected save dialog: " << request.title.toStdString();
+        return {};
+    }
+    return saveAnswers.takeFirst();
+}

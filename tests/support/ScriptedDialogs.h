@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/Dialogs.h"
+
+#include <QList>
+#include <QStringList>
+
+// Answers dialogs from queues and records everything shown, so that tests
+// never open a modal dialog. An unexpected question or file dialog fails the test.
+class ScriptedDialogs : public Dialogs
+{
+public:
+    void message(const QString& text) override;
+    bool askYesNo(const QString& text) override;
+    QString openFile(const FileRequest& request) override;
+    QString saveFile(const FileRequest& request) override;
+
+    QStringList messages;            // every message box text, in order
+    QStringList questions;           // every Yes/No question, in order
+    QList<FileRequest> openRequests; // every open dialog shown
+    QList<FileRequest> saveRequests; // every save dialog shown
+
+    QList<bool> yesNoAnswers; // answers for askYesNo, taken from the front
+    QStringList openAnswers;  // paths for openFile ("" = cancel), from the front
+    QStringList saveAnswers;  // paths for saveFile ("" = cancel), from the front
+};

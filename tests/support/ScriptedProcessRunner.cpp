@@ -1,0 +1,35 @@
+#include "support/ScriptedProcessRunner.h"
+
+#include "platform/QtProcessRunner.h"
+
+#include <QFileInfo>
+
+ProcessRunner::Result ScriptedProcessRunner::run(const QString& program, const QStringList& args,
+                                                 const QString& workingFolder)
+{
+    const Call call{program, args, workingFolder};
+    calls << call;
+    const QString fileName = QFileInfo(program).fileName();
+    for (auto it = m_handlers.crbegin(); it != m_handlers.crend(); ++it) {
+        if (it->first == program || it->first == fileName)
+            return it->second(call);
+    }
+    QtProcessRunner real;
+    return real.run(program, args, workingFolder);
+}
+
+void ScriptedProcessRunner::script(const QString& program, Handler handler)
+{
+    m_handlers << qMakePair(program, std::move(handler));
+}
+
+void ScriptedProcessRunner::script(const QString& program, int exitStatus, const QString& output)
+{
+    script(program, [exitStatus, output](const Call&) {
+        Result result;
+        result.started = true;
+        result.exitStatus = exitStatus;
+        result.output = output;
+        return result;
+    });
+}

@@ -1,0 +1,64 @@
+#include "support/TestSandbox.h"
+
+#include "app/Module1.h"
+#include "platform/Platform.h"
+#include "platform/QtProcessRunner.h"
+#include "platform/SystemFolders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+// Tests never run the real pgrep: a TeXShop running on the test machine must not change results.
+constexpr int pgrepNoMatch = 1;
+} // namespace
+
+TestSandbox::TestSandbox()
+{
+    EXPECT_TRUE(m_dir.isValid());
+    m_folders = std::make_unique<SandboxFolders>(m_dir.path());
+    EXPECT_TRUE(m_folders->createAll());
+    runner.script(QStringLiteral("/usr/bin/pgrep"), pgrepNoMatch);
+    Platform::install(m_folders.get(), &runner, &dialogs);
+    Module1::reset();
+}
+
+TestSandbox::~TestSandbox()
+{
+    static SystemFolders systemFolders;
+    static QtProcessRunner systemRunner;
+    Platform::install(&systemFolders, &systemRunner, nullptr);
+}
+
+QString TestSandbox::macrosFolder() const
+{
+    const QString path = m_folders->library() + QStringLiteral("/TeXShop/Macros");
+    QDir().mkpath(path);
+    return path;
+}
+
+QString TestSandbox::writeFile(const QString& path, const QByteArray& text)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    file.write(text);
+    return path;
+}
+
+QByteArray TestSandbox::readFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+QString TestSandbox::fixture(const QString& name)
+{
+    return QStringLiteral(BRANWICK_FIXTURES_DIR "/") + name;
+}
