@@ -14,7 +14,7 @@ public:
     {
     }
 
-    QString path;     // the row path, e.g. "3,0,2"
+    QString path; // the row path, e.g. "3,0,2"
     bool isFolder = false;
     bool isExpanded = false;
 };

@@ -22,6 +22,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 const QString plistBrowser::payloadMimeType = QStringLiteral("application/x-branwick-macro-payloads");
 
@@ -33,7 +34,8 @@ public:
     RowInfo tag;
 };
 
-namespace {
+namespace
+{
 
 QByteArray encodePayloads(const QStringList& payloads)
 {
@@ -53,7 +55,8 @@ QStringList decodePayloads(const QByteArray& bytes)
 
 } // namespace
 
-plistBrowser::plistBrowser(QWidget* parent) : QTreeWidget(parent), m_document(std::make_unique<pugi::xml_document>())
+plistBrowser::plistBrowser(QWidget* parent)
+    : QTreeWidget(parent), m_document(std::make_unique<MacroDocument>())
 {
     setColumnCount(1);
     setHeaderHidden(true);
@@ -112,15 +115,17 @@ plistBrowser::Row* plistBrowser::makeRow(const MenuItemClass& item, const QStrin
 void plistBrowser::load()
 {
     Window1* window = Window1::instance();
-    auto document = std::make_unique<pugi::xml_document>();
+    auto document = std::make_unique<MacroDocument>();
     xdict.clear();
     deleteAllRows();
     rootnode = pugi::xml_node();
     if (!plfile.isNull()) {
+        // A file that is not there (no TeXShop installed, a vanished source) shows an empty browser;
+        // only a file that cannot be read as XML is reported.
         QString error;
-        if (!MacroDocument::loadFile(plfile.path(), *document, &error) && !error.isEmpty())
+        if (plfile.exists() && !plfile.isFolder() && !document->loadFile(plfile.path(), &error))
             Platform::dialogs().message(QStringLiteral("XML error: ") + error);
-        rootnode = MacroDocument::rootArray(*document);
+        rootnode = document->rootnode();
         int n = 0;
         for (pugi::xml_node child = rootnode.first_child(); child; child = child.next_sibling())
             n += child.type() == pugi::node_element;
@@ -245,16 +250,17 @@ void plistBrowser::save(const QString& fragment)
         const bool writeable = plfile.exists() ? plfile.isWriteable() : plfile.parent().isWriteable();
         if (writeable) {
             const PlistSaver::Result result = PlistSaver::createFile(plfile.path(), fragment);
-            if (!result.ok)
+            if (!result)
                 Platform::dialogs().message(result.message);
         } else {
             Platform::dialogs().message(QStringLiteral("You don't have permission to write to that file"));
         }
     } else {
         const PlistSaver::Result result = PlistSaver::appendToFile(plfile.path(), fragment);
-        if (!result.ok) {
+        if (!result) {
             Platform::dialogs().message(result.message);
-            if (!result.reload)
+            // Only a refused permission reloads; every other failure leaves the browser as it is.
+            if (result.status != PlistSaver::Status::NotWriteable)
                 return;
         }
     }
@@ -274,9 +280,12 @@ void plistBrowser::loadsource(int type)
 
     switch (type) {
     case 0: {
-        plfile = FileRef(Platform::folders().applications()).child(QStringLiteral("TeX")).child(QStringLiteral("TeXShop.app"));
+        plfile = FileRef(Platform::folders().applications())
+                     .child(QStringLiteral("TeX"))
+                     .child(QStringLiteral("TeXShop.app"));
         if (plfile.isNull() || !plfile.exists()) {
-            Platform::dialogs().message(QStringLiteral("Unable to locate TeXShop.app in /Applications/TeX. "));
+            Platform::dialogs().message(
+                QStringLiteral("Unable to locate TeXShop.app in /Applications/TeX. "));
             return;
         }
         for (const char* step : {"Contents", "Resources", "TeXShop", "Macros"})
@@ -318,15 +327,15 @@ void plistBrowser::loadsource(int type)
     }
     case 2:
     case 4: {
-        request.startFolder = type == 2 ? Platform::folders().home() + QStringLiteral("/Library/TeXShop/Macros")
-                                        : Platform::folders().documents();
+        request.startFolder = type == 2
+                                  ? Platform::folders().home() + QStringLiteral("/Library/TeXShop/Macros")
+                                  : Platform::folders().documents();
         const QString chosen = Platform::dialogs().openFile(request);
         plfile = chosen.isEmpty() ? FileRef() : FileRef(chosen);
         if (plfile.isNull())
             return;
-        const bool same =
-            type == 2 ? plfile.name().compare(left.name(), Qt::CaseInsensitive) == 0
-                      : plfile.shellPath().compare(left.shellPath(), Qt::CaseInsensitive) == 0;
+        const bool same = type == 2 ? plfile.name().compare(left.name(), Qt::CaseInsensitive) == 0
+                                    : plfile.shellPath().compare(left.shellPath(), Qt::CaseInsensitive) == 0;
         if (same) {
             Platform::dialogs().message(QStringLiteral("That plist is already open. Please select again."));
             plfile = FileRef();

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class MacroDocument;
 class QLineEdit;
 class QMimeData;
 class QPlainTextEdit;
@@ -27,11 +28,11 @@ public:
     explicit plistBrowser(QWidget* parent = nullptr);
     ~plistBrowser() override;
 
-    pugi::xml_node rootnode;               // the array holding the top-level items
-    FileRef plfile;                        // the file shown; none for an empty browser
-    QLineEdit* outTF = nullptr;            // name field of this side
-    QPlainTextEdit* outTA = nullptr;       // content field of this side
-    QHash<QString, MenuItemClass> xdict;   // row path -> item, for every row in the list
+    pugi::xml_node rootnode;             // the array holding the top-level items
+    FileRef plfile;                      // the file shown; none for an empty browser
+    QLineEdit* outTF = nullptr;          // name field of this side
+    QPlainTextEdit* outTA = nullptr;     // content field of this side
+    QHash<QString, MenuItemClass> xdict; // row path -> item, for every row in the list
 
     // Rebuilds the rows from plfile: top level only, every folder closed, nothing selected.
     void load();
@@ -92,7 +93,7 @@ private:
     bool acceptsDrag(const QDropEvent* event) const;
     void rowsChanged() { m_rowsValid = false; }
 
-    std::unique_ptr<pugi::xml_document> m_document;
+    std::unique_ptr<MacroDocument> m_document;
     mutable QList<Row*> m_rows;
     mutable bool m_rowsValid = false;
 };

@@ -4,7 +4,8 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
-namespace {
+namespace
+{
 
 QString filterOf(const FileType& type)
 {
@@ -37,7 +38,8 @@ QString QtDialogs::openFile(const FileRequest& request)
 
 QString QtDialogs::saveFile(const FileRequest& request)
 {
-    QFileDialog dialog(QApplication::activeWindow(), request.title, request.startFolder, filterOf(request.filter));
+    QFileDialog dialog(QApplication::activeWindow(), request.title, request.startFolder,
+                       filterOf(request.filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     if (!request.prompt.isEmpty())

@@ -1,8 +1,10 @@
 #include "ui/AnchorLayout.h"
 
+#include <QWidget>
 #include <QWidgetItem>
 
-AnchorLayout::AnchorLayout(const QSize& designSize, QWidget* parent) : QLayout(parent), m_designSize(designSize)
+AnchorLayout::AnchorLayout(const QSize& designSize, QWidget* parent)
+    : QLayout(parent), m_designSize(designSize)
 {
     setContentsMargins(0, 0, 0, 0);
 }
@@ -59,6 +61,10 @@ void AnchorLayout::setGeometry(const QRect& rect)
     for (const Entry& entry : std::as_const(m_entries)) {
         QRect r = place(entry.rect, entry.edges, m_designSize, rect.size());
         r.translate(rect.topLeft());
-        entry.item->setGeometry(r);
+        // Placed directly: hidden controls keep their place too, and no size hint overrides the design.
+        if (QWidget* widget = entry.item->widget())
+            widget->setGeometry(r);
+        else
+            entry.item->setGeometry(r);
     }
 }

@@ -7,7 +7,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 
-namespace {
+namespace
+{
 
 QAction* addItem(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& shortcut)
 {
@@ -42,8 +43,8 @@ MenuBar1::MenuBar1(QWidget* parent) : QMenuBar(parent)
     EditPaste = addItem(EditMenu, QStringLiteral("EditPaste"), QStringLiteral("&Paste"), QKeySequence::Paste);
     EditClear = addItem(EditMenu, QStringLiteral("EditClear"), QStringLiteral("&Delete"), QKeySequence());
     EditMenu->addSeparator()->setObjectName(QStringLiteral("UntitledMenu0"));
-    EditSelectAll =
-        addItem(EditMenu, QStringLiteral("EditSelectAll"), QStringLiteral("Select &All"), QKeySequence::SelectAll);
+    EditSelectAll = addItem(EditMenu, QStringLiteral("EditSelectAll"), QStringLiteral("Select &All"),
+                            QKeySequence::SelectAll);
 
     for (QAction* action : {EditUndo, EditCut, EditCopy, EditPaste, EditClear, EditSelectAll})
         connect(action, &QAction::triggered, this, [this, action] { perform(action); });

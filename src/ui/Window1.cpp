@@ -22,7 +22,8 @@
 
 const QSize Window1::contentSize(940, 587);
 
-namespace {
+namespace
+{
 
 Window1* theWindow = nullptr;
 
@@ -31,8 +32,7 @@ constexpr int T = AnchorLayout::Top;
 constexpr int R = AnchorLayout::Right;
 constexpr int B = AnchorLayout::Bottom;
 
-template <typename W>
-W* make(AnchorLayout* layout, const char* name, const QRect& rect, int edges)
+template <typename W> W* make(AnchorLayout* layout, const char* name, const QRect& rect, int edges)
 {
     auto* widget = new W;
     widget->setObjectName(QString::fromLatin1(name));
@@ -114,25 +114,30 @@ Window1::Window1(QWidget* parent) : QMainWindow(parent)
                         {8, 488, 923, 93}, L | R | B);
     StaticText9->setWordWrap(true);
     StaticText9->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    PushButton1 = button(layout, "PushButton1", QStringLiteral("Revert"), QStringLiteral("Revert to last saved version"),
-                         {6, 457, 61, 20}, L | T | B, true);
+    PushButton1 = button(layout, "PushButton1", QStringLiteral("Revert"),
+                         QStringLiteral("Revert to last saved version"), {6, 457, 61, 20}, L | T | B, true);
     StaticText10 = textField(layout, "StaticText10", {252, 456, 681, 25}, L | T | B);
     StaticText10->setText(QStringLiteral("Untitled"));
     StaticText10->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    PushButton2 = button(layout, "PushButton2", QStringLiteral("Compare"),
-                         QStringLiteral("Compare content of selected macros"), {72, 457, 71, 20}, L | T | B, false);
+    PushButton2 =
+        button(layout, "PushButton2", QStringLiteral("Compare"),
+               QStringLiteral("Compare content of selected macros"), {72, 457, 71, 20}, L | T | B, false);
     PushButton3 = button(layout, "PushButton3", QStringLiteral("Delete selected"),
                          QStringLiteral("Delete selected items from list"), {563, 2, 120, 20}, L | T, false);
     PushButton4 = button(layout, "PushButton4", QStringLiteral("Delete selected"),
                          QStringLiteral("Delete selected items from list"), {88, 2, 114, 20}, L | T, false);
-    PushButton5 = button(layout, "PushButton5", QStringLiteral("Save"), QStringLiteral("Save modified name/content to disk"),
-                         {373, 82, 80, 20}, L | T, false);
-    PushButton6 = button(layout, "PushButton6", QStringLiteral("Save"), QStringLiteral("Save modified name/content to disk"),
-                         {853, 82, 80, 20}, L | T, false);
-    PushButton7 = button(layout, "PushButton7", QStringLiteral("Create..."),
-                         QStringLiteral("Create new item, submenu or separator"), {373, 31, 80, 20}, L | T, true);
-    PushButton8 = button(layout, "PushButton8", QStringLiteral("Create..."),
-                         QStringLiteral("Create new item, submenu or separator"), {853, 31, 80, 20}, L | T, true);
+    PushButton5 =
+        button(layout, "PushButton5", QStringLiteral("Save"),
+               QStringLiteral("Save modified name/content to disk"), {373, 82, 80, 20}, L | T, false);
+    PushButton6 =
+        button(layout, "PushButton6", QStringLiteral("Save"),
+               QStringLiteral("Save modified name/content to disk"), {853, 82, 80, 20}, L | T, false);
+    PushButton7 =
+        button(layout, "PushButton7", QStringLiteral("Create..."),
+               QStringLiteral("Create new item, submenu or separator"), {373, 31, 80, 20}, L | T, true);
+    PushButton8 =
+        button(layout, "PushButton8", QStringLiteral("Create..."),
+               QStringLiteral("Create new item, submenu or separator"), {853, 31, 80, 20}, L | T, true);
     PopupMenu2 = make<QComboBox>(layout, "PopupMenu2", {262, 2, 192, 20}, L | T);
     StaticText81 = label(layout, "StaticText81", QStringLiteral("Source:"), {210, 1, 52, 20}, L | T);
 
@@ -172,17 +177,20 @@ Window1* Window1::instance()
 QString Window1::instructions()
 {
     const QString cr(QChar(13));
-    return QStringLiteral("\u2022 This program allows you to copy macros (or folders of macros) from one plist file to "
-                          "another. The left side shows macros installed in ~/Library/TeXShop/Macros, which are "
-                          "loaded into TeXShop's Macros menu. The right side can be made to show the content of any "
-                          "other .plist.") +
+    return QStringLiteral(
+               "\u2022 This program allows you to copy macros (or folders of macros) from one plist file to "
+               "another. The left side shows macros installed in ~/Library/TeXShop/Macros, which are "
+               "loaded into TeXShop's Macros menu. The right side can be made to show the content of any "
+               "other .plist.") +
            cr +
-           QStringLiteral("\u2022 You may drag and drop from one side to the other. Dropped items are placed at the "
-                          "end of the list.") +
+           QStringLiteral(
+               "\u2022 You may drag and drop from one side to the other. Dropped items are placed at the "
+               "end of the list.") +
            cr +
-           QStringLiteral("\u2022 If you install plister, you may edit Name and Content (eg, copy and paste), delete "
-                          "and rearrange items provided you have write permission for that file. Other editing "
-                          "requires the TeXShop Macro Editor.");
+           QStringLiteral(
+               "\u2022 If you install plister, you may edit Name and Content (eg, copy and paste), delete "
+               "and rearrange items provided you have write permission for that file. Other editing "
+               "requires the TeXShop Macro Editor.");
 }
 
 void Window1::Event_Open()
@@ -286,13 +294,15 @@ void Window1::PushButton1_Action()
     // The installed file is replaced in one step (copy beside it, then rename), so the user is never
     // left without it; a folder that does not let us replace it is what "cannot delete" means here.
     if (installed.exists() && !installed.parent().isWriteable()) {
-        Platform::dialogs().message(QStringLiteral("Unable to delete existing ") + cfile + QStringLiteral(".plist"));
+        Platform::dialogs().message(QStringLiteral("Unable to delete existing ") + cfile +
+                                    QStringLiteral(".plist"));
         return;
     }
     FileRef source = backup;
     if (!source.copyTo(installed)) {
-        Platform::dialogs().message(QStringLiteral("Unable to copy ") + cfile + QStringLiteral("_orig.plist to ") +
-                                    cfile + QStringLiteral(".plist\nMust quit"));
+        Platform::dialogs().message(QStringLiteral("Unable to copy ") + cfile +
+                                    QStringLiteral("_orig.plist to ") + cfile +
+                                    QStringLiteral(".plist\nMust quit"));
         return;
     }
     Platform::dialogs().message(QStringLiteral("Reversion successful"));
@@ -304,7 +314,8 @@ QString Window1::compareFolder()
     if (!m_compareFolder.isEmpty() && QDir(m_compareFolder).exists())
         return m_compareFolder;
     // A private folder, so that nobody else can plant or read the comparison files.
-    QByteArray pattern = (Platform::folders().temporary() + QStringLiteral("/Branwick-compare-XXXXXX")).toLocal8Bit();
+    QByteArray pattern =
+        (Platform::folders().temporary() + QStringLiteral("/Branwick-compare-XXXXXX")).toLocal8Bit();
     if (!::mkdtemp(pattern.data()))
         return {};
     m_compareFolder = QString::fromLocal8Bit(pattern);
@@ -316,18 +327,22 @@ void Window1::PushButton2_Action()
     if (Module1::editor == 0)
         return;
     const QString folder = compareFolder();
-    const bool written =
-        !folder.isEmpty() &&
-        AtomicFile::write((folder + QStringLiteral("/f1.txt")).toStdString(), TextArea1->toPlainText().toStdString()) &&
-        AtomicFile::write((folder + QStringLiteral("/f2.txt")).toStdString(), TextArea2->toPlainText().toStdString());
+    const bool written = !folder.isEmpty() &&
+                         AtomicFile::write((folder + QStringLiteral("/f1.txt")).toStdString(),
+                                           TextArea1->toPlainText().toStdString()) &&
+                         AtomicFile::write((folder + QStringLiteral("/f2.txt")).toStdString(),
+                                           TextArea2->toPlainText().toStdString());
     if (!written) {
-        Platform::dialogs().message(QStringLiteral("Unable to write the files to compare in the temporary folder."));
+        Platform::dialogs().message(
+            QStringLiteral("Unable to write the files to compare in the temporary folder."));
         return;
     }
     const QString program = Module1::compcmd.trimmed();
-    const ProcessRunner::Result result = Platform::runner().run(
-        program, {QStringLiteral("--wait"), QStringLiteral("--resume"), QStringLiteral("f1.txt"), QStringLiteral("f2.txt")},
-        folder);
+    const ProcessRunner::Result result =
+        Platform::runner().run(program,
+                               {QStringLiteral("--wait"), QStringLiteral("--resume"),
+                                QStringLiteral("f1.txt"), QStringLiteral("f2.txt")},
+                               folder);
     if (result.output.contains(QLatin1String("identical"), Qt::CaseInsensitive))
         Platform::dialogs().message(QStringLiteral("The two macros are identical."));
 }

@@ -30,14 +30,14 @@ public:
     static Window1* instance();
 
     // State shared by the browsers and the handlers.
-    bool activated = false;     // the first activation has run
-    QString separator;          // text shown for separator rows
+    bool activated = false;      // the first activation has run
+    QString separator;           // text shown for separator rows
     bool source_changed = false; // a right detail field changed since the right Save was judged
-    bool ignore = false;        // the program, not the user, is changing fields and choosers
-    int dragsource = 0;         // side where the current drag started; 0 none
-    int droptarget = 0;         // side of the last drop
-    QString cfile;              // base name of the installed file shown on the left
-    int desc = 0;               // side the Create dialog works on
+    bool ignore = false;         // the program, not the user, is changing fields and choosers
+    int dragsource = 0;          // side where the current drag started; 0 none
+    int droptarget = 0;          // side of the last drop
+    QString cfile;               // base name of the installed file shown on the left
+    int desc = 0;                // side the Create dialog works on
 
     plistBrowser* Listbox1;
     QLabel* StaticText1;

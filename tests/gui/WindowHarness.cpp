@@ -1,0 +1,100 @@
+#include "WindowHarness.h"
+
+#include "app/Module1.h"
+#include "ui/Window1.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLayout>
+
+#include <gtest/gtest.h>
+
+WindowHarness::WindowHarness() : WindowHarness(Options()) {}
+
+WindowHarness::WindowHarness(const Options& options, const QMap<QString, QByteArray>& installed)
+    : m_options(options)
+{
+    for (auto it = installed.cbegin(); it != installed.cend(); ++it)
+        TestSandbox::writeFile(macrosFolder() + QLatin1Char('/') + it.key(), it.value());
+    if (options.plister)
+        TestSandbox::writeFile(sandbox.folders().applicationData() + QStringLiteral("/Branwick/plister"),
+                               "#!/bin/sh\n");
+    else
+        sandbox.dialogs.yesNoAnswers << false;
+    if (options.bbedit)
+        QDir().mkpath(sandbox.folders().applications() + QStringLiteral("/BBEdit.app"));
+    if (options.bundle)
+        TestSandbox::writeFile(
+            bundleFolder() + QStringLiteral("/Macros_latex.plist"),
+            plist({macro(QStringLiteral("Bundle macro"), QStringLiteral("\\bundle")),
+                   submenu(QStringLiteral("Bundle menu"), {macro(QStringLiteral("Inner"))})}));
+    start();
+}
+
+WindowHarness::~WindowHarness()
+{
+    window.reset();
+}
+
+void WindowHarness::start()
+{
+    initResult = Module1::init();
+    window = std::make_unique<Window1>();
+    layoutNow();
+    if (m_options.activate)
+        window->Event_Activate();
+}
+
+void WindowHarness::layoutNow()
+{
+    // Shown on the offscreen platform, the window lays itself out as on screen.
+    window->show();
+    window->layout()->activate();
+}
+
+QMap<QString, QByteArray> WindowHarness::defaultInstalled()
+{
+    QMap<QString, QByteArray> files;
+    files.insert(QStringLiteral("Macros_LaTeX.plist"),
+                 TestSandbox::readFile(TestSandbox::fixture(QStringLiteral("Macros_Latex.plist"))));
+    files.insert(QStringLiteral("Macros_Context.plist"),
+                 TestSandbox::readFile(TestSandbox::fixture(QStringLiteral("Macros_Context.plist"))));
+    return files;
+}
+
+QByteArray WindowHarness::plist(const QStringList& items)
+{
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                          "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                          "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                          "<plist version=\"1.0\">\n<dict>\n\t<key>name</key>\n\t<string>ROOT</string>\n"
+                          "\t<key>submenu</key>\n\t<array>\n%1\t</array>\n</dict>\n</plist>\n")
+        .arg(items.join(QString()))
+        .toUtf8();
+}
+
+QString WindowHarness::macro(const QString& name, const QString& content, const QString& key)
+{
+    QString dict = QStringLiteral("<dict><key>content</key><string>%1</string>").arg(content);
+    if (!key.isEmpty())
+        dict += QStringLiteral("<key>key</key><string>%1</string>").arg(key);
+    return dict + QStringLiteral("<key>name</key><string>%1</string></dict>\n").arg(name);
+}
+
+QString WindowHarness::submenu(const QString& name, const QStringList& items)
+{
+    return QStringLiteral(
+               "<dict><key>name</key><string>%1</string><key>submenu</key><array>%2</array></dict>\n")
+        .arg(name, items.join(QString()));
+}
+
+QString WindowHarness::macrosFolder() const
+{
+    return sandbox.macrosFolder();
+}
+
+QString WindowHarness::bundleFolder() const
+{
+    return sandbox.folders().applications() +
+           QStringLiteral("/TeX/TeXShop.app/Contents/Resources/TeXShop/Macros");
+}

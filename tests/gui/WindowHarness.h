@@ -1,0 +1,57 @@
+#pragma once
+
+#include "support/QtPrinters.h"
+#include "support/TestSandbox.h"
+
+#include <QMap>
+#include <QString>
+
+#include <memory>
+
+class Window1;
+
+// A sandbox home with installed macro files, a TeXShop bundle and (optionally) plister,
+// start-up run through Module1::init, and the main window made and first activated.
+class WindowHarness
+{
+public:
+    struct Options {
+        bool plister = true;  // a plister file in Application Support/Branwick
+        bool bbedit = false;  // BBEdit.app in Applications
+        bool bundle = true;   // TeXShop.app with a Macros_latex.plist
+        bool activate = true; // run the first activation
+    };
+
+    WindowHarness();
+    explicit WindowHarness(const Options& options,
+                           const QMap<QString, QByteArray>& installed = defaultInstalled());
+    ~WindowHarness();
+
+    // Macros_LaTeX.plist (TeXShop's real file) and Macros_Context.plist.
+    static QMap<QString, QByteArray> defaultInstalled();
+    // A small macro plist holding the given item dicts (XML text) as its top level.
+    static QByteArray plist(const QStringList& items);
+    // An item dict of a macro.
+    static QString macro(const QString& name, const QString& content = {}, const QString& key = {});
+    // An item dict of a submenu holding items.
+    static QString submenu(const QString& name, const QStringList& items);
+
+    // Runs start-up and makes the window (if the constructor did not).
+    void start();
+    // Lays the window out now, as showing it would.
+    void layoutNow();
+
+    QString macrosFolder() const;
+    QString bundleFolder() const;
+    QString path(const QString& relative) const
+    {
+        return sandbox.folders().home() + QLatin1Char('/') + relative;
+    }
+
+    TestSandbox sandbox;
+    std::unique_ptr<Window1> window;
+    bool initResult = false;
+
+private:
+    Options m_options;
+};

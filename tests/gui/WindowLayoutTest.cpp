@@ -1,0 +1,136 @@
+#include "WindowHarness.h"
+
+#include "app/Module1.h"
+#include "browser/plistBrowser.h"
+#include "ui/AnchorLayout.h"
+#include "ui/Window1.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+struct ControlCase {
+    const char* name;
+    QRect rect;
+    const char* text; // caption or initial text; nullptr where the control has none
+    const char* toolTip;
+    bool shown;
+};
+
+// Positions are in the 940 x 587 content area.
+const ControlCase controls[] = {
+    {"Listbox1", {6, 33, 195, 419}, nullptr, "", true},
+    {"StaticText1", {210, 33, 37, 20}, "Name", "", true},
+    {"StaticText2", {6, 1, 78, 20}, "Inst macros", "", true},
+    {"StaticText3", {480, 1, 84, 20}, "New macros", "", true},
+    {"TextField1", {210, 56, 223, 22}, "", "", true},
+    {"StaticText4", {210, 82, 118, 20}, "Content--editable", "", true},
+    {"TextArea1", {208, 106, 245, 346}, nullptr, "", true},
+    {"Listbox2", {480, 33, 203, 422}, nullptr, "", true},
+    {"StaticText5", {688, 33, 37, 20}, "Name", "", true},
+    {"TextField2", {690, 56, 223, 22}, "", "", true},
+    {"TextArea2", {688, 104, 245, 348}, nullptr, "", true},
+    {"StaticText6", {688, 81, 127, 20}, "Content", "", true},
+    {"PopupMenu1", {741, 2, 192, 20}, nullptr, "", true},
+    {"StaticText8", {689, 1, 52, 20}, "Source:", "", true},
+    {"StaticText9", {8, 488, 923, 93}, nullptr, "", true},
+    {"PushButton1", {6, 457, 61, 20}, "Revert", "Revert to last saved version", true},
+    {"StaticText10", {252, 456, 681, 25}, nullptr, "", true},
+    {"PushButton2", {72, 457, 71, 20}, "Compare", "Compare content of selected macros", false},
+    {"PushButton3", {563, 2, 120, 20}, "Delete selected", "Delete selected items from list", false},
+    {"PushButton4", {88, 2, 114, 20}, "Delete selected", "Delete selected items from list", false},
+    {"PushButton5", {373, 82, 80, 20}, "Save", "Save modified name/content to disk", false},
+    {"PushButton6", {853, 82, 80, 20}, "Save", "Save modified name/content to disk", false},
+    {"PushButton7", {373, 31, 80, 20}, "Create...", "Create new item, submenu or separator", true},
+    {"PushButton8", {853, 31, 80, 20}, "Create...", "Create new item, submenu or separator", true},
+    {"PopupMenu2", {262, 2, 192, 20}, nullptr, "", true},
+    {"StaticText81", {210, 1, 52, 20}, "Source:", "", true},
+};
+
+QString textOf(QWidget* widget)
+{
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        return label->text();
+    if (auto* line = qobject_cast<QLineEdit*>(widget))
+        return line->text();
+    if (auto* button = qobject_cast<QPushButton*>(widget))
+        return button->text();
+    return {};
+}
+
+} // namespace
+
+TEST(WindowLayout, EveryControlHasItsPlaceCaptionHelpAndState)
+{
+    WindowHarness h(WindowHarness::Options{true, false, true, false});
+    Window1& w = *h.window;
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Branwick"));
+    EXPECT_EQ(w.centralWidget()->size(), QSize(940, 587));
+    EXPECT_EQ(w.minimumSize(), QSize(64, 64));
+    EXPECT_EQ(w.maximumSize(), QSize(32000, 32000));
+    EXPECT_FALSE(w.windowFlags() & Qt::WindowMaximizeButtonHint);
+    for (const ControlCase& c : controls) {
+        SCOPED_TRACE(c.name);
+        auto* widget = w.findChild<QWidget*>(QString::fromLatin1(c.name));
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(widget->geometry(), c.rect);
+        if (c.text)
+            EXPECT_EQ(textOf(widget), QString::fromUtf8(c.text));
+        EXPECT_EQ(widget->toolTip(), QString::fromLatin1(c.toolTip));
+        EXPECT_EQ(!widget->isHidden(), c.shown);
+    }
+    EXPECT_TRUE(w.StaticText2->font().bold());
+    EXPECT_TRUE(w.StaticText3->font().bold());
+    EXPECT_FALSE(w.StaticText1->font().bold());
+    EXPECT_EQ(w.StaticText10->text(), QStringLiteral("Untitled"));
+    EXPECT_TRUE(w.StaticText10->isReadOnly());
+    EXPECT_EQ(w.StaticText10->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+}
+
+TEST(WindowLayout, InstructionsAreThreeBulletedParagraphsSeparatedByCarriageReturns)
+{
+    const QStringList paragraphs = Window1::instructions().split(QChar(13));
+    ASSERT_EQ(paragraphs.size(), 3);
+    for (const QString& p : paragraphs)
+        EXPECT_TRUE(p.startsWith(QStringLiteral("\u2022 "))) << p.toStdString();
+    EXPECT_EQ(paragraphs.at(1),
+              QStringLiteral("\u2022 You may drag and drop from one side to the other. Dropped items "
+                             "are placed at the end of the list."));
+    EXPECT_TRUE(paragraphs.at(0).endsWith(
+        QStringLiteral("The right side can be made to show the content of any other .plist.")));
+    EXPECT_TRUE(
+        paragraphs.at(2).endsWith(QStringLiteral("Other editing requires the TeXShop Macro Editor.")));
+}
+
+TEST(WindowLayout, ResizingKeepsEachControlsAnchoredEdges)
+{
+    WindowHarness h(WindowHarness::Options{true, false, true, false});
+    Window1& w = *h.window;
+    w.resize(w.width() + 100, w.height() + 60);
+    h.layoutNow();
+    ASSERT_EQ(w.centralWidget()->size(), QSize(1040, 647));
+    EXPECT_EQ(w.Listbox1->geometry(), QRect(6, 33, 195, 479));     // left, top, bottom: grows down
+    EXPECT_EQ(w.TextField1->geometry(), QRect(210, 56, 223, 22));  // left, top: stays
+    EXPECT_EQ(w.StaticText9->geometry(), QRect(8, 548, 1023, 93)); // left, right, bottom: moves down, widens
+    EXPECT_EQ(w.PushButton1->geometry(), QRect(6, 457, 61, 80));   // left, top, bottom: grows
+}
+
+TEST(WindowLayout, AnchorPlacementTable)
+{
+    const QSize design(100, 100), size(130, 150);
+    const QRect r(10, 20, 30, 40);
+    using A = AnchorLayout;
+    EXPECT_EQ(A::place(r, A::Left | A::Top, design, size), r);
+    EXPECT_EQ(A::place(r, A::Left | A::Right | A::Top, design, size), QRect(10, 20, 60, 40));
+    EXPECT_EQ(A::place(r, A::Right | A::Top, design, size), QRect(40, 20, 30, 40));
+    EXPECT_EQ(A::place(r, A::Left | A::Top | A::Bottom, design, size), QRect(10, 20, 30, 90));
+    EXPECT_EQ(A::place(r, A::Left | A::Bottom, design, size), QRect(10, 70, 30, 40));
+    EXPECT_EQ(A::place(r, A::Left | A::Right | A::Bottom, design, size), QRect(10, 70, 60, 40));
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <ostream>
+
+// Readable failure output for the Qt values tests compare.
+inline void PrintTo(const QString& value, std::ostream* os)
+{
+    *os << '"' << value.toStdString() << '"';
+}
+
+inline void PrintTo(const QStringList& value, std::ostream* os)
+{
+    *os << '[' << value.join(QStringLiteral("|")).toStdString() << ']';
+}
+
+inline void PrintTo(const QRect& value, std::ostream* os)
+{
+    *os << "QRect(" << value.x() << ", " << value.y() << ", " << value.width() << ", " << value.height()
+        << ')';
+}
+
+inline void PrintTo(const QSize& value, std::ostream* os)
+{
+    *os << "QSize(" << value.width() << ", " << value.height() << ')';
+}
