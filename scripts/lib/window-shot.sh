@@ -18,17 +18,21 @@ timeout="$2"
 out="$3"
 shift 3
 
-"$@" &
+# The program runs in a process group of its own, so that stopping it also stops what it started;
+# its output goes to stderr, leaving stdout to the size report.
+set -m
+"$@" >&2 &
 pid=$!
+set +m
 
 stop_program() {
-    if kill -0 "$pid" 2>/dev/null; then
-        kill "$pid" 2>/dev/null || true
+    if kill -0 -- "-$pid" 2>/dev/null; then
+        kill -- "-$pid" 2>/dev/null || true
         for _ in 1 2 3 4 5 6 7 8 9 10; do
-            kill -0 "$pid" 2>/dev/null || break
+            kill -0 -- "-$pid" 2>/dev/null || break
             sleep 0.2
         done
-        kill -KILL "$pid" 2>/dev/null || true
+        kill -KILL -- "-$pid" 2>/dev/null || true
     fi
     wait "$pid" 2>/dev/null || true
 }
