@@ -1,0 +1,59 @@
+# shellcheck shell=bash
+# Shared by scripts/run.sh and scripts/test.sh (sourced, not run): installs the Debian packages
+# Branwick needs and builds it in ./build.
+
+branwick_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+branwick_build="$branwick_root/build"
+
+# Everything needed on a minimal Debian 12 to build Branwick, run its tests and take the headless
+# screenshot: compiler and build tools; Qt, pugixml, GoogleTest/GoogleMock, Google Benchmark;
+# Xvfb, xauth (for xvfb-run), xwininfo (x11-utils), xwd (x11-apps) and xwdtopnm/pnmtopng (netpbm)
+# with a font for legible text; the tools Branwick's plister installer runs (curl with the CA
+# certificates, unzip, gzip, pax), zip for building the plister archive and pgrep (procps), which
+# Branwick runs at start to see whether TeXShop is running.
+branwick_packages=(
+    g++ cmake ninja-build pkg-config
+    qt6-base-dev libgl-dev libpugixml-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+    xvfb xauth x11-utils x11-apps netpbm fonts-dejavu-core
+    curl ca-certificates unzip zip gzip pax procps
+)
+
+branwick_die() {
+    echo "${0##*/}: $*" >&2
+    exit 1
+}
+
+# Installs the packages that are not installed yet; does nothing, quickly, when all are there.
+branwick_install_packages() {
+    local package
+    local -a missing=() as_root=()
+    if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
+        echo "${0##*/}: not a Debian system; make sure these (or their equivalents) are installed:" \
+            "${branwick_packages[*]}"
+        return 0
+    fi
+    for package in "${branwick_packages[@]}"; do
+        if [[ "$(dpkg-query -W -f='${db:Status-Abbrev}' "$package" 2>/dev/null)" != ii* ]]; then
+            missing+=("$package")
+        fi
+    done
+    if ((${#missing[@]} == 0)); then
+        return 0
+    fi
+    if ((EUID != 0)); then
+        command -v sudo >/dev/null ||
+            branwick_die "installing ${missing[*]} needs root, and sudo is not available"
+        as_root=(sudo)
+    fi
+    echo "${0##*/}: installing ${missing[*]}"
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+        apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# Configures (Ninja, RelWithDebInfo) and builds everything in ./build.
+branwick_build_all() {
+    cmake -S "$branwick_root" -B "$branwick_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake --build "$branwick_build" --parallel "$(nproc)"
+}

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# End-to-end start of the real program on a virtual X display, in a sandbox home folder:
+# the window "Branwick" appears at 940 x 587, start-up refreshes the backup of Macros_latex.plist
+# and changes nothing else in the home folder. Saves a screenshot into OUT_DIR.
+#
+#   e2e_window.sh PROGRAM OUT_DIR
+set -euo pipefail
+
+[[ $# -eq 2 ]] || {
+    echo "usage: e2e_window.sh PROGRAM OUT_DIR" >&2
+    exit 2
+}
+program="$1"
+out_dir="$2"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+samples="$here/../../samples"
+window_shot="$here/../../scripts/lib/window-shot.sh"
+
+fail() {
+    echo "e2e_window: FAIL: $*" >&2
+    exit 1
+}
+
+sandbox="$(mktemp -d)"
+trap 'rm -rf -- "$sandbox"' EXIT
+home="$sandbox/home"
+macros="$home/Library/TeXShop/Macros"
+bundle="$home/Applications/TeX/TeXShop.app/Contents/Resources/TeXShop/Macros"
+support="$home/Library/Application Support/Branwick"
+mkdir -p "$macros" "$bundle" "$home/Library/TeXShop/New/Macros" "$home/Documents" "$support"
+cp "$samples/installed/Macros_LaTeX.plist" "$macros/Macros_latex.plist"
+cp "$samples/installed/Macros_ConTeXt.plist" "$macros/Macros_ConTeXt.plist"
+# An older backup, different from the installed file, so that its refresh shows.
+cp "$samples/bundle/Macros_ConTeXt.plist" "$macros/Macros_latex_orig.plist"
+cp "$samples/bundle/Macros_latex.plist" "$bundle/Macros_latex.plist"
+cp "$samples/new/Macros_New.plist" "$home/Library/TeXShop/New/Macros/"
+# Start-up only looks for plister; nothing at start runs it.
+printf '#!/bin/sh\necho "plister stand-in of the start-up test" >&2\nexit 1\n' >"$support/plister"
+chmod +x "$support/plister"
+
+# Caches and settings of the libraries the program uses go outside the home folder under test.
+for kind in CONFIG CACHE DATA STATE; do
+    mkdir -p "$sandbox/xdg/$kind"
+    export "XDG_${kind}_HOME=$sandbox/xdg/$kind"
+done
+mkdir -m 700 "$sandbox/runtime"
+export XDG_RUNTIME_DIR="$sandbox/runtime"
+
+# One line per entry of the home folder: its path, and for a file its SHA-256.
+snapshot() {
+    (
+        cd "$home"
+        find . -mindepth 1 | LC_ALL=C sort | while IFS= read -r entry; do
+            if [[ -f "$entry" ]]; then
+                printf '%s %s\n' "$entry" "$(sha256sum <"$entry" | cut -d ' ' -f 1)"
+            else
+                printf '%s/\n' "$entry"
+            fi
+        done
+    )
+}
+
+before="$(snapshot)"
+mkdir -p "$out_dir"
+screenshot="$out_dir/e2e-window.png"
+size="$(HOME="$home" QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" \
+    "$window_shot" Branwick 20 "$screenshot" "$program")" ||
+    fail "no window \"Branwick\" appeared"
+after="$(snapshot)"
+
+[[ "$size" == "940x587" ]] ||
+    fail "the window \"Branwick\" is $size, not 940x587 (is it a message box rather than the main window?)"
+
+cmp -s "$macros/Macros_latex.plist" "$macros/Macros_latex_orig.plist" ||
+    fail "start-up did not refresh the backup Macros_latex_orig.plist from Macros_latex.plist"
+
+backup="./Library/TeXShop/Macros/Macros_latex_orig.plist "
+changes="$(diff <(grep -vF "$backup" <<<"$before") <(grep -vF "$backup" <<<"$after"))" ||
+    fail "start-up changed the home folder beyond the backup:"$'\n'"$changes"
+
+echo "e2e_window: window 940x587, backup refreshed, nothing else changed; screenshot: $screenshot"
