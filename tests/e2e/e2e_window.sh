@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end start of the real program on a virtual X display, in a sandbox home folder:
-# the window "Branwick" appears at 940 x 587, start-up refreshes the backup of Macros_latex.plist
+# the window "Branwick" appears with a 940 x 587 content area (below its menu bar, which the Mac
+# shows at the top of the screen instead), start-up refreshes the backup of Macros_latex.plist
 # and changes nothing else in the home folder. Saves a screenshot into OUT_DIR.
 #
 #   e2e_window.sh PROGRAM OUT_DIR
@@ -68,8 +69,11 @@ size="$(HOME="$home" QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24"
     fail "no window \"Branwick\" appeared"
 after="$(snapshot)"
 
-[[ "$size" == "940x587" ]] ||
-    fail "the window \"Branwick\" is $size, not 940x587 (is it a message box rather than the main window?)"
+width=${size%x*}
+height=${size#*x}
+# The menu bar adds its own height (under 40 pixels) to the 587 of the content area.
+[[ "$width" == 940 && "$height" -ge 587 && "$height" -lt 627 ]] ||
+    fail "the window \"Branwick\" is $size, not 940 wide with a 587 high content area (is it a message box rather than the main window?)"
 
 cmp -s "$macros/Macros_latex.plist" "$macros/Macros_latex_orig.plist" ||
     fail "start-up did not refresh the backup Macros_latex_orig.plist from Macros_latex.plist"
@@ -78,4 +82,4 @@ backup="./Library/TeXShop/Macros/Macros_latex_orig.plist "
 changes="$(diff <(grep -vF "$backup" <<<"$before") <(grep -vF "$backup" <<<"$after"))" ||
     fail "start-up changed the home folder beyond the backup:"$'\n'"$changes"
 
-echo "e2e_window: window 940x587, backup refreshed, nothing else changed; screenshot: $screenshot"
+echo "e2e_window: window $size (content 940x587 below the menu bar), backup refreshed, nothing else changed; screenshot: $screenshot"
