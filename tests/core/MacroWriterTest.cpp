@@ -175,7 +175,8 @@ TEST(MacroWriter, SubmenuWithCarriageReturnsReadsBackUnchanged)
     TestSandbox sandbox;
     const QString source = TestSandbox::writeFile(
         sandbox.root() + QStringLiteral("/source.plist"),
-        "<plist><dict><key>submenu</key><array><dict><key>name</key><string>S</string><key>submenu</key><array>"
+        "<plist><dict><key>submenu</key><array><dict><key>name</key><string>S</string><key>submenu</"
+        "key><array>"
         "<dict><key>name</key><string>a&#13;b</string><key>content</key><string><![CDATA[c < "
         "d]]>&#13;</string>"
         "</dict><dict><key>name</key><string>x</string><key>content</key><string>&amp;&#13;&lt;</string></"

@@ -150,6 +150,11 @@ const DictCase dictCases[] = {
      "a & <b> \xc3\xa9", "x < y", "", false, false, ""},
 };
 
+void PrintTo(const DictCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
 class MenuItemClassDicts : public ::testing::TestWithParam<DictCase>
 {
 };
