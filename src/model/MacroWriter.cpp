@@ -2,7 +2,6 @@
 
 #include "model/MenuItemClass.h"
 
-#include <cstring>
 #include <string>
 
 namespace
@@ -18,33 +17,15 @@ public:
     std::string text;
 };
 
-// pugixml writes a carriage return inside CDATA as it is, and a reader turns it into a line feed; as plain
-// text it can be written as a character reference instead.
-void cdataWithCrToText(pugi::xml_node node)
-{
-    for (pugi::xml_node child = node.first_child(); child;) {
-        const pugi::xml_node next = child.next_sibling();
-        if (child.type() == pugi::node_cdata && std::strchr(child.value(), '\r')) {
-            node.insert_child_before(pugi::node_pcdata, child).set_value(child.value());
-            node.remove_child(child);
-        } else {
-            cdataWithCrToText(child);
-        }
-        child = next;
-    }
-}
-
 // The array with all its descendants as XML text, with no layout added.
 QString arrayText(pugi::xml_node array)
 {
     if (!array)
         return {};
-    pugi::xml_document scratch;
-    const pugi::xml_node copy = scratch.append_copy(array);
-    cdataWithCrToText(copy);
     StringWriter writer;
-    copy.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
-    // pugixml leaves carriage returns in text raw; only their references survive a reader.
+    array.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
+    // pugixml writes a carriage return in text as it is, and a reader would turn it into a line feed. Parsed
+    // CDATA never holds one (line ends are normalised there), so every raw one in the output is text.
     return QString::fromUtf8(writer.text.data(), qsizetype(writer.text.size()))
         .replace(cr, QStringLiteral("&#13;"));
 }
