@@ -221,7 +221,7 @@ bool Module1::instplister()
     }
     const ProcessRunner::Result listing = runner.run(
         QStringLiteral("ls"), QStringList{QStringLiteral("-d"), QStringLiteral("--")} + packages, work);
-    const QString package = listing.output.section(lf, 0, 0);
+    const QString package = listing.output.section(QLatin1Char('\n'), 0, 0);
     if (!listing.ok() || package.isEmpty()) {
         dialogs.message(unzipFailure);
         return false;

@@ -1,6 +1,9 @@
 #include "platform/AtomicFile.h"
 
+#include "support/QtPrinters.h"
+
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -34,7 +37,12 @@ mode_t modeOf(const std::string& path)
 
 TEST(AtomicFile, KilledWriterLeavesOldOrNewTextAndTheMode)
 {
-    QTemporaryDir dir;
+    // A killed process loses nothing the kernel already has, so the disk's flush speed does not
+    // matter here; memory-backed storage keeps the many flushes fast.
+    const QString shm = QStringLiteral("/dev/shm");
+    QTemporaryDir dir(QFileInfo(shm).isDir() && QFileInfo(shm).isWritable()
+                          ? shm + QStringLiteral("/branwick-XXXXXX")
+                          : QString());
     ASSERT_TRUE(dir.isValid());
     const std::string path = dir.path().toStdString() + "/Macros_Latex.plist";
     std::string oldText;
