@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QRegularExpression>
 
-#include <cerrno>
 #include <cstdlib>
 
 QString Module1::cr;
