@@ -439,6 +439,7 @@ TEST(InstplisterSafety, MissingDestinationFolderFailsWithoutMakingAFile)
 TEST(InstplisterSafety, LocationThatLooksLikeAnOptionStaysALocation)
 {
     TestSandbox sandbox;
+    sandbox.runner.script(QStringLiteral("curl"), 3);
     Module1::plisterUrl = QStringLiteral("-K/etc/passwd");
     Module1::plisterDigest = sha256("");
 
