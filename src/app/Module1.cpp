@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QRegularExpression>
 
-#include <cerrno>
 #include <cstdlib>
 
 QString Module1::cr;
@@ -221,7 +220,7 @@ bool Module1::instplister()
     }
     const ProcessRunner::Result listing = runner.run(
         QStringLiteral("ls"), QStringList{QStringLiteral("-d"), QStringLiteral("--")} + packages, work);
-    const QString package = listing.output.section(lf, 0, 0);
+    const QString package = listing.output.section(QLatin1Char('\n'), 0, 0);
     if (!listing.ok() || package.isEmpty()) {
         dialogs.message(unzipFailure);
         return false;

@@ -34,7 +34,8 @@ public:
     bool createAsFolder();
     // Deletes this file (or empty folder). Sets lastErrorCode.
     bool remove();
-    // Copies this file to dest, replacing it. Sets lastErrorCode.
+    // Copies this file to dest, replacing it whole or not at all; a replaced dest keeps its mode, a new one
+    // takes this file's mode (less the umask). Sets lastErrorCode.
     bool copyTo(const FileRef& dest);
     // The error code of the last operation: 0 success, else the system's error number.
     int lastErrorCode() const { return m_lastError; }

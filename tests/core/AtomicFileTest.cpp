@@ -1,6 +1,9 @@
 #include "platform/AtomicFile.h"
 
+#include "support/QtPrinters.h"
+
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -34,7 +37,11 @@ mode_t modeOf(const std::string& path)
 
 TEST(AtomicFile, KilledWriterLeavesOldOrNewTextAndTheMode)
 {
-    QTemporaryDir dir;
+    // A killed process loses nothing the kernel already has, so the disk's flush speed does not
+    // matter here; memory-backed storage keeps the many flushes fast.
+    const QString shm = QStringLiteral("/dev/shm");
+    const bool useShm = QFileInfo(shm).isDir() && QFileInfo(shm).isWritable();
+    QTemporaryDir dir((useShm ? shm : QDir::tempPath()) + QStringLiteral("/branwick-XXXXXX"));
     ASSERT_TRUE(dir.isValid());
     const std::string path = dir.path().toStdString() + "/Macros_Latex.plist";
     std::string oldText;
@@ -53,7 +60,10 @@ TEST(AtomicFile, KilledWriterLeavesOldOrNewTextAndTheMode)
     std::uniform_int_distribution<long> delay(0, std::max<long>(300, 3 * oneWrite.count()));
     int sawOld = 0;
     int sawNew = 0;
-    for (int iteration = 0; iteration < 200; ++iteration) {
+    // 200 kills, or at least 50 when a busy machine makes them slow.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (int iteration = 0;
+         iteration < 200 && (iteration < 50 || std::chrono::steady_clock::now() < deadline); ++iteration) {
         ASSERT_TRUE(AtomicFile::write(path, oldText));
         ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
 

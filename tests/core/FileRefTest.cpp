@@ -1,5 +1,6 @@
 #include "platform/FileRef.h"
 
+#include "support/QtPrinters.h"
 #include "support/TestSandbox.h"
 
 #include <QDir>

@@ -1,5 +1,6 @@
 #include "app/Module1.h"
 
+#include "support/QtPrinters.h"
 #include "support/TestSandbox.h"
 
 #include <QDir>

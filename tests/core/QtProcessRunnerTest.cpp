@@ -1,5 +1,7 @@
 #include "platform/QtProcessRunner.h"
 
+#include "support/QtPrinters.h"
+
 #include <QDir>
 #include <QTemporaryDir>
 

@@ -1,6 +1,8 @@
 #include "platform/SandboxFolders.h"
 #include "platform/SystemFolders.h"
 
+#include "support/QtPrinters.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>

@@ -15,7 +15,12 @@ inline void PrintTo(const QString& value, std::ostream* os)
 
 inline void PrintTo(const QStringList& value, std::ostream* os)
 {
-    *os << '[' << value.join(QStringLiteral("|")).toStdString() << ']';
+    *os << '{';
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        *os << (i ? ", " : "");
+        PrintTo(value[i], os);
+    }
+    *os << '}';
 }
 
 inline void PrintTo(const QRect& value, std::ostream* os)

@@ -1,0 +1,436 @@
+#include "WindowHarness.h"
+
+#include "app/Module1.h"
+#include "browser/plistBrowser.h"
+#include "model/PlistSaver.h"
+#include "support/PlistReference.h"
+#include "ui/Window1.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QDropEvent>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const QChar cr(13);
+
+using Value = PlistReference::Value;
+
+// A macro item as a user sees it, read independently of Branwick's reader.
+struct Item {
+    QString name, content, key;
+    bool submenu = false;
+    QList<Item> children;
+    bool operator==(const Item& o) const
+    {
+        return name == o.name && content == o.content && key == o.key && submenu == o.submenu &&
+               children == o.children;
+    }
+};
+
+QString textOf(const Value& dict, const char* key)
+{
+    const Value* v = dict.find(QString::fromLatin1(key));
+    return v ? v->text : QString();
+}
+
+QList<Item> itemsOf(const Value& array)
+{
+    QList<Item> items;
+    for (const Value& dict : array.items) {
+        Item item;
+        item.name = textOf(dict, "name");
+        if (const Value* sub = dict.find(QStringLiteral("submenu"))) {
+            item.submenu = true;
+            item.children = itemsOf(*sub);
+        } else {
+            item.content = textOf(dict, "content");
+            // A blank shortcut is no shortcut: the copy writer leaves it out.
+            item.key = textOf(dict, "key").trimmed().isEmpty() ? QString() : textOf(dict, "key");
+        }
+        items << item;
+    }
+    return items;
+}
+
+QList<Item> topLevel(const QString& path)
+{
+    QString error;
+    const auto root = PlistReference::read(path, &error);
+    EXPECT_TRUE(root) << path.toStdString() << ": " << error.toStdString();
+    if (!root)
+        return {};
+    const Value* array = root->find(QStringLiteral("submenu"));
+    return array ? itemsOf(*array) : QList<Item>();
+}
+
+std::string describe(const QList<Item>& items, int depth = 0)
+{
+    std::string out;
+    for (const Item& i : items) {
+        out += std::string(depth * 2, ' ') + i.name.toStdString() + (i.submenu ? " [submenu]" : "") + "\n";
+        out += describe(i.children, depth + 1);
+    }
+    return out;
+}
+
+// The two browsers showing files of our own: left an installed file, right a source file.
+class DragDrop : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        h = std::make_unique<WindowHarness>();
+        w = h->window.get();
+        leftPath = h->macrosFolder() + QStringLiteral("/Macros_LaTeX.plist");
+        rightPath = h->path(QStringLiteral("Documents/Source.plist"));
+    }
+
+    void showFiles(const QByteArray& left, const QByteArray& right)
+    {
+        TestSandbox::writeFile(leftPath, left);
+        TestSandbox::writeFile(rightPath, right);
+        w->Listbox1->plfile = FileRef(leftPath);
+        w->Listbox1->load();
+        w->Listbox2->plfile = FileRef(rightPath);
+        w->Listbox2->load();
+    }
+
+    void select(plistBrowser* browser, const QList<int>& rows)
+    {
+        browser->clearSelection();
+        for (int r : rows)
+            browser->topLevelItem(0)->treeWidget()->setCurrentItem(nullptr);
+        for (int r : rows) {
+            QTreeWidgetItemIterator it(browser);
+            for (int i = 0; *it; ++it, ++i) {
+                if (i == r)
+                    (*it)->setSelected(true);
+            }
+        }
+    }
+
+    // Drags the selected rows of from and drops them on to through its drop event, as Qt delivers it.
+    void dragAndDrop(plistBrowser* from, plistBrowser* to)
+    {
+        std::unique_ptr<QMimeData> data(from->Event_DragRow());
+        drop(to, data.get());
+    }
+
+    static void drop(plistBrowser* to, const QMimeData* data)
+    {
+        QDropEvent event(QPointF(5, 5), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(to->viewport(), &event);
+    }
+
+    static std::unique_ptr<QMimeData> plainText(const QString& text)
+    {
+        auto data = std::make_unique<QMimeData>();
+        data->setText(text);
+        return data;
+    }
+
+    std::unique_ptr<WindowHarness> h;
+    Window1* w = nullptr;
+    QString leftPath, rightPath;
+};
+
+const QByteArray smallLeft = WindowHarness::plist({WindowHarness::macro(QStringLiteral("Mine"), QStringLiteral("m"))});
+const QByteArray smallRight = WindowHarness::plist({
+    WindowHarness::macro(QStringLiteral("A"), QStringLiteral("a"), QStringLiteral("A+ShiftKey")),
+    WindowHarness::macro(QStringLiteral("B"), QStringLiteral("b")),
+    WindowHarness::macro(QStringLiteral("Separator")),
+    WindowHarness::submenu(QStringLiteral("Outer"),
+                           {WindowHarness::macro(QStringLiteral("x")),
+                            WindowHarness::submenu(QStringLiteral("Inner"),
+                                                   {WindowHarness::macro(QStringLiteral("deep"), QStringLiteral("$d$")),
+                                                    WindowHarness::submenu(QStringLiteral("Empty"), {})})}),
+    WindowHarness::macro(QStringLiteral("C"), QStringLiteral("c")),
+});
+
+} // namespace
+
+TEST_F(DragDrop, RowsArriveAtTheEndOfTheTopLevelInDragOrder)
+{
+    showFiles(smallLeft, smallRight);
+    select(w->Listbox2, {0, 3, 4});
+    dragAndDrop(w->Listbox2, w->Listbox1);
+
+    const QList<Item> right = topLevel(rightPath);
+    const QList<Item> left = topLevel(leftPath);
+    ASSERT_EQ(left.size(), 4) << describe(left);
+    EXPECT_EQ(left.at(1), right.at(0));
+    EXPECT_EQ(left.at(2), right.at(3)); // the whole nested submenu, empty one included
+    EXPECT_EQ(left.at(3), right.at(4));
+    EXPECT_EQ(w->Listbox1->rowCount(), 4);
+    EXPECT_EQ(w->Listbox1->rowText(3), QStringLiteral("C"));
+    EXPECT_EQ(w->dragsource, 0);
+    EXPECT_EQ(w->droptarget, 1);
+    EXPECT_EQ(Module1::rootcnt[0], 3);
+    EXPECT_TRUE(h->sandbox.dialogs.messages.isEmpty()) << h->sandbox.dialogs.messages.join('|').toStdString();
+    // Copying never changes the source file.
+    EXPECT_EQ(TestSandbox::readFile(rightPath), smallRight);
+}
+
+TEST_F(DragDrop, DragCarriesOnePayloadPerSelectedRowAndPlainText)
+{
+    showFiles(smallLeft, smallRight);
+    select(w->Listbox2, {2, 3});
+    std::unique_ptr<QMimeData> data(w->Listbox2->Event_DragRow());
+    EXPECT_EQ(w->dragsource, 2);
+    ASSERT_TRUE(data->hasFormat(plistBrowser::payloadMimeType));
+    ASSERT_TRUE(data->hasText());
+    const QString text = data->text();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("XMLplist") + cr + QStringLiteral("Separator") + cr +
+                                QStringLiteral("0") + cr + QStringLiteral("<dict><key>name</key><string>Separator")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("XMLplist") + cr + QStringLiteral("Outer") + cr + QStringLiteral("1") + cr))
+        << text.toStdString();
+}
+
+TEST_F(DragDrop, SeparatorArrivesAsASeparator)
+{
+    showFiles(smallLeft, smallRight);
+    select(w->Listbox2, {2});
+    dragAndDrop(w->Listbox2, w->Listbox1);
+    const QList<Item> left = topLevel(leftPath);
+    ASSERT_EQ(left.size(), 2);
+    EXPECT_EQ(left.at(1).name, QStringLiteral("Separator"));
+    EXPECT_EQ(w->Listbox1->rowText(1), w->separator);
+}
+
+TEST_F(DragDrop, DropOnItsOwnBrowserChangesNothing)
+{
+    showFiles(smallLeft, smallRight);
+    select(w->Listbox1, {0});
+    std::unique_ptr<QMimeData> data(w->Listbox1->Event_DragRow());
+    w->Listbox1->Event_DropObject(data.get());
+    EXPECT_EQ(TestSandbox::readFile(leftPath), smallLeft);
+    EXPECT_EQ(w->dragsource, 1);
+    EXPECT_EQ(w->droptarget, 1);
+}
+
+TEST_F(DragDrop, PlainTextFromOutsideIsSavedOnlyInThePayloadsForm)
+{
+    showFiles(smallLeft, smallRight);
+    const QString fragment = QStringLiteral("<dict><key>name</key><string>Outside</string><key>content</key>"
+                                            "<string>o</string>\n</dict>");
+    const QString refused[] = {
+        QStringLiteral("just some text"),
+        QStringLiteral("Notplist") + cr + QStringLiteral("n") + cr + QStringLiteral("0") + cr + fragment,
+        QStringLiteral("XMLplist") + cr + QStringLiteral("n") + cr + QStringLiteral("0") + fragment,
+    };
+    for (const QString& text : refused) {
+        SCOPED_TRACE(text.toStdString());
+        drop(w->Listbox1, plainText(text).get());
+        EXPECT_EQ(TestSandbox::readFile(leftPath), smallLeft);
+    }
+    drop(w->Listbox1, plainText(QStringLiteral("xmlplist") + cr + QStringLiteral("n") + cr + QStringLiteral("0") +
+                                cr + fragment)
+                          .get());
+    const QList<Item> left = topLevel(leftPath);
+    ASSERT_EQ(left.size(), 2);
+    EXPECT_EQ(left.at(1).name, QStringLiteral("Outside"));
+    EXPECT_TRUE(h->sandbox.dialogs.messages.isEmpty());
+}
+
+TEST_F(DragDrop, AMalformedFragmentIsRefusedAndTheFileKept)
+{
+    showFiles(smallLeft, smallRight);
+    const QString texts[] = {
+        QStringLiteral("<dict><key>name</key><string>Broken</string>"),
+        QStringLiteral("<dict><key>name</key><string>A & B</string></dict>"),
+        QStringLiteral("<dict/><dict/>"),
+        QStringLiteral("</array></dict></plist><plist>"),
+    };
+    for (const QString& fragment : texts) {
+        SCOPED_TRACE(fragment.toStdString());
+        h->sandbox.dialogs.messages.clear();
+        drop(w->Listbox1, plainText(QStringLiteral("XMLplist") + cr + QStringLiteral("n") + cr + QStringLiteral("0") +
+                                    cr + fragment)
+                              .get());
+        EXPECT_EQ(TestSandbox::readFile(leftPath), smallLeft);
+        EXPECT_EQ(h->sandbox.dialogs.messages.size(), 1);
+    }
+}
+
+TEST_F(DragDrop, InsertionPointMustLieInTheLast100Characters)
+{
+    struct Case {
+        const char* label;
+        QByteArray text;
+        bool accepted;
+    };
+    const QByteArray head = WindowHarness::plist({WindowHarness::macro(QStringLiteral("Mine"))});
+    const Case cases[] = {
+        {"trailing comment of 92 characters", head + "<!--" + QByteArray(85, 'x') + "-->", true},
+        {"trailing comment of 93 characters", head + "<!--" + QByteArray(86, 'x') + "-->", false},
+        {"file shorter than 100 characters",
+         "<plist><dict><key>submenu</key><array></array></dict></plist>", true},
+        {"upper-case closing tag", QByteArray(head).replace("</array>", "</ARRAY>"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        showFiles(c.text, smallRight);
+        h->sandbox.dialogs.messages.clear();
+        select(w->Listbox2, {1});
+        dragAndDrop(w->Listbox2, w->Listbox1);
+        if (c.accepted) {
+            const QList<Item> left = topLevel(leftPath);
+            ASSERT_FALSE(left.isEmpty());
+            EXPECT_EQ(left.last().name, QStringLiteral("B"));
+            EXPECT_TRUE(h->sandbox.dialogs.messages.isEmpty());
+            EXPECT_EQ(w->Listbox1->rowText(w->Listbox1->rowCount() - 1), QStringLiteral("B"));
+        } else {
+            EXPECT_EQ(TestSandbox::readFile(leftPath), c.text);
+            EXPECT_EQ(h->sandbox.dialogs.messages,
+                      QStringList{QStringLiteral(
+                          "No instance of </array> found in last 100 characters. cannot save plist.")});
+        }
+    }
+}
+
+TEST_F(DragDrop, AppendedTextIsTheFragmentAndALineFeedBeforeTheArraysEnd)
+{
+    showFiles(smallLeft, smallRight);
+    select(w->Listbox2, {1, 3});
+    dragAndDrop(w->Listbox2, w->Listbox1);
+    const QByteArray text = TestSandbox::readFile(leftPath);
+    const QByteArray macroB =
+        "<dict><key>name</key><string>B</string><key>content</key><string>b</string>\n</dict>\n";
+    const int at = text.indexOf(macroB);
+    ASSERT_GE(at, 0) << text.toStdString();
+    EXPECT_EQ(text.left(at), smallLeft.left(smallLeft.lastIndexOf("\t</array>")));
+    // A submenu's fragment ends in a line feed of its own, so an empty line follows it.
+    EXPECT_TRUE(text.endsWith("</array></dict>\n\n\t</array>\n</dict>\n</plist>\n")) << text.toStdString();
+}
+
+TEST_F(DragDrop, FirstDropOnAnEmptySourceCreatesTheFileThroughTheSaveDialog)
+{
+    showFiles(smallLeft, smallRight);
+    w->PopupMenu1->setCurrentIndex(3); // "Empty plist"
+    ASSERT_TRUE(w->Listbox2->plfile.isNull());
+    EXPECT_TRUE(w->StaticText10->text().isEmpty());
+    select(w->Listbox1, {0});
+
+    h->sandbox.dialogs.saveAnswers << QString();
+    dragAndDrop(w->Listbox1, w->Listbox2);
+    ASSERT_EQ(h->sandbox.dialogs.saveRequests.size(), 1);
+    const auto& request = h->sandbox.dialogs.saveRequests.first();
+    EXPECT_EQ(request.title, QStringLiteral("Save Macros plist"));
+    EXPECT_EQ(request.prompt, QStringLiteral("Choose save location"));
+    EXPECT_EQ(request.suggestedName, QStringLiteral("Macros_.plist"));
+    EXPECT_EQ(request.startFolder, h->sandbox.folders().documents());
+    EXPECT_EQ(request.filter.extension, QStringLiteral("plist"));
+    EXPECT_TRUE(w->Listbox2->plfile.isNull());
+    EXPECT_EQ(w->Listbox2->rowCount(), 0);
+
+    const QString created = h->path(QStringLiteral("Documents/My new macros.plist"));
+    h->sandbox.dialogs.saveAnswers << created;
+    dragAndDrop(w->Listbox1, w->Listbox2);
+    const QByteArray expected =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<!DOCTYPE plist PUBLIC \"-//Apple Computer//DTD PLIST 1.0//EN\" "
+        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+        "<plist version=\"1.0\">\n<dict>\n<key>name</key>\n<string>ROOT</string>\n<key>submenu</key>\n<array>\n"
+        "<dict><key>name</key><string>Mine</string><key>content</key><string>m</string>\n</dict>\n"
+        "</array></dict></plist>\n";
+    EXPECT_EQ(TestSandbox::readFile(created), expected);
+    EXPECT_EQ(w->StaticText10->text(), FileRef(created).shellPath());
+    EXPECT_EQ(w->StaticText6->text(), QStringLiteral("Content--editable"));
+    EXPECT_FALSE(w->TextArea2->isReadOnly());
+    EXPECT_FALSE(w->TextField2->isReadOnly());
+    EXPECT_EQ(w->Listbox2->rowCount(), 1);
+    EXPECT_FALSE(w->PushButton8->isHidden()); // plister present and the new file writeable
+
+    // Later drops append to the file just made.
+    dragAndDrop(w->Listbox1, w->Listbox2);
+    EXPECT_EQ(h->sandbox.dialogs.saveRequests.size(), 2);
+    EXPECT_EQ(topLevel(created).size(), 2);
+}
+
+TEST_F(DragDrop, AFileThatVanishedIsReportedAndNothingIsWritten)
+{
+    showFiles(smallLeft, smallRight);
+    QFile::remove(leftPath);
+    select(w->Listbox2, {0});
+    dragAndDrop(w->Listbox2, w->Listbox1);
+    EXPECT_FALSE(QFile::exists(leftPath));
+    ASSERT_EQ(h->sandbox.dialogs.messages.size(), 1);
+    EXPECT_TRUE(h->sandbox.dialogs.messages.first().contains(QStringLiteral("Nothing was saved")));
+}
+
+TEST_F(DragDrop, SpecialCharactersArriveUnchanged)
+{
+    const QString name = QStringLiteral("A & B <\"$\\\"> ]]> é≤“”&#13; two\rlines");
+    const QString content = QStringLiteral("$x < y$ & \\frac{a}{b} ]]> `ls` \"q\"\r\nline\ttab\n• end");
+    const auto escaped = [](QString s) {
+        return s.replace('&', "&amp;").replace('<', "&lt;").replace('>', "&gt;").replace(cr, "&#13;");
+    };
+    const QByteArray right = WindowHarness::plist(
+        {WindowHarness::macro(escaped(name), escaped(content), QStringLiteral("T+ControlKey")),
+         WindowHarness::submenu(escaped(name), {WindowHarness::macro(escaped(name), escaped(content))})});
+    showFiles(smallLeft, right);
+    select(w->Listbox2, {0, 1});
+    dragAndDrop(w->Listbox2, w->Listbox1);
+
+    const QList<Item> left = topLevel(leftPath);
+    ASSERT_EQ(left.size(), 3) << describe(left);
+    EXPECT_EQ(left.at(1).name, name);
+    EXPECT_EQ(left.at(1).content, content);
+    EXPECT_EQ(left.at(1).key, QStringLiteral("T+ControlKey"));
+    ASSERT_EQ(left.at(2).children.size(), 1);
+    EXPECT_EQ(left.at(2).name, name);
+    EXPECT_EQ(left.at(2).children.at(0).name, name);
+    EXPECT_EQ(left.at(2).children.at(0).content, content);
+    // Branwick's own reader agrees.
+    EXPECT_EQ(w->Listbox1->xdict.value(QStringLiteral("1")).name, name);
+    EXPECT_EQ(w->Listbox1->xdict.value(QStringLiteral("1")).content, content);
+}
+
+// Every top-level item of TeXShop's LaTeX macros, one drag at a time, into a new empty file.
+TEST_F(DragDrop, TeXShopsLatexMacrosCopyWholeIntoANewFile)
+{
+    const QString source = TestSandbox::fixture(QStringLiteral("Macros_Latex.plist"));
+    w->Listbox1->plfile = FileRef(source);
+    w->Listbox1->load();
+    w->PopupMenu1->setCurrentIndex(3);
+    const QString created = h->path(QStringLiteral("Documents/Copy.plist"));
+    h->sandbox.dialogs.saveAnswers << created;
+    const int n = w->Listbox1->rowCount();
+    ASSERT_EQ(n, 33);
+    for (int i = 0; i < n; ++i) {
+        w->Listbox1->setSelectionIndex(i);
+        dragAndDrop(w->Listbox1, w->Listbox2);
+    }
+    EXPECT_TRUE(h->sandbox.dialogs.messages.isEmpty()) << h->sandbox.dialogs.messages.join('|').toStdString();
+    const QList<Item> original = topLevel(source);
+    const QList<Item> copy = topLevel(created);
+    EXPECT_EQ(copy, original) << describe(copy);
+    const auto counts = PlistReference::count(*PlistReference::read(created));
+    EXPECT_EQ(counts.items, 137);
+    EXPECT_EQ(counts.submenus, 18);
+    EXPECT_EQ(counts.separators, 8);
+
+    // Read back by Branwick's own reader, row for row the same as the source.
+    ASSERT_EQ(w->Listbox2->rowCount(), n);
+    for (int i = 0; i < n; ++i) {
+        const QString key = QString::number(i);
+        const MenuItemClass a = w->Listbox1->xdict.value(key), b = w->Listbox2->xdict.value(key);
+        EXPECT_EQ(a.name, b.name);
+        EXPECT_EQ(a.isFolder, b.isFolder);
+        EXPECT_EQ(a.isFolder ? QString() : a.content, b.content);
+        EXPECT_EQ(a.shortcut.trimmed().isEmpty() ? QString() : a.shortcut, b.shortcut);
+        EXPECT_TRUE(b.message.isEmpty());
+    }
+}
