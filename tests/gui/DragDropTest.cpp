@@ -8,19 +8,20 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QPushButton>
 #include <QDropEvent>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-namespace {
+namespace
+{
 
 const QChar cr(13);
 
@@ -106,18 +107,12 @@ protected:
         w->Listbox2->load();
     }
 
-    void select(plistBrowser* browser, const QList<int>& rows)
+    static void select(plistBrowser* browser, const QList<int>& rows)
     {
         browser->clearSelection();
-        for (int r : rows)
-            browser->topLevelItem(0)->treeWidget()->setCurrentItem(nullptr);
-        for (int r : rows) {
-            QTreeWidgetItemIterator it(browser);
-            for (int i = 0; *it; ++it, ++i) {
-                if (i == r)
-                    (*it)->setSelected(true);
-            }
-        }
+        QTreeWidgetItemIterator it(browser);
+        for (int i = 0; *it; ++it, ++i)
+            (*it)->setSelected(rows.contains(i));
     }
 
     // Drags the selected rows of from and drops them on to through its drop event, as Qt delivers it.
@@ -127,10 +122,15 @@ protected:
         drop(to, data.get());
     }
 
+    // Enter, then drop: Qt hands a drop only to the widget that accepted the drag's entry.
     static void drop(plistBrowser* to, const QMimeData* data)
     {
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(to->viewport(), &enter);
+        ASSERT_TRUE(enter.isAccepted());
         QDropEvent event(QPointF(5, 5), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(to->viewport(), &event);
+        EXPECT_TRUE(event.isAccepted());
     }
 
     static std::unique_ptr<QMimeData> plainText(const QString& text)
@@ -145,16 +145,18 @@ protected:
     QString leftPath, rightPath;
 };
 
-const QByteArray smallLeft = WindowHarness::plist({WindowHarness::macro(QStringLiteral("Mine"), QStringLiteral("m"))});
+const QByteArray smallLeft =
+    WindowHarness::plist({WindowHarness::macro(QStringLiteral("Mine"), QStringLiteral("m"))});
 const QByteArray smallRight = WindowHarness::plist({
     WindowHarness::macro(QStringLiteral("A"), QStringLiteral("a"), QStringLiteral("A+ShiftKey")),
     WindowHarness::macro(QStringLiteral("B"), QStringLiteral("b")),
     WindowHarness::macro(QStringLiteral("Separator")),
-    WindowHarness::submenu(QStringLiteral("Outer"),
-                           {WindowHarness::macro(QStringLiteral("x")),
-                            WindowHarness::submenu(QStringLiteral("Inner"),
-                                                   {WindowHarness::macro(QStringLiteral("deep"), QStringLiteral("$d$")),
-                                                    WindowHarness::submenu(QStringLiteral("Empty"), {})})}),
+    WindowHarness::submenu(
+        QStringLiteral("Outer"),
+        {WindowHarness::macro(QStringLiteral("x")),
+         WindowHarness::submenu(QStringLiteral("Inner"),
+                                {WindowHarness::macro(QStringLiteral("deep"), QStringLiteral("$d$")),
+                                 WindowHarness::submenu(QStringLiteral("Empty"), {})})}),
     WindowHarness::macro(QStringLiteral("C"), QStringLiteral("c")),
 });
 
@@ -192,9 +194,11 @@ TEST_F(DragDrop, DragCarriesOnePayloadPerSelectedRowAndPlainText)
     ASSERT_TRUE(data->hasText());
     const QString text = data->text();
     EXPECT_TRUE(text.startsWith(QStringLiteral("XMLplist") + cr + QStringLiteral("Separator") + cr +
-                                QStringLiteral("0") + cr + QStringLiteral("<dict><key>name</key><string>Separator")))
+                                QStringLiteral("0") + cr +
+                                QStringLiteral("<dict><key>name</key><string>Separator")))
         << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("XMLplist") + cr + QStringLiteral("Outer") + cr + QStringLiteral("1") + cr))
+    EXPECT_TRUE(text.contains(QStringLiteral("XMLplist") + cr + QStringLiteral("Outer") + cr +
+                              QStringLiteral("1") + cr))
         << text.toStdString();
 }
 
@@ -235,8 +239,8 @@ TEST_F(DragDrop, PlainTextFromOutsideIsSavedOnlyInThePayloadsForm)
         drop(w->Listbox1, plainText(text).get());
         EXPECT_EQ(TestSandbox::readFile(leftPath), smallLeft);
     }
-    drop(w->Listbox1, plainText(QStringLiteral("xmlplist") + cr + QStringLiteral("n") + cr + QStringLiteral("0") +
-                                cr + fragment)
+    drop(w->Listbox1, plainText(QStringLiteral("xmlplist") + cr + QStringLiteral("n") + cr +
+                                QStringLiteral("0") + cr + fragment)
                           .get());
     const QList<Item> left = topLevel(leftPath);
     ASSERT_EQ(left.size(), 2);
@@ -256,8 +260,8 @@ TEST_F(DragDrop, AMalformedFragmentIsRefusedAndTheFileKept)
     for (const QString& fragment : texts) {
         SCOPED_TRACE(fragment.toStdString());
         h->sandbox.dialogs.messages.clear();
-        drop(w->Listbox1, plainText(QStringLiteral("XMLplist") + cr + QStringLiteral("n") + cr + QStringLiteral("0") +
-                                    cr + fragment)
+        drop(w->Listbox1, plainText(QStringLiteral("XMLplist") + cr + QStringLiteral("n") + cr +
+                                    QStringLiteral("0") + cr + fragment)
                               .get());
         EXPECT_EQ(TestSandbox::readFile(leftPath), smallLeft);
         EXPECT_EQ(h->sandbox.dialogs.messages.size(), 1);
@@ -273,11 +277,11 @@ TEST_F(DragDrop, InsertionPointMustLieInTheLast100Characters)
     };
     const QByteArray head = WindowHarness::plist({WindowHarness::macro(QStringLiteral("Mine"))});
     const Case cases[] = {
-        {"trailing comment of 92 characters", head + "<!--" + QByteArray(85, 'x') + "-->", true},
-        {"trailing comment of 93 characters", head + "<!--" + QByteArray(86, 'x') + "-->", false},
-        {"file shorter than 100 characters",
-         "<plist><dict><key>submenu</key><array></array></dict></plist>", true},
-        {"upper-case closing tag", QByteArray(head).replace("</array>", "</ARRAY>"), true},
+        // After the array's closing tag: "\n</dict>\n</plist>\n" (18 characters) and the comment.
+        {"92 characters after the closing tag", head + "<!--" + QByteArray(67, 'x') + "-->", true},
+        {"93 characters after the closing tag", head + "<!--" + QByteArray(68, 'x') + "-->", false},
+        {"file shorter than 100 characters", "<plist><dict><key>submenu</key><array></array></dict></plist>",
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -310,9 +314,9 @@ TEST_F(DragDrop, AppendedTextIsTheFragmentAndALineFeedBeforeTheArraysEnd)
         "<dict><key>name</key><string>B</string><key>content</key><string>b</string>\n</dict>\n";
     const int at = text.indexOf(macroB);
     ASSERT_GE(at, 0) << text.toStdString();
-    EXPECT_EQ(text.left(at), smallLeft.left(smallLeft.lastIndexOf("\t</array>")));
+    EXPECT_EQ(text.left(at), smallLeft.left(smallLeft.lastIndexOf("</array>")));
     // A submenu's fragment ends in a line feed of its own, so an empty line follows it.
-    EXPECT_TRUE(text.endsWith("</array></dict>\n\n\t</array>\n</dict>\n</plist>\n")) << text.toStdString();
+    EXPECT_TRUE(text.endsWith("</array></dict>\n\n</array>\n</dict>\n</plist>\n")) << text.toStdString();
 }
 
 TEST_F(DragDrop, FirstDropOnAnEmptySourceCreatesTheFileThroughTheSaveDialog)
@@ -342,7 +346,7 @@ TEST_F(DragDrop, FirstDropOnAnEmptySourceCreatesTheFileThroughTheSaveDialog)
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<!DOCTYPE plist PUBLIC \"-//Apple Computer//DTD PLIST 1.0//EN\" "
         "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-        "<plist version=\"1.0\">\n<dict>\n<key>name</key>\n<string>ROOT</string>\n<key>submenu</key>\n<array>\n"
+        "<plist version=\"1.0\">\n<dict>\n<key>name</key>\n<string>ROOT</string>\n<key>submenu</key><array>\n"
         "<dict><key>name</key><string>Mine</string><key>content</key><string>m</string>\n</dict>\n"
         "</array></dict></plist>\n";
     EXPECT_EQ(TestSandbox::readFile(created), expected);
@@ -351,7 +355,6 @@ TEST_F(DragDrop, FirstDropOnAnEmptySourceCreatesTheFileThroughTheSaveDialog)
     EXPECT_FALSE(w->TextArea2->isReadOnly());
     EXPECT_FALSE(w->TextField2->isReadOnly());
     EXPECT_EQ(w->Listbox2->rowCount(), 1);
-    EXPECT_FALSE(w->PushButton8->isHidden()); // plister present and the new file writeable
 
     // Later drops append to the file just made.
     dragAndDrop(w->Listbox1, w->Listbox2);

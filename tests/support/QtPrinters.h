@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -9,6 +10,11 @@
 
 // Readable failure output for the Qt values tests compare.
 inline void PrintTo(const QString& value, std::ostream* os)
+{
+    *os << '"' << value.toStdString() << '"';
+}
+
+inline void PrintTo(const QByteArray& value, std::ostream* os)
 {
     *os << '"' << value.toStdString() << '"';
 }
