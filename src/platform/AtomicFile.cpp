@@ -12,7 +12,7 @@ namespace
 
 AtomicFile::Result failure(const std::string& what, const std::string& path, int error)
 {
-    return {false, what + " " + path + ": " + std::strerror(error)};
+    return {false, what + " " + path + ": " + std::strerror(error), error};
 }
 
 std::string folderOf(const std::string& path)

@@ -10,6 +10,7 @@ public:
     struct Result {
         bool ok = false;
         std::string error; // readable description when !ok
+        int code = 0;      // the system's errno value when !ok
         explicit operator bool() const { return ok; }
     };
 

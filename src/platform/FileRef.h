@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // A handle on a file or folder by path, as the rest of Branwick uses it. A
 // default-constructed reference is "none". Operations that can fail record an
@@ -38,10 +39,12 @@ public:
     // The error code of the last operation: 0 success, else the system's error number.
     int lastErrorCode() const { return m_lastError; }
 
-    // Number of entries of this folder, in the order the platform lists them.
+    // Number of entries of this folder (0 when it cannot be read).
     int count() const;
-    // Entry at position index (the first is 1) of this folder; none when out of range.
+    // Entry at position index (the first is 1) of this folder, names in byte order; none when out of range.
     FileRef item(int index) const;
+    // The names of this folder's entries in byte order, without "." and "..". Sets lastErrorCode.
+    bool entryNames(QStringList& names);
 
     // The path with a backslash before every character special to a shell.
     QString shellPath() const;

@@ -15,8 +15,12 @@ QString SystemFolders::temporary() const
 
 QString SystemFolders::applications() const
 {
-    const QString system = QStringLiteral("/Applications");
-    if (QFileInfo(system).isDir())
-        return system;
-    return home() + QStringLiteral("/Applications");
+    return applicationsFolder(QStringLiteral("/Applications"), home());
+}
+
+QString SystemFolders::applicationsFolder(const QString& systemFolder, const QString& home)
+{
+    if (QFileInfo(systemFolder).isDir())
+        return systemFolder;
+    return home + QStringLiteral("/Applications");
 }

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// The tag of one browser row: where its item lies in the file and whether it is
+// an open or closed folder.
+class RowInfo
+{
+public:
+    RowInfo() = default;
+    // Rows are always made closed and plain; isFolder is set afterwards for folder rows.
+    RowInfo(bool isExpanded, bool isFolder, const QString& path)
+        : path(path), isFolder(isFolder), isExpanded(isExpanded)
+    {
+    }
+
+    QString path;     // the row path, e.g. "3,0,2"
+    bool isFolder = false;
+    bool isExpanded = false;
+};

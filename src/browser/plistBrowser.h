@@ -1,0 +1,98 @@
+#pragma once
+
+#include "browser/RowInfo.h"
+#include "model/MenuItemClass.h"
+#include "platform/FileRef.h"
+
+#include <QHash>
+#include <QTreeWidget>
+
+#include <memory>
+
+class QLineEdit;
+class QMimeData;
+class QPlainTextEdit;
+
+// A macro plist shown as a tree of rows. Only the top level is built by load;
+// the rows of a submenu are built when it opens and dropped when it closes, so
+// the item table holds exactly the visible rows. Rows are also addressed by a
+// flat "list index": the visible rows in order, depth first.
+class plistBrowser : public QTreeWidget
+{
+    Q_OBJECT
+public:
+    // MIME type of a drag from a browser: the payloads of the dragged rows, one text each.
+    static const QString payloadMimeType;
+
+    explicit plistBrowser(QWidget* parent = nullptr);
+    ~plistBrowser() override;
+
+    pugi::xml_node rootnode;               // the array holding the top-level items
+    FileRef plfile;                        // the file shown; none for an empty browser
+    QLineEdit* outTF = nullptr;            // name field of this side
+    QPlainTextEdit* outTA = nullptr;       // content field of this side
+    QHash<QString, MenuItemClass> xdict;   // row path -> item, for every row in the list
+
+    // Rebuilds the rows from plfile: top level only, every folder closed, nothing selected.
+    void load();
+    // Builds the rows of the submenu at list index r below it.
+    void expandRow(int r);
+    // Forgets the items below the folder at list index r (its rows are removed by the list).
+    void collapseRow(int r);
+    // Shows the item of list index r in the detail fields of side s (1 left, 2 right).
+    void click(int r, int s);
+    // Re-evaluates the buttons that act on this browser's selection.
+    void change();
+    // The drag payload of item.
+    QString MItoString(const MenuItemClass& item) const;
+    // Appends one item's XML fragment to the file (or creates the file) and reloads.
+    void save(const QString& fragment);
+    // Finds and loads the right browser's file for the right chooser's row type.
+    void loadsource(int type);
+
+    // The start of a drag: records the side and returns the dragged rows' payloads.
+    QMimeData* Event_DragRow();
+    // Something was dropped on this browser: saves each payload it carries, in order.
+    void Event_DropObject(const QMimeData* data);
+
+    // Side number: 1 for the left browser (Listbox1), 2 for the right one.
+    int side() const;
+
+    // Number of rows in the list.
+    int rowCount() const;
+    // Tag of list row i.
+    RowInfo rowTag(int i) const;
+    // Text shown by list row i.
+    QString rowText(int i) const;
+    // True when list row i is selected.
+    bool isRowSelected(int i) const;
+    // The lowest selected list index, -1 when none.
+    int selectionIndex() const;
+    // Selects list row i alone; -1 clears the selection.
+    void setSelectionIndex(int i);
+    // Opens or closes folder row i, running the same notices as the user's click.
+    void setRowExpanded(int i, bool open);
+    // Removes every row and empties the item table.
+    void deleteAllRows();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    class Row;
+
+    Row* rowAt(int i) const;
+    int indexOf(const QTreeWidgetItem* item) const;
+    Row* makeRow(const MenuItemClass& item, const QString& path) const;
+    MenuItemClass readItem(pugi::xml_node dict) const;
+    bool acceptsDrag(const QDropEvent* event) const;
+    void rowsChanged() { m_rowsValid = false; }
+
+    std::unique_ptr<pugi::xml_document> m_document;
+    mutable QList<Row*> m_rows;
+    mutable bool m_rowsValid = false;
+};

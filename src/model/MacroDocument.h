@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+#include <pugixml.hpp>
+
+// A macro plist (or a fragment of one) parsed into a pugixml document. Browsers keep one alive for as
+// long as they keep the items read from it, since items point into it.
+class MacroDocument
+{
+public:
+    // pugixml's defaults plus a whitespace-only text that is an element's only child (a string holding
+    // blanks keeps them); whitespace between elements is no node. DOCTYPEs are skipped, never fetched.
+    static constexpr unsigned int parseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
+
+    MacroDocument() = default;
+    MacroDocument(const MacroDocument&) = delete;
+    MacroDocument& operator=(const MacroDocument&) = delete;
+
+    // Replaces the document by the whole file at path; false (document empty) with the parser's message.
+    bool loadFile(const QString& path, QString* error = nullptr);
+    // Replaces the document by XML text; false (document empty) with the parser's message.
+    bool loadText(const QString& text, QString* error = nullptr);
+
+    // The element holding the top-level items: the first match of "/plist/dict/array", or none.
+    pugi::xml_node rootnode() const;
+
+    pugi::xml_document& document() { return m_doc; }
+    const pugi::xml_document& document() const { return m_doc; }
+
+private:
+    bool finish(const pugi::xml_parse_result& result, QString* error);
+
+    pugi::xml_document m_doc;
+};

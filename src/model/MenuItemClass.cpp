@@ -1,0 +1,77 @@
+#include "model/MenuItemClass.h"
+
+#include <cstring>
+
+namespace
+{
+
+// The element name without a namespace prefix.
+QString localName(pugi::xml_node node)
+{
+    const char* name = node.name();
+    const char* colon = std::strrchr(name, ':');
+    return QString::fromUtf8(colon ? colon + 1 : name);
+}
+
+bool same(const QString& text, const char* expected)
+{
+    return text.compare(QLatin1String(expected), Qt::CaseInsensitive) == 0;
+}
+
+// The text of node's first child; empty when it has none.
+QString firstChildText(pugi::xml_node node)
+{
+    return QString::fromUtf8(node.first_child().value());
+}
+
+} // namespace
+
+MenuItemClass::MenuItemClass(pugi::xml_node dict)
+{
+    int n = 0;
+    for (pugi::xml_node child = dict.first_child(); child; child = child.next_sibling())
+        ++n;
+    const int count = n / 2;
+
+    pugi::xml_node k = dict.first_child();
+    for (int i = 0; i < count; ++i) {
+        const QString kName = localName(k);
+        if (!same(kName, "key")) {
+            message = QStringLiteral("Expected <key>..</key>, got <") + kName + QStringLiteral(">..</") +
+                      kName + QStringLiteral(">");
+            return;
+        }
+        const QString t = firstChildText(k);
+        const pugi::xml_node v = k.next_sibling();
+        if (same(t, "submenu")) {
+            isFolder = true;
+            submenu = v;
+        } else {
+            // Any later pair undoes the submenu mark: a submenu's pair must come last.
+            isFolder = false;
+            const QString vName = localName(v);
+            if (!same(vName, "string")) {
+                message = QStringLiteral("Unexpected value following <key>..</key>: <") + vName +
+                          QStringLiteral(">");
+                return;
+            }
+            const QString value = firstChildText(v);
+            if (same(t, "name")) {
+                name = value;
+            } else if (same(t, "key")) {
+                shortcut = value;
+            } else if (same(t, "content")) {
+                content = value;
+            } else {
+                message = QStringLiteral("Unrecognized key: ") + t;
+                return;
+            }
+        }
+        k = v.next_sibling();
+    }
+}
+
+bool MenuItemClass::isSeparator() const
+{
+    return !isFolder && same(name, "Separator");
+}

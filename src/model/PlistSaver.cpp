@@ -1,0 +1,169 @@
+#include "model/PlistSaver.h"
+
+#include "platform/AtomicFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <QXmlStreamReader>
+
+namespace
+{
+
+const QChar lf(10);
+const QString closingArray = QStringLiteral("</array>");
+constexpr int searchWindow = 100;
+
+// Index of the first of the last n characters of text, counting a surrogate pair as one character.
+int windowStart(const QString& text, int n)
+{
+    int start = int(text.size());
+    for (int i = 0; i < n && start > 0; ++i) {
+        --start;
+        if (start > 0 && text.at(start).isLowSurrogate() && text.at(start - 1).isHighSurrogate())
+            --start;
+    }
+    return start;
+}
+
+PlistSaver::Result failed(PlistSaver::Status status, const QString& message)
+{
+    return {status, message};
+}
+
+// Whether the file at path may be written; a file not there yet needs a writeable folder.
+bool writeable(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.exists())
+        return info.isWritable();
+    return QFileInfo(info.absolutePath()).isWritable();
+}
+
+PlistSaver::Result write(const QString& path, const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    const auto result = AtomicFile::write(QFile::encodeName(path).toStdString(), utf8.toStdString());
+    if (!result)
+        return failed(PlistSaver::Status::WriteFailed, QString::fromStdString(result.error));
+    return {};
+}
+
+} // namespace
+
+const QString PlistSaver::noInsertionPointMessage =
+    QStringLiteral("No instance of </array> found in last 100 characters. cannot save plist.");
+const QString PlistSaver::permissionMessage =
+    QStringLiteral("You don't have permission to write to that file");
+
+PlistSaver::Result PlistSaver::appendToFile(const QString& path, const QString& fragment)
+{
+    QString why;
+    if (!isSingleDict(fragment, &why))
+        return failed(Status::BadFragment, QStringLiteral("The dropped item is not a macro plist item (") +
+                                               why + QStringLiteral("). Nothing was saved."));
+
+    std::string bytes;
+    const auto read = AtomicFile::read(QFile::encodeName(path).toStdString(), bytes);
+    if (!read)
+        return failed(Status::Unreadable,
+                      QString::fromStdString(read.error) + QStringLiteral(". Nothing was saved."));
+    // The fragment is UTF-8; written into a file in another encoding it would garble the file.
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+    if (decoder.hasError())
+        return failed(Status::Unreadable, QStringLiteral("The file ") + path +
+                                              QStringLiteral(" is not UTF-8 text. Nothing was saved."));
+
+    const int point = insertionPoint(text);
+    if (point < 0)
+        return failed(Status::NoInsertionPoint, noInsertionPointMessage);
+    if (!writeable(path))
+        return failed(Status::NotWriteable, permissionMessage);
+    return write(path, insertAt(text, point, fragment));
+}
+
+PlistSaver::Result PlistSaver::createFile(const QString& path, const QString& fragment)
+{
+    QString why;
+    if (!isSingleDict(fragment, &why))
+        return failed(Status::BadFragment, QStringLiteral("The dropped item is not a macro plist item (") +
+                                               why + QStringLiteral("). Nothing was saved."));
+    if (!writeable(path))
+        return failed(Status::NotWriteable, permissionMessage);
+    return write(path, newFileText(fragment));
+}
+
+int PlistSaver::insertionPoint(const QString& text)
+{
+    const int point = int(text.lastIndexOf(closingArray, -1, Qt::CaseInsensitive));
+    return point >= windowStart(text, searchWindow) ? point : -1;
+}
+
+QString PlistSaver::insertAt(const QString& text, int point, const QString& fragment)
+{
+    return text.left(point) + fragment + lf + text.mid(point);
+}
+
+QString PlistSaver::newFileText(const QString& fragment)
+{
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                          "<!DOCTYPE plist PUBLIC \"-//Apple Computer//DTD PLIST 1.0//EN\" "
+                          "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                          "<plist version=\"1.0\">\n"
+                          "<dict>\n"
+                          "<key>name</key>\n"
+                          "<string>ROOT</string>\n"
+                          "<key>submenu</key><array>\n") +
+           fragment + lf + QStringLiteral("</array></dict></plist>\n");
+}
+
+bool PlistSaver::isSingleDict(const QString& fragment, QString* why)
+{
+    // A strict reader: pugixml accepts some text that other readers of the file (TeXShop) refuse.
+    QXmlStreamReader xml(fragment);
+    QString problem;
+    int depth = 0;
+    int elements = 0;
+    while (problem.isEmpty() && !xml.atEnd()) {
+        const auto token = xml.readNext();
+        if (depth > 0) {
+            if (token == QXmlStreamReader::StartElement)
+                ++depth;
+            else if (token == QXmlStreamReader::EndElement)
+                --depth;
+            continue;
+        }
+        switch (token) {
+        case QXmlStreamReader::StartDocument:
+            if (!xml.documentVersion().isEmpty())
+                problem = QStringLiteral("it holds an XML declaration");
+            break;
+        case QXmlStreamReader::StartElement:
+            if (++elements > 1)
+                problem = QStringLiteral("it holds more than one element");
+            else if (xml.qualifiedName() != QLatin1String("dict"))
+                problem = QStringLiteral("its element is <") + xml.qualifiedName().toString() +
+                          QStringLiteral(">, not <dict>");
+            ++depth;
+            break;
+        case QXmlStreamReader::Characters:
+            if (!xml.isWhitespace())
+                problem = QStringLiteral("it holds text outside its element");
+            break;
+        case QXmlStreamReader::EndDocument:
+        case QXmlStreamReader::Invalid:
+            break;
+        default:
+            problem = QStringLiteral("it holds markup outside its element");
+            break;
+        }
+    }
+    if (problem.isEmpty() && xml.hasError())
+        problem = xml.errorString();
+    if (problem.isEmpty() && elements == 0)
+        problem = QStringLiteral("it holds no element");
+    if (why)
+        *why = problem;
+    return problem.isEmpty();
+}

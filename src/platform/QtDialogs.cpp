@@ -1,0 +1,51 @@
+#include "platform/QtDialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace {
+
+QString filterOf(const FileType& type)
+{
+    if (type.extension.isEmpty())
+        return {};
+    return QStringLiteral("%1 (*.%2)").arg(type.name, type.extension);
+}
+
+} // namespace
+
+void QtDialogs::message(const QString& text)
+{
+    QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, QApplication::activeWindow());
+    box.exec();
+}
+
+bool QtDialogs::askYesNo(const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, QString(), text, QMessageBox::Yes | QMessageBox::No,
+                    QApplication::activeWindow());
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
+}
+
+QString QtDialogs::openFile(const FileRequest& request)
+{
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), request.title, request.startFolder,
+                                        filterOf(request.filter));
+}
+
+QString QtDialogs::saveFile(const FileRequest& request)
+{
+    QFileDialog dialog(QApplication::activeWindow(), request.title, request.startFolder, filterOf(request.filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (!request.prompt.isEmpty())
+        dialog.setLabelText(QFileDialog::FileName, request.prompt);
+    dialog.selectFile(request.suggestedName);
+    if (!request.filter.extension.isEmpty())
+        dialog.setDefaultSuffix(request.filter.extension);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/Dialogs.h"
+
+// The real message boxes and file dialogs, on Qt Widgets.
+class QtDialogs : public Dialogs
+{
+public:
+    void message(const QString& text) override;
+    bool askYesNo(const QString& text) override;
+    QString openFile(const FileRequest& request) override;
+    QString saveFile(const FileRequest& request) override;
+};

@@ -1,0 +1,284 @@
+#include "app/Module1.h"
+
+#include "support/TestSandbox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+const QString noPlisterQuestion = QStringLiteral("Program plister not found. Download and install?");
+const QString listingFailure = QStringLiteral("Bailing out! Shell failure 'ls Macros'");
+
+// Puts a plister in place so that init asks nothing about it.
+void installFakePlister(const TestSandbox& sandbox)
+{
+    TestSandbox::writeFile(sandbox.folders().applicationData() + QStringLiteral("/Branwick/plister"),
+                           "#!/bin/sh\n");
+}
+
+struct ListingCase {
+    const char* label;
+    QStringList files;
+    QStringList folders;
+    QStringList expected;
+};
+
+const ListingCase listingCases[] = {
+    {"filters_backups_copies_and_letter_case",
+     {QStringLiteral("Macros_A.plist"), QStringLiteral("Macros_B~.plist"),
+      QStringLiteral("Macros_C copy.plist"), QStringLiteral("Macros_D_orig.plist"),
+      QStringLiteral("Macros_E.plist"), QStringLiteral("macros_f.plist")},
+     {},
+     {QStringLiteral("Macros_A"), QStringLiteral("Macros_E")}},
+    {"removes_every_plist_in_any_case",
+     {QStringLiteral("Macros_x.Plist.plist"), QStringLiteral("Macros_y.PLIST.plist")},
+     {},
+     {QStringLiteral("Macros_x"), QStringLiteral("Macros_y")}},
+    // The filters' dots stand for any one character, and they match anywhere in the name.
+    {"filter_dots_match_any_character",
+     {QStringLiteral("Macros_a~Xplist.plist"), QStringLiteral("Macros_copy-plist.plist"),
+      QStringLiteral("Macros_x_orig_plist_y.plist"), QStringLiteral("Macros_~.plist"),
+      QStringLiteral("Macros_~b.plist"), QStringLiteral("Macros_Copy.plist"),
+      QStringLiteral("Macros__ORIG.plist")},
+     {},
+     {QStringLiteral("Macros_Copy"), QStringLiteral("Macros__ORIG"), QStringLiteral("Macros_~b")}},
+    {"prefix_and_suffix_count_letter_case",
+     {QStringLiteral("Macros_Latex.PLIST"), QStringLiteral("MACROS_x.plist"), QStringLiteral("Macros_.plist"),
+      QStringLiteral("Macros_z.plist.bak"), QStringLiteral("Other.plist")},
+     {},
+     {QStringLiteral("Macros_")}},
+    {"byte_order_and_blanks",
+     {QStringLiteral("Macros_b.plist"), QStringLiteral("Macros_B.plist"), QStringLiteral("Macros_a b.plist"),
+      QStringLiteral("Macros_Ä.plist"), QStringLiteral("Macros_Z.plist")},
+     {},
+     {QStringLiteral("Macros_B"), QStringLiteral("Macros_Z"), QStringLiteral("Macros_a b"),
+      QStringLiteral("Macros_b"), QStringLiteral("Macros_Ä")}},
+    {"folders_are_not_macro_files",
+     {QStringLiteral("Macros_file.plist")},
+     {QStringLiteral("Macros_folder.plist")},
+     {QStringLiteral("Macros_file")}},
+    {"names_with_line_feeds_are_skipped",
+     {QStringLiteral("Macros_two\nlines.plist"), QStringLiteral("Macros_one.plist")},
+     {},
+     {QStringLiteral("Macros_one")}},
+    {"empty_folder", {}, {}, {}},
+    {"nothing_survives_the_filters",
+     {QStringLiteral("Macros_B~.plist"), QStringLiteral("Macros_D_orig.plist"),
+      QStringLiteral("macros_f.plist")},
+     {QStringLiteral("Macros_dir.plist")},
+     {}},
+};
+
+class GetMacroListCases : public ::testing::TestWithParam<ListingCase>
+{
+};
+
+TEST_P(GetMacroListCases, ListsTheInstalledMacroFiles)
+{
+    TestSandbox sandbox;
+    const ListingCase& c = GetParam();
+    const QString macros = sandbox.macrosFolder();
+    for (const QString& name : c.files)
+        TestSandbox::writeFile(macros + QStringLiteral("/") + name, "<plist/>");
+    for (const QString& name : c.folders)
+        ASSERT_TRUE(QDir().mkpath(macros + QStringLiteral("/") + name + QStringLiteral("/inner")));
+    installFakePlister(sandbox);
+
+    EXPECT_TRUE(Module1::init());
+
+    EXPECT_EQ(Module1::macroslst, c.expected);
+    EXPECT_EQ(Module1::macrosf.path(), macros);
+    EXPECT_EQ(sandbox.dialogs.messages, c.expected.isEmpty() ? QStringList{listingFailure} : QStringList{});
+    // Listed in-process: the only outside program of a start-up with plister in place is pgrep.
+    ASSERT_EQ(sandbox.runner.calls.size(), 1);
+    EXPECT_EQ(sandbox.runner.calls[0].program, QStringLiteral("/usr/bin/pgrep"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Listings, GetMacroListCases, ::testing::ValuesIn(listingCases),
+                         [](const ::testing::TestParamInfo<ListingCase>& info) { return info.param.label; });
+
+TEST(Module1Init, UnreadableMacrosFolderReportsTheListingFailure)
+{
+    TestSandbox sandbox;
+    TestSandbox::writeFile(sandbox.macrosFolder() + QStringLiteral("/Macros_A.plist"), "<plist/>");
+    Module1::macrosf = FileRef(sandbox.root() + QStringLiteral("/nowhere"));
+    Module1::macroslst = QStringList{QStringLiteral("stale")};
+
+    Module1::GetMacroList();
+
+    EXPECT_TRUE(Module1::macroslst.isEmpty());
+    EXPECT_EQ(sandbox.dialogs.messages, QStringList{listingFailure});
+}
+
+TEST(Module1Init, SetsTheFixedCharactersAndFolders)
+{
+    TestSandbox sandbox;
+    TestSandbox::writeFile(sandbox.macrosFolder() + QStringLiteral("/Macros_Latex.plist"), "<plist/>");
+    installFakePlister(sandbox);
+
+    EXPECT_TRUE(Module1::init());
+
+    EXPECT_EQ(Module1::cr, QStringLiteral("\r"));
+    EXPECT_EQ(Module1::lf, QStringLiteral("\n"));
+    EXPECT_EQ(Module1::dq, QStringLiteral("\""));
+    EXPECT_EQ(Module1::appf, sandbox.folders().applicationData() + QStringLiteral("/Branwick"));
+    EXPECT_TRUE(Module1::hasplister);
+    EXPECT_EQ(Module1::plister, Module1::appf + QStringLiteral("/plister"));
+    EXPECT_TRUE(sandbox.dialogs.questions.isEmpty());
+    EXPECT_TRUE(sandbox.dialogs.messages.isEmpty());
+    EXPECT_EQ(Module1::macroslst, QStringList{QStringLiteral("Macros_Latex")});
+}
+
+TEST(Module1Init, DetectsTheDiffViewerByItsApplicationBundle)
+{
+    struct Case {
+        bool bbedit;
+        bool textWrangler;
+        int editor;
+        QString compcmd;
+    };
+    const Case cases[] = {
+        {true, true, 1, QStringLiteral("/Applications/BBEdit.app/Contents/Helpers/bbdiff ")},
+        {true, false, 1, QStringLiteral("/Applications/BBEdit.app/Contents/Helpers/bbdiff ")},
+        {false, true, 2, QStringLiteral("/Applications/TextWrangler.app/Contents/Helpers/twdiff ")},
+        {false, false, 0, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "BBEdit " << c.bbedit << ", TextWrangler " << c.textWrangler);
+        TestSandbox sandbox;
+        sandbox.macrosFolder();
+        installFakePlister(sandbox);
+        const QString apps = sandbox.folders().applications();
+        if (c.bbedit)
+            QDir().mkpath(apps + QStringLiteral("/BBEdit.app/Contents"));
+        if (c.textWrangler)
+            QDir().mkpath(apps + QStringLiteral("/TextWrangler.app/Contents"));
+
+        EXPECT_TRUE(Module1::init());
+        EXPECT_EQ(Module1::editor, c.editor);
+        EXPECT_EQ(Module1::compcmd, c.compcmd);
+    }
+}
+
+TEST(Module1Init, DeclinedDownloadShowsNothingMore)
+{
+    TestSandbox sandbox;
+    TestSandbox::writeFile(sandbox.macrosFolder() + QStringLiteral("/Macros_A.plist"), "<plist/>");
+    sandbox.dialogs.yesNoAnswers = {false};
+
+    EXPECT_TRUE(Module1::init());
+
+    EXPECT_EQ(sandbox.dialogs.questions, QStringList{noPlisterQuestion});
+    EXPECT_TRUE(sandbox.dialogs.messages.isEmpty());
+    EXPECT_FALSE(Module1::hasplister);
+    EXPECT_TRUE(Module1::plister.isEmpty());
+    EXPECT_TRUE(QFileInfo(Module1::appf).isDir());
+    EXPECT_EQ(Module1::macroslst, QStringList{QStringLiteral("Macros_A")});
+}
+
+TEST(Module1Init, WarnsWhenTeXShopRuns)
+{
+    TestSandbox sandbox;
+    TestSandbox::writeFile(sandbox.macrosFolder() + QStringLiteral("/Macros_A.plist"), "<plist/>");
+    installFakePlister(sandbox);
+    sandbox.runner.script(QStringLiteral("/usr/bin/pgrep"), 0, QStringLiteral("4711\n"));
+
+    EXPECT_TRUE(Module1::init());
+
+    EXPECT_EQ(sandbox.dialogs.messages,
+              QStringList{QStringLiteral("You should quit TeXShop now and restart it after running Branwick\n"
+                                         "Press OK after you quit TeXShop")});
+    ASSERT_EQ(sandbox.runner.calls.size(), 1);
+    EXPECT_EQ(sandbox.runner.calls[0].args, QStringList{QStringLiteral("TeXShop")});
+    EXPECT_EQ(Module1::macroslst, QStringList{QStringLiteral("Macros_A")});
+}
+
+TEST(Module1Init, PgrepThatFailsOrCannotStartIsNoRunningTeXShop)
+{
+    for (const int status : {1, 2}) {
+        TestSandbox sandbox;
+        sandbox.macrosFolder();
+        TestSandbox::writeFile(sandbox.macrosFolder() + QStringLiteral("/Macros_A.plist"), "<plist/>");
+        installFakePlister(sandbox);
+        sandbox.runner.script(QStringLiteral("/usr/bin/pgrep"), [status](const ScriptedProcessRunner::Call&) {
+            ProcessRunner::Result result;
+            result.started = status == 1;
+            result.exitStatus = status == 1 ? 1 : -1;
+            return result;
+        });
+        EXPECT_TRUE(Module1::init());
+        EXPECT_TRUE(sandbox.dialogs.messages.isEmpty());
+    }
+}
+
+TEST(Module1Init, MissingMacrosFolderEndsStartUp)
+{
+    struct Case {
+        const char* label;
+        bool fileInItsPlace;
+    };
+    for (const Case c : {Case{"missing", false}, Case{"a file in its place", true}}) {
+        SCOPED_TRACE(c.label);
+        TestSandbox sandbox;
+        installFakePlister(sandbox);
+        if (c.fileInItsPlace)
+            TestSandbox::writeFile(sandbox.folders().library() + QStringLiteral("/TeXShop/Macros"),
+                                   "not a folder");
+
+        EXPECT_FALSE(Module1::init());
+
+        EXPECT_EQ(sandbox.dialogs.messages,
+                  QStringList{QStringLiteral(
+                      "Bailing out! Unable to find Macros folder in ~/Library/TeXShop/Macros")});
+        EXPECT_TRUE(Module1::macroslst.isEmpty());
+        EXPECT_TRUE(Module1::hasplister);
+    }
+}
+
+TEST(Module1Init, ResolvesFolderNamesIgnoringCaseAsTheMacDoes)
+{
+    TestSandbox sandbox;
+    const QString macros = sandbox.folders().library() + QStringLiteral("/texshop/macros");
+    TestSandbox::writeFile(macros + QStringLiteral("/Macros_A.plist"), "<plist/>");
+    installFakePlister(sandbox);
+
+    EXPECT_TRUE(Module1::init());
+    EXPECT_EQ(Module1::macrosf.path(), macros);
+    EXPECT_EQ(Module1::macroslst, QStringList{QStringLiteral("Macros_A")});
+}
+
+TEST(Module1Init, UncreatableSupportFolderIsReportedAndStartUpGoesOn)
+{
+    struct Case {
+        const char* label;
+        QString blocker; // made a plain file, relative to Application Support's parent
+    };
+    const Case cases[] = {
+        {"Application Support is a file", QStringLiteral("/Application Support")},
+        {"Branwick is a file", QStringLiteral("/Application Support/Branwick")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TestSandbox sandbox;
+        TestSandbox::writeFile(sandbox.macrosFolder() + QStringLiteral("/Macros_A.plist"), "<plist/>");
+        QDir(sandbox.folders().applicationData()).removeRecursively();
+        TestSandbox::writeFile(sandbox.folders().library() + c.blocker, "in the way");
+        sandbox.dialogs.yesNoAnswers = {false};
+
+        EXPECT_TRUE(Module1::init());
+
+        EXPECT_EQ(sandbox.dialogs.messages,
+                  QStringList{QStringLiteral(
+                      "Unable to create folder Branwick in ~/Library/Application Support. Bailing out!")});
+        EXPECT_EQ(sandbox.dialogs.questions, QStringList{noPlisterQuestion});
+        EXPECT_FALSE(Module1::hasplister);
+        EXPECT_EQ(Module1::macroslst, QStringList{QStringLiteral("Macros_A")});
+    }
+}
+
+} // namespace
