@@ -12,8 +12,9 @@ bool PlistPath::split(const std::string& text, std::vector<std::string>& steps, 
         error = "path \"" + text + "\" does not start with /";
         return false;
     }
+    // One trailing "/" is dropped; a second one would be an empty step.
     std::size_t end = text.size();
-    if (end > 1 && text[end - 1] == '/')
+    if (end > 1 && text[end - 1] == '/' && text[end - 2] != '/')
         --end;
     for (std::size_t start = 1; start < end;) {
         std::size_t slash = text.find('/', start);
