@@ -1,0 +1,257 @@
+#include "editing/PlisterCommands.h"
+
+#include "app/Module1.h"
+#include "platform/QtProcessRunner.h"
+#include "support/PlistReference.h"
+#include "support/TestSandbox.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using Value = PlistReference::Value;
+
+// A sandbox whose plister is the real built tool, and a copy of one of TeXShop's macro files.
+class PlisterCommandsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { Module1::plister = QStringLiteral(BRANWICK_PLISTER_TOOL); }
+
+    QString copyFixture(const QString& name)
+    {
+        const QString path = sandbox.macrosFolder() + QLatin1Char('/') + name;
+        EXPECT_TRUE(QFile::copy(TestSandbox::fixture(name), path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        return path;
+    }
+
+    static Value tree(const QString& path) { return PlistReference::read(path).value_or(Value{}); }
+
+    static const Value& item(const Value& root, const QList<int>& rowPath)
+    {
+        const Value* value = &root;
+        for (int index : rowPath)
+            value = &value->find(QStringLiteral("submenu"))->items.at(index);
+        return *value;
+    }
+
+    // The items of the submenu at rowPath (the top array for an empty row path), for expected trees.
+    static QList<Value>& submenuItems(Value& root, const QList<int>& rowPath)
+    {
+        Value* value = &root;
+        for (int index : rowPath)
+            value = &submenuOf(*value).items[index];
+        return submenuOf(*value).items;
+    }
+
+    static Value& submenuOf(Value& dict)
+    {
+        for (auto& pair : dict.pairs) {
+            if (pair.first == QLatin1String("submenu"))
+                return pair.second;
+        }
+        ADD_FAILURE() << "no submenu";
+        return dict;
+    }
+
+    static QString text(const Value& dict, const char* key)
+    {
+        const Value* value = dict.find(QString::fromLatin1(key));
+        return value ? value->text : QStringLiteral("<missing>");
+    }
+
+    int plisterRuns() const
+    {
+        return static_cast<int>(
+            std::count_if(sandbox.runner.calls.begin(), sandbox.runner.calls.end(),
+                          [](const auto& call) { return call.program == Module1::plister; }));
+    }
+
+    TestSandbox sandbox;
+};
+
+TEST(PlisterToolPathTest, ReplacesEveryCommaAndPrefixesTheTopArray)
+{
+    const QList<QPair<QString, QString>> cases = {
+        {"0", "/submenu/0"},
+        {"5", "/submenu/5"},
+        {"12,3", "/submenu/12/submenu/3"},
+        {"3,0,2", "/submenu/3/submenu/0/submenu/2"},
+        {"10,20,30,40", "/submenu/10/submenu/20/submenu/30/submenu/40"},
+    };
+    for (const auto& [rowPath, toolPath] : cases)
+        EXPECT_EQ(PlisterCommands::toolPath(rowPath), toolPath) << rowPath.toStdString();
+}
+
+TEST(PlisterDisplayFormTest, QuotesKeysAndValuesEscapesFilesAndLeavesTheRestBare)
+{
+    TestSandbox sandbox;
+    Module1::plister = QStringLiteral("/Users/me/Library/Application Support/Branwick/plister");
+    const QString tool = QStringLiteral("/Users/me/Library/Application\\ Support/Branwick/plister ");
+    const QString file = QStringLiteral("/Users/me/My Macros/Macros_Latex (copy).plist");
+    const QString shown = QStringLiteral("/Users/me/My\\ Macros/Macros_Latex\\ \\(copy\\).plist");
+    const QList<QPair<QStringList, QString>> cases = {
+        {{"remove", file, "/submenu/3/submenu/0"}, "remove " + shown + " /submenu/3/submenu/0"},
+        {{"delete", file, "/submenu/1"}, "delete " + shown + " /submenu/1"},
+        {{"set", "string", "$x$ \"y\"", file, "/submenu/3/content"},
+         "set string \"$x$ \"y\"\" " + shown + " /submenu/3/content"},
+        {{"set", "string", "", file, "/submenu/3/name"}, "set string \"\" " + shown + " /submenu/3/name"},
+        {{"insert", "", "dict", file, "/submenu"}, "insert \"\" dict " + shown + " /submenu"},
+        {{"insert", "4", "dict", file, "/submenu/2/submenu"},
+         "insert 4 dict " + shown + " /submenu/2/submenu"},
+        {{"insert", "name", "string", "New item", file, "/submenu/4"},
+         "insert \"name\" string \"New item\" " + shown + " /submenu/4"},
+        {{"insert", "content", "string", "", file, "/submenu/4"},
+         "insert \"content\" string \"\" " + shown + " /submenu/4"},
+        {{"insert", "submenu", "array", file, "/submenu/4"},
+         "insert \"submenu\" array " + shown + " /submenu/4"},
+        {{"insert", "0", "copy", file, "/submenu/1", "/tmp/other file.plist", "/submenu/2/submenu/"},
+         "insert 0 copy " + shown + " /submenu/1 /tmp/other\\ file.plist /submenu/2/submenu/"},
+    };
+    for (const auto& [args, expected] : cases)
+        EXPECT_EQ(PlisterCommands::displayForm(args), tool + expected) << args.join(' ').toStdString();
+}
+
+TEST_F(PlisterCommandsTest, RunPlisterGivesEmptyTextOnSuccessAndTheToolsLineOnFailure)
+{
+    const QString file = copyFixture("Macros_Latex.plist");
+    EXPECT_EQ(PlisterCommands::runPlister({"set", "string", "x", file, "/submenu/0/name"}), QString());
+    const QString failure = PlisterCommands::runPlister({"remove", file, "/submenu/99"});
+    EXPECT_TRUE(failure.startsWith("plister: ")) << failure.toStdString();
+    EXPECT_TRUE(failure.contains("/submenu")) << failure.toStdString();
+}
+
+TEST_F(PlisterCommandsTest, RunPlisterReportsEveryWayTheToolCanFailSilently)
+{
+    Module1::plister = sandbox.root() + QStringLiteral("/no such folder/plister");
+    EXPECT_FALSE(PlisterCommands::runPlister({"remove", "/x.plist", "/submenu/0"}).isEmpty());
+
+    Module1::plister.clear();
+    EXPECT_FALSE(PlisterCommands::runPlister({"remove", "/x.plist", "/submenu/0"}).isEmpty());
+
+    Module1::plister = QStringLiteral("/opt/tools/plister");
+    sandbox.runner.script(Module1::plister, -1); // crashed
+    EXPECT_FALSE(PlisterCommands::runPlister({"remove", "/x.plist", "/submenu/0"}).isEmpty());
+    sandbox.runner.script(Module1::plister, 3); // failed without a word
+    EXPECT_FALSE(PlisterCommands::runPlister({"remove", "/x.plist", "/submenu/0"}).isEmpty());
+    sandbox.runner.script(Module1::plister, 0, "warning: odd file\n");
+    EXPECT_EQ(PlisterCommands::runPlister({"remove", "/x.plist", "/submenu/0"}), "warning: odd file\n");
+    sandbox.runner.script(Module1::plister, 0);
+    EXPECT_EQ(PlisterCommands::runPlister({"remove", "/x.plist", "/submenu/0"}), QString());
+    EXPECT_EQ(sandbox.runner.calls.last().args, (QStringList{"remove", "/x.plist", "/submenu/0"}));
+}
+
+TEST_F(PlisterCommandsTest, RemoveitemRemovesTheRowsItem)
+{
+    const QString file = copyFixture("Macros_Latex.plist");
+    Value expected = tree(file);
+    submenuItems(expected, {22}).removeAt(4);
+
+    PlisterCommands::removeitem(FileRef(file), "22,4");
+
+    EXPECT_TRUE(tree(file) == expected);
+    EXPECT_TRUE(sandbox.dialogs.messages.isEmpty()) << sandbox.dialogs.messages.join('\n').toStdString();
+}
+
+TEST_F(PlisterCommandsTest, RemoveitemFailureShowsTheRowPathAndTheToolsOutput)
+{
+    const QString file = copyFixture("Macros_Latex.plist");
+    const QByteArray before = TestSandbox::readFile(file);
+
+    PlisterCommands::removeitem(FileRef(file), "3,0,2"); // item 3 is a macro: it has no submenu
+
+    ASSERT_EQ(sandbox.dialogs.messages.size(), 1);
+    EXPECT_TRUE(
+        sandbox.dialogs.messages[0].startsWith("Error trying to remove 3,0,2\nPlister returned plister: "))
+        << sandbox.dialogs.messages[0].toStdString();
+    EXPECT_EQ(TestSandbox::readFile(file), before);
+}
+
+TEST_F(PlisterCommandsTest, ChangecontentStoresContentAndNameExactlyAsTyped)
+{
+    const QString file = copyFixture("Macros_Latex.plist");
+    const QString content = QStringLiteral("$\\sum_{i=1}^n$ \"x\" `y` \\\\\n\tnext ≤ line\r\n");
+    const QString name = QStringLiteral("Sum \"n\" $");
+
+    PlisterCommands::changecontent(FileRef(file), "26,1", content, name);
+
+    const Value changed = item(tree(file), {26, 1});
+    EXPECT_EQ(text(changed, "content"), content);
+    EXPECT_EQ(text(changed, "name"), name);
+    EXPECT_TRUE(sandbox.dialogs.messages.isEmpty()) << sandbox.dialogs.messages.join('\n').toStdString();
+}
+
+TEST_F(PlisterCommandsTest, ChangecontentOnASubmenuWithoutContentKeyRenamesIt)
+{
+    const QString file = copyFixture("Macros_Context.plist");
+
+    PlisterCommands::changecontent(FileRef(file), "4", "", "Colours");
+
+    const Value changed = item(tree(file), {4});
+    EXPECT_EQ(text(changed, "name"), QStringLiteral("Colours"));
+    EXPECT_EQ(changed.find("submenu")->items.size(), 6);
+    EXPECT_TRUE(sandbox.dialogs.messages.isEmpty()) << sandbox.dialogs.messages.join('\n').toStdString();
+}
+
+TEST_F(PlisterCommandsTest, FailedContentCommandSkipsTheName)
+{
+    const QString file = copyFixture("Macros_Latex.plist");
+    const QByteArray before = TestSandbox::readFile(file);
+
+    PlisterCommands::changecontent(FileRef(file), "40", "new content", "new name");
+
+    ASSERT_EQ(sandbox.dialogs.messages.size(), 1);
+    EXPECT_TRUE(sandbox.dialogs.messages[0].startsWith(
+        "Error trying to change content of 40\nPlister returned plister: "))
+        << sandbox.dialogs.messages[0].toStdString();
+    EXPECT_EQ(plisterRuns(), 1);
+    EXPECT_EQ(TestSandbox::readFile(file), before);
+}
+
+TEST_F(PlisterCommandsTest, MessagesQuoteTheRowPathAndTheWholeOutput)
+{
+    sandbox.runner.script(Module1::plister, 1, "first line\nsecond line\n");
+
+    PlisterCommands::changecontent(FileRef("/m.plist"), "12,3", "c", "n");
+    PlisterCommands::removeitem(FileRef("/m.plist"), "12,3");
+
+    EXPECT_EQ(
+        sandbox.dialogs.messages,
+        (QStringList{"Error trying to change content of 12,3\nPlister returned first line\nsecond line\n",
+                     "Error trying to remove 12,3\nPlister returned first line\nsecond line\n"}));
+    ASSERT_EQ(plisterRuns(), 2);
+    EXPECT_EQ(sandbox.runner.calls[0].args,
+              (QStringList{"set", "string", "c", "/m.plist", "/submenu/12/submenu/3/content"}));
+    EXPECT_EQ(sandbox.runner.calls[1].args, (QStringList{"remove", "/m.plist", "/submenu/12/submenu/3"}));
+}
+
+TEST_F(PlisterCommandsTest, FailedNameCommandKeepsTheNewContent)
+{
+    const QString file = copyFixture("Macros_Latex.plist");
+    const QString oldName = text(item(tree(file), {6, 2}), "name");
+    // The real tool sets the content; the name command is refused.
+    sandbox.runner.script(Module1::plister, [](const ScriptedProcessRunner::Call& call) {
+        if (call.args.last().endsWith("/name")) {
+            ProcessRunner::Result refused;
+            refused.started = true;
+            refused.exitStatus = 1;
+            refused.output = QStringLiteral("name refused\n");
+            return refused;
+        }
+        QtProcessRunner real;
+        return real.run(call.program, call.args);
+    });
+
+    PlisterCommands::changecontent(FileRef(file), "6,2", "kept content", "lost name");
+
+    EXPECT_EQ(sandbox.dialogs.messages,
+              QStringList{"Error trying to change name of 6,2\nPlister returned name refused\n"});
+    const Value changed = item(tree(file), {6, 2});
+    EXPECT_EQ(text(changed, "content"), QStringLiteral("kept content"));
+    EXPECT_EQ(text(changed, "name"), oldName);
+}
+
+} // namespace

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Runs a plister command, as the built tool in its own process or in this process through plister_lib.
+class PlisterRun
+{
+public:
+    enum class Mode { Process, InProcess };
+
+    struct Outcome {
+        bool ok = false;
+        QString output; // what the tool printed (process) or its error line (in-process)
+    };
+
+    // Runs args (the verb first) in the given mode.
+    static Outcome run(Mode mode, const QStringList& args);
+    // Runs args as the built tool, standard output and error merged.
+    static Outcome process(const QStringList& args);
+};

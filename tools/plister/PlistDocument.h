@@ -1,0 +1,37 @@
+#pragma once
+
+#include <pugixml.hpp>
+
+#include <string>
+
+// One XML property list held in memory: read and checked as a whole, edited
+// through its pugixml nodes, written back whole in the system's layout.
+class PlistDocument
+{
+public:
+    struct Result {
+        bool ok = false;
+        std::string error; // one readable line when !ok
+        explicit operator bool() const { return ok; }
+    };
+
+    PlistDocument() = default;
+    PlistDocument(const PlistDocument&) = delete;
+    PlistDocument& operator=(const PlistDocument&) = delete;
+
+    // Reads the file at path and checks that it is a property list.
+    Result load(const std::string& path);
+    // Parses text (taken over as the parse buffer) and checks that it is a property list.
+    Result parse(std::string text);
+    // Replaces the file at path by serialize(), atomically.
+    Result save(const std::string& path) const;
+    // The document as text: prolog kept, keys sorted, tab indentation, UTF-8, final line feed.
+    std::string serialize() const;
+
+    // The value element inside <plist>, where every path starts.
+    pugi::xml_node top() const;
+
+private:
+    std::string m_buffer; // parsed in place: pugixml's texts point into it
+    pugi::xml_document m_doc;
+};
