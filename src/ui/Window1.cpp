@@ -70,6 +70,8 @@ QPlainTextEdit* textArea(AnchorLayout* layout, const char* name, const QRect& re
     auto* widget = make<QPlainTextEdit>(layout, name, rect, edges);
     widget->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     widget->setReadOnly(true);
+    // Macro contents indent with tabs; four blanks wide reads like TeXShop's editor.
+    widget->setTabStopDistance(4 * widget->fontMetrics().horizontalAdvance(QLatin1Char(' ')));
     return widget;
 }
 
