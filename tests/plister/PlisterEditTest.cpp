@@ -147,8 +147,7 @@ TEST_P(PlisterEditTest, ChangesOnlyWhatTheCommandSays)
         << PlistReference::dump(expected).toStdString() << "actual:\n"
         << PlistReference::dump(actual).toStdString();
     EXPECT_TRUE(keysSorted(actual));
-    if (file != source)
-        EXPECT_EQ(TestSandbox::readFile(source), sourceBytes) << "the source file must not be written";
+    EXPECT_EQ(TestSandbox::readFile(source), sourceBytes) << "the source file must not be written";
 }
 
 const QString tex = QStringLiteral("$\\frac{a}{b}$ \"q\" `cmd` & <x> ]]> \\\\ \t end\nnext line ≠ é");
