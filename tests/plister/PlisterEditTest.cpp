@@ -352,6 +352,21 @@ TEST(PlisterLayoutTest, KeepsEveryTypeAndTheProlog)
     EXPECT_TRUE(sortedKeys(expected) == sortedKeys(readTree(file))) << written.toStdString();
 }
 
+// Blanks beside a comment or a processing instruction are text of the string too.
+TEST(PlisterLayoutTest, KeepsBlanksBesideCommentsAndProcessingInstructions)
+{
+    QTemporaryDir dir;
+    const QString file = TestSandbox::writeFile(
+        dir.filePath("comments.plist"), "<plist version=\"1.0\"><dict><key>a</key><string> <!-- note --> "
+                                        "<?marker x?> x </string><key>name</key><string>old</string>"
+                                        "</dict></plist>\n");
+    Value expected = readTree(file);
+    ASSERT_EQ(at(expected, "/a").text, QStringLiteral("   x "));
+    runAll({{"set", "string", "new", file, "/name"}});
+    at(expected, "/name") = string("new");
+    EXPECT_TRUE(expected == readTree(file)) << TestSandbox::readFile(file).toStdString();
+}
+
 // Values reach the file exactly as sent and stay so through a later rewrite.
 class PlisterValueTest : public ::testing::TestWithParam<QString>
 {

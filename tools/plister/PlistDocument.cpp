@@ -24,7 +24,9 @@ constexpr int maxDepth = 2000;
 // Where only text can stand inside an element, keeping it when it is an element's only child is enough
 // and skips the indentation between elements (a third of all nodes). Beside a CDATA section, a comment
 // or a processing instruction, a run of blanks is not the only child, so every run is kept there.
-constexpr unsigned commonOptions = pugi::parse_default | pugi::parse_declaration | pugi::parse_doctype;
+// An element's first text is stored in the element itself (no node of its own): half the nodes.
+constexpr unsigned commonOptions =
+    pugi::parse_default | pugi::parse_declaration | pugi::parse_doctype | pugi::parse_embed_pcdata;
 constexpr unsigned textOnlyOptions = commonOptions | pugi::parse_ws_pcdata_single;
 constexpr unsigned mixedOptions = commonOptions | pugi::parse_ws_pcdata;
 
@@ -58,6 +60,8 @@ PlistDocument::Result checkValue(pugi::xml_node value, int depth);
 // Only whitespace may stand between elements; elements must pass check.
 template <typename Check> PlistDocument::Result checkChildren(pugi::xml_node node, Check check)
 {
+    if (!PlistTree::isBlank(node.value()))
+        return failure(std::string("text directly inside <") + node.name() + ">");
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
         if (child.type() == pugi::node_element) {
             if (auto result = check(child); !result)
@@ -101,6 +105,8 @@ PlistDocument::Result checkValue(pugi::xml_node value, int depth)
     if (PlistTree::firstElement(value))
         return failure(std::string("element inside <") + name + ">");
     if (std::strcmp(name, "true") == 0 || std::strcmp(name, "false") == 0) {
+        if (!PlistTree::isBlank(value.value()))
+            return failure(std::string("text inside <") + name + "/>");
         for (pugi::xml_node child = value.first_child(); child; child = child.next_sibling()) {
             if (isText(child) && !PlistTree::isBlankText(child))
                 return failure(std::string("text inside <") + name + "/>");
@@ -265,6 +271,7 @@ public:
         m_out += '<';
         m_out += name;
         m_out += '>';
+        escaped(node.value());
         for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
             if (isText(child))
                 escaped(child.value());
