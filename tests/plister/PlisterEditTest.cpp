@@ -147,8 +147,7 @@ TEST_P(PlisterEditTest, ChangesOnlyWhatTheCommandSays)
         << PlistReference::dump(expected).toStdString() << "actual:\n"
         << PlistReference::dump(actual).toStdString();
     EXPECT_TRUE(keysSorted(actual));
-    if (file != source)
-        EXPECT_EQ(TestSandbox::readFile(source), sourceBytes) << "the source file must not be written";
+    EXPECT_EQ(TestSandbox::readFile(source), sourceBytes) << "the source file must not be written";
 }
 
 const QString tex = QStringLiteral("$\\frac{a}{b}$ \"q\" `cmd` & <x> ]]> \\\\ \t end\nnext line ≠ é");
@@ -351,6 +350,21 @@ TEST(PlisterLayoutTest, KeepsEveryTypeAndTheProlog)
     const QByteArray written = TestSandbox::readFile(file);
     EXPECT_TRUE(written.startsWith(prolog)) << written.toStdString();
     EXPECT_TRUE(sortedKeys(expected) == sortedKeys(readTree(file))) << written.toStdString();
+}
+
+// Blanks beside a comment or a processing instruction are text of the string too.
+TEST(PlisterLayoutTest, KeepsBlanksBesideCommentsAndProcessingInstructions)
+{
+    QTemporaryDir dir;
+    const QString file = TestSandbox::writeFile(
+        dir.filePath("comments.plist"), "<plist version=\"1.0\"><dict><key>a</key><string> <!-- note --> "
+                                        "<?marker x?> x </string><key>name</key><string>old</string>"
+                                        "</dict></plist>\n");
+    Value expected = readTree(file);
+    ASSERT_EQ(at(expected, "/a").text, QStringLiteral("   x "));
+    runAll({{"set", "string", "new", file, "/name"}});
+    at(expected, "/name") = string("new");
+    EXPECT_TRUE(expected == readTree(file)) << TestSandbox::readFile(file).toStdString();
 }
 
 // Values reach the file exactly as sent and stay so through a later rewrite.

@@ -35,6 +35,7 @@ const FailureCase failureCases[] = {
     {"MalformedXml", {"remove", "{BAD}", "/submenu/0"}},
     {"NotAPropertyList", {"remove", "{NOTPLIST}", "/submenu/0"}},
     {"KeyWithoutValue", {"set", "string", "x", "{DANGLING}", "/name"}},
+    {"TextInsideDict", {"set", "string", "x", "{TEXTINDICT}", "/name"}},
     {"PathWithoutLeadingSlash", {"remove", "{L}", "submenu/0"}},
     {"PathWithEmptyStep", {"remove", "{L}", "/submenu//0"}},
     {"RemoveTop", {"remove", "{L}", "/"}},
@@ -71,11 +72,10 @@ TEST_P(PlisterFailureTest, ReportsOneLineAndLeavesEveryFileAlone)
 {
     const auto& [failure, mode] = GetParam();
     QTemporaryDir dir;
-    const QMap<QString, QString> files = {{"{L}", dir.filePath("latex.plist")},
-                                          {"{C}", dir.filePath("context.plist")},
-                                          {"{BAD}", dir.filePath("bad.plist")},
-                                          {"{NOTPLIST}", dir.filePath("notplist.plist")},
-                                          {"{DANGLING}", dir.filePath("dangling.plist")}};
+    const QMap<QString, QString> files = {
+        {"{L}", dir.filePath("latex.plist")},           {"{C}", dir.filePath("context.plist")},
+        {"{BAD}", dir.filePath("bad.plist")},           {"{NOTPLIST}", dir.filePath("notplist.plist")},
+        {"{DANGLING}", dir.filePath("dangling.plist")}, {"{TEXTINDICT}", dir.filePath("textindict.plist")}};
     ASSERT_TRUE(QFile::copy(TestSandbox::fixture("Macros_Latex.plist"), files["{L}"]));
     ASSERT_TRUE(QFile::copy(TestSandbox::fixture("Macros_Context.plist"), files["{C}"]));
     TestSandbox::writeFile(files["{BAD}"],
@@ -84,6 +84,9 @@ TEST_P(PlisterFailureTest, ReportsOneLineAndLeavesEveryFileAlone)
     TestSandbox::writeFile(
         files["{DANGLING}"],
         "<plist version=\"1.0\"><dict><key>name</key><string>n</string><key>x</key></dict></plist>");
+    TestSandbox::writeFile(
+        files["{TEXTINDICT}"],
+        "<plist version=\"1.0\"><dict>stray<key>name</key><string>n</string></dict></plist>");
     QDir(dir.path()).mkdir("folder");
 
     QStringList args = failure.args;

@@ -3,8 +3,12 @@
 #include "PlistTree.h"
 #include "platform/AtomicFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <climits>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -17,8 +21,29 @@ namespace
 constexpr int maxDepth = 2000;
 
 // Declaration and doctype are kept; whitespace-only text is kept so that a string of blanks survives.
-constexpr unsigned parseOptions =
-    pugi::parse_default | pugi::parse_declaration | pugi::parse_doctype | pugi::parse_ws_pcdata;
+// Where only text can stand inside an element, keeping it when it is an element's only child is enough
+// and skips the indentation between elements (a third of all nodes). Beside a CDATA section, a comment
+// or a processing instruction, a run of blanks is not the only child, so every run is kept there.
+// An element's first text is stored in the element itself (no node of its own): half the nodes.
+constexpr unsigned commonOptions =
+    pugi::parse_default | pugi::parse_declaration | pugi::parse_doctype | pugi::parse_embed_pcdata;
+constexpr unsigned textOnlyOptions = commonOptions | pugi::parse_ws_pcdata_single;
+constexpr unsigned mixedOptions = commonOptions | pugi::parse_ws_pcdata;
+
+// True when text has markup besides elements, the declaration and the document type.
+bool hasOtherMarkup(const std::string& text)
+{
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '<', end - p))) && p + 1 < end;
+         ++p) {
+        if (p[1] == '?' && p != begin)
+            return true;
+        if (p[1] == '!' && text.compare(p - begin, 9, "<!DOCTYPE") != 0)
+            return true;
+    }
+    return false;
+}
 
 PlistDocument::Result failure(std::string text)
 {
@@ -35,6 +60,8 @@ PlistDocument::Result checkValue(pugi::xml_node value, int depth);
 // Only whitespace may stand between elements; elements must pass check.
 template <typename Check> PlistDocument::Result checkChildren(pugi::xml_node node, Check check)
 {
+    if (!PlistTree::isBlank(node.value()))
+        return failure(std::string("text directly inside <") + node.name() + ">");
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
         if (child.type() == pugi::node_element) {
             if (auto result = check(child); !result)
@@ -78,6 +105,8 @@ PlistDocument::Result checkValue(pugi::xml_node value, int depth)
     if (PlistTree::firstElement(value))
         return failure(std::string("element inside <") + name + ">");
     if (std::strcmp(name, "true") == 0 || std::strcmp(name, "false") == 0) {
+        if (!PlistTree::isBlank(value.value()))
+            return failure(std::string("text inside <") + name + "/>");
         for (pugi::xml_node child = value.first_child(); child; child = child.next_sibling()) {
             if (isText(child) && !PlistTree::isBlankText(child))
                 return failure(std::string("text inside <") + name + "/>");
@@ -112,6 +141,39 @@ PlistDocument::Result checkDocument(const pugi::xml_document& doc)
     return result;
 }
 
+// Reads the file in one buffer of its size: no regrowth, no second copy.
+PlistDocument::Result readWhole(const std::string& path, std::string& out)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return failure("Cannot read " + path + ": " + std::strerror(errno));
+    struct stat info {
+    };
+    std::size_t size = 0;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+        size = static_cast<std::size_t>(info.st_size);
+    out.resize(size + 1); // one byte more shows the end of a file that grew meanwhile
+    std::size_t filled = 0;
+    for (;;) {
+        if (filled == out.size())
+            out.resize(out.size() * 2);
+        const ssize_t n = ::read(fd, out.data() + filled, out.size() - filled);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int error = errno;
+            ::close(fd);
+            return failure("Cannot read " + path + ": " + std::strerror(error));
+        }
+        if (n == 0)
+            break;
+        filled += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    out.resize(filled);
+    return {true, {}};
+}
+
 class Writer
 {
 public:
@@ -119,8 +181,9 @@ public:
 
     void escaped(const char* text)
     {
+        // strcspn finds the next special character many bytes at a time; most text has none.
         const char* run = text;
-        for (const char* p = text; *p; ++p) {
+        for (const char* p = text + std::strcspn(text, "&<>\r"); *p; p += 1 + std::strcspn(p + 1, "&<>\r")) {
             const char* entity = nullptr;
             switch (*p) {
             case '&':
@@ -208,6 +271,7 @@ public:
         m_out += '<';
         m_out += name;
         m_out += '>';
+        escaped(node.value());
         for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
             if (isText(child))
                 escaped(child.value());
@@ -244,8 +308,8 @@ private:
 PlistDocument::Result PlistDocument::load(const std::string& path)
 {
     std::string text;
-    if (auto read = AtomicFile::read(path, text); !read)
-        return failure(read.error);
+    if (auto read = readWhole(path, text); !read)
+        return read;
     auto result = parse(std::move(text));
     if (!result)
         result.error = path + ": " + result.error;
@@ -255,8 +319,9 @@ PlistDocument::Result PlistDocument::load(const std::string& path)
 PlistDocument::Result PlistDocument::parse(std::string text)
 {
     m_buffer = std::move(text);
+    const unsigned options = hasOtherMarkup(m_buffer) ? mixedOptions : textOnlyOptions;
     const pugi::xml_parse_result parsed =
-        m_doc.load_buffer_inplace(m_buffer.data(), m_buffer.size(), parseOptions);
+        m_doc.load_buffer_inplace(m_buffer.data(), m_buffer.size(), options);
     if (!parsed)
         return failure(std::string("malformed XML at byte ") + std::to_string(parsed.offset) + ": " +
                        parsed.description());

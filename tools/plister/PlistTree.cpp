@@ -21,7 +21,7 @@ bool PlistTree::isValueName(const char* name)
 
 std::string PlistTree::text(pugi::xml_node node)
 {
-    std::string out;
+    std::string out = node.value();
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
         if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
             out += child.value();
@@ -82,9 +82,12 @@ bool PlistTree::contains(pugi::xml_node outer, pugi::xml_node inner)
 
 bool PlistTree::isBlankText(pugi::xml_node node)
 {
-    if (node.type() != pugi::node_pcdata)
-        return false;
-    for (const char* p = node.value(); *p; ++p) {
+    return node.type() == pugi::node_pcdata && isBlank(node.value());
+}
+
+bool PlistTree::isBlank(const char* text)
+{
+    for (const char* p = text; *p; ++p) {
         if (*p != ' ' && *p != '\t' && *p != '\n' && *p != '\r')
             return false;
     }

@@ -15,7 +15,8 @@ public:
     // True for element names of the property-list format.
     static bool isValueName(const char* name);
 
-    // The text of a scalar or <key>: its character data and CDATA sections joined.
+    // The text of a scalar or <key>: its character data (also the part the parser stored in the
+    // element itself) and CDATA sections joined.
     static std::string text(pugi::xml_node node);
 
     // Number of elements of an array (or of element children of any node).
@@ -33,4 +34,6 @@ public:
     static bool contains(pugi::xml_node outer, pugi::xml_node inner);
     // True when node holds only character data that is whitespace.
     static bool isBlankText(pugi::xml_node node);
+    // True when text is empty or whitespace only.
+    static bool isBlank(const char* text);
 };

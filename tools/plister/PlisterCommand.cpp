@@ -47,7 +47,7 @@ void setText(pugi::xml_node node, const std::string& text)
 {
     while (node.first_child())
         node.remove_child(node.first_child());
-    node.append_child(pugi::node_pcdata).set_value(text.c_str());
+    node.text().set(text.c_str());
 }
 
 // The element at path and the container holding it; the path must name something below the top.
