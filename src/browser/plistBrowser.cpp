@@ -115,10 +115,13 @@ plistBrowser::Row* plistBrowser::makeRow(const MenuItemClass& item, const QStrin
 void plistBrowser::load()
 {
     Window1* window = Window1::instance();
-    auto document = std::make_unique<MacroDocument>();
+    // The items point into the document: all three go together, before the file is read again,
+    // so that the new document reuses the old one's memory.
     xdict.clear();
     deleteAllRows();
     rootnode = pugi::xml_node();
+    m_document = std::make_unique<MacroDocument>();
+    MacroDocument* document = m_document.get();
     if (!plfile.isNull()) {
         // A file that is not there (no TeXShop installed, a vanished source) shows an empty browser;
         // only a file that cannot be read as XML is reported.
@@ -132,19 +135,19 @@ void plistBrowser::load()
         Module1::rootcnt[side() - 1] = n - 1;
         QList<QTreeWidgetItem*> rows;
         rows.reserve(n);
+        xdict.reserve(n);
         int i = 0;
         for (pugi::xml_node child = rootnode.first_child(); child; child = child.next_sibling()) {
             if (child.type() != pugi::node_element)
                 continue;
             const QString path = QString::number(i++);
-            const MenuItemClass item = readItem(child);
+            MenuItemClass item = readItem(child);
             rows.append(makeRow(item, path));
-            xdict.insert(path, item);
+            xdict.emplace(path, std::move(item));
         }
         addTopLevelItems(rows);
         rowsChanged();
     }
-    m_document = std::move(document);
     if (side() == 2)
         window->source_changed = false;
     window->ignore = false;
@@ -165,9 +168,9 @@ void plistBrowser::expandRow(int r)
         if (child.type() != pugi::node_element)
             continue;
         const QString c = p + QLatin1Char(',') + QString::number(i++);
-        const MenuItemClass item = readItem(child);
-        xdict.insert(c, item);
+        MenuItemClass item = readItem(child);
         rows.append(makeRow(item, c));
+        xdict.emplace(c, std::move(item));
     }
     folder->addChildren(rows);
     rowsChanged();

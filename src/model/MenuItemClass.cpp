@@ -1,21 +1,34 @@
 #include "model/MenuItemClass.h"
 
+#include <QByteArray>
+
 #include <cstring>
 
 namespace
 {
 
 // The element name without a namespace prefix.
-QString localName(pugi::xml_node node)
+const char* localName(pugi::xml_node node)
 {
     const char* name = node.name();
     const char* colon = std::strrchr(name, ':');
-    return QString::fromUtf8(colon ? colon + 1 : name);
+    return colon ? colon + 1 : name;
 }
 
 bool same(const QString& text, const char* expected)
 {
     return text.compare(QLatin1String(expected), Qt::CaseInsensitive) == 0;
+}
+
+// Compares UTF-8 text with an ASCII word ignoring letter case, without making a QString for
+// the common all-ASCII case (this runs for every pair of every row the browsers show).
+bool same(const char* text, const char* expected)
+{
+    for (const char* p = text; *p; ++p) {
+        if (static_cast<unsigned char>(*p) >= 0x80)
+            return same(QString::fromUtf8(text), expected);
+    }
+    return qstricmp(text, expected) == 0;
 }
 
 // The text of node's first child; empty when it has none.
@@ -35,13 +48,14 @@ MenuItemClass::MenuItemClass(pugi::xml_node dict)
 
     pugi::xml_node k = dict.first_child();
     for (int i = 0; i < count; ++i) {
-        const QString kName = localName(k);
+        const char* kName = localName(k);
         if (!same(kName, "key")) {
-            message = QStringLiteral("Expected <key>..</key>, got <") + kName + QStringLiteral(">..</") +
-                      kName + QStringLiteral(">");
+            const QString shown = QString::fromUtf8(kName);
+            message = QStringLiteral("Expected <key>..</key>, got <") + shown + QStringLiteral(">..</") +
+                      shown + QStringLiteral(">");
             return;
         }
-        const QString t = firstChildText(k);
+        const char* t = k.first_child().value();
         const pugi::xml_node v = k.next_sibling();
         if (same(t, "submenu")) {
             isFolder = true;
@@ -49,10 +63,10 @@ MenuItemClass::MenuItemClass(pugi::xml_node dict)
         } else {
             // Any later pair undoes the submenu mark: a submenu's pair must come last.
             isFolder = false;
-            const QString vName = localName(v);
+            const char* vName = localName(v);
             if (!same(vName, "string")) {
-                message = QStringLiteral("Unexpected value following <key>..</key>: <") + vName +
-                          QStringLiteral(">");
+                message = QStringLiteral("Unexpected value following <key>..</key>: <") +
+                          QString::fromUtf8(vName) + QStringLiteral(">");
                 return;
             }
             const QString value = firstChildText(v);
@@ -63,7 +77,7 @@ MenuItemClass::MenuItemClass(pugi::xml_node dict)
             } else if (same(t, "content")) {
                 content = value;
             } else {
-                message = QStringLiteral("Unrecognized key: ") + t;
+                message = QStringLiteral("Unrecognized key: ") + QString::fromUtf8(t);
                 return;
             }
         }

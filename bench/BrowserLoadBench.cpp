@@ -1,0 +1,129 @@
+// Loading a macro file into a browser, beside a bare parse of the same file.
+#include "app/Module1.h"
+#include "browser/plistBrowser.h"
+#include "model/MacroDocument.h"
+#include "platform/Platform.h"
+#include "platform/SandboxFolders.h"
+#include "support/ScriptedDialogs.h"
+#include "ui/Window1.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace
+{
+
+QString latexFile()
+{
+    return QStringLiteral(BRANWICK_FIXTURES_DIR "/Macros_Latex.plist");
+}
+
+// 20,000 top-level submenus, each holding a macro and a chain of submenus five levels deep.
+QString generatedFile(const QString& folder)
+{
+    const QString path = folder + QStringLiteral("/Macros_Big.plist");
+    if (QFile::exists(path))
+        return path;
+    QByteArray text =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n\t<key>name</key>\n"
+        "\t<string>ROOT</string>\n\t<key>submenu</key>\n\t<array>\n";
+    for (int i = 0; i < 20000; ++i) {
+        for (int depth = 0; depth < 5; ++depth)
+            text += "<dict><key>name</key><string>Level " + QByteArray::number(depth) + " of " +
+                    QByteArray::number(i) + "</string><key>submenu</key><array>";
+        text += "<dict><key>content</key><string>\\begin{x}$a &lt; b$\\end{x}</string><key>name</key>"
+                "<string>Leaf</string></dict>";
+        for (int depth = 0; depth < 5; ++depth)
+            text += "</array></dict>";
+        text += '\n';
+    }
+    text += "\t</array>\n</dict>\n</plist>\n";
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(text);
+    return path;
+}
+
+// The window and its platform services, made once for every benchmark.
+struct Setup {
+    QTemporaryDir dir;
+    SandboxFolders folders{dir.path()};
+    ScriptedDialogs dialogs;
+    std::unique_ptr<Window1> window;
+
+    Setup()
+    {
+        folders.createAll();
+        Platform::install(&folders, nullptr, &dialogs);
+        window = std::make_unique<Window1>();
+    }
+};
+
+Setup& setup()
+{
+    static Setup instance;
+    return instance;
+}
+
+void bareParse(benchmark::State& state, const QString& path)
+{
+    // The document is replaced as a browser replaces it: the old one goes once the new one is read.
+    auto kept = std::make_unique<MacroDocument>();
+    for (auto _ : state) {
+        auto doc = std::make_unique<MacroDocument>();
+        benchmark::DoNotOptimize(doc->loadFile(path));
+        kept = std::move(doc);
+    }
+}
+
+void browserLoad(benchmark::State& state, const QString& path)
+{
+    plistBrowser* browser = setup().window->Listbox1;
+    browser->plfile = FileRef(path);
+    for (auto _ : state)
+        browser->load();
+    // The item table holds the visible rows only: the top level, however deep the file goes.
+    state.counters["rows"] = browser->rowCount();
+    state.counters["items"] = browser->xdict.size();
+    state.counters["messages"] = setup().dialogs.messages.size();
+}
+
+void BM_BareParse_Latex(benchmark::State& state)
+{
+    bareParse(state, latexFile());
+}
+void BM_BrowserLoad_Latex(benchmark::State& state)
+{
+    browserLoad(state, latexFile());
+}
+void BM_BareParse_20000Items(benchmark::State& state)
+{
+    bareParse(state, generatedFile(setup().dir.path()));
+}
+void BM_BrowserLoad_20000Items(benchmark::State& state)
+{
+    browserLoad(state, generatedFile(setup().dir.path()));
+}
+
+BENCHMARK(BM_BareParse_Latex)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BrowserLoad_Latex)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareParse_20000Items)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BrowserLoad_20000Items)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
