@@ -132,14 +132,16 @@ void plistBrowser::load()
         Module1::rootcnt[side() - 1] = n - 1;
         QList<QTreeWidgetItem*> rows;
         rows.reserve(n);
+        // Sized once: growing the table rehashes every item read so far.
+        xdict.reserve(n);
         int i = 0;
         for (pugi::xml_node child = rootnode.first_child(); child; child = child.next_sibling()) {
             if (child.type() != pugi::node_element)
                 continue;
             const QString path = QString::number(i++);
-            const MenuItemClass item = readItem(child);
+            MenuItemClass item = readItem(child);
             rows.append(makeRow(item, path));
-            xdict.insert(path, item);
+            xdict.insert(path, std::move(item));
         }
         addTopLevelItems(rows);
         rowsChanged();

@@ -6,11 +6,11 @@ namespace
 {
 
 // The element name without a namespace prefix.
-QString localName(pugi::xml_node node)
+const char* localName(pugi::xml_node node)
 {
     const char* name = node.name();
     const char* colon = std::strrchr(name, ':');
-    return QString::fromUtf8(colon ? colon + 1 : name);
+    return colon ? colon + 1 : name;
 }
 
 bool same(const QString& text, const char* expected)
@@ -18,10 +18,21 @@ bool same(const QString& text, const char* expected)
     return text.compare(QLatin1String(expected), Qt::CaseInsensitive) == 0;
 }
 
-// The text of node's first child; empty when it has none.
-QString firstChildText(pugi::xml_node node)
+// The same test on UTF-8 text. Plain ASCII, which every well-formed file holds here, is compared
+// without making a QString (loading a large file spends its time here); anything else is case-folded.
+bool same(const char* text, const char* expected)
 {
-    return QString::fromUtf8(node.first_child().value());
+    for (const char* p = text; *p; ++p) {
+        if (static_cast<unsigned char>(*p) >= 0x80)
+            return same(QString::fromUtf8(text), expected);
+    }
+    return qstricmp(text, expected) == 0;
+}
+
+// The text of node's first child; empty when it has none.
+const char* firstChildText(pugi::xml_node node)
+{
+    return node.first_child().value();
 }
 
 } // namespace
@@ -35,13 +46,14 @@ MenuItemClass::MenuItemClass(pugi::xml_node dict)
 
     pugi::xml_node k = dict.first_child();
     for (int i = 0; i < count; ++i) {
-        const QString kName = localName(k);
+        const char* kName = localName(k);
         if (!same(kName, "key")) {
-            message = QStringLiteral("Expected <key>..</key>, got <") + kName + QStringLiteral(">..</") +
-                      kName + QStringLiteral(">");
+            const QString kText = QString::fromUtf8(kName);
+            message = QStringLiteral("Expected <key>..</key>, got <") + kText + QStringLiteral(">..</") +
+                      kText + QStringLiteral(">");
             return;
         }
-        const QString t = firstChildText(k);
+        const char* t = firstChildText(k);
         const pugi::xml_node v = k.next_sibling();
         if (same(t, "submenu")) {
             isFolder = true;
@@ -49,13 +61,13 @@ MenuItemClass::MenuItemClass(pugi::xml_node dict)
         } else {
             // Any later pair undoes the submenu mark: a submenu's pair must come last.
             isFolder = false;
-            const QString vName = localName(v);
+            const char* vName = localName(v);
             if (!same(vName, "string")) {
-                message = QStringLiteral("Unexpected value following <key>..</key>: <") + vName +
-                          QStringLiteral(">");
+                message = QStringLiteral("Unexpected value following <key>..</key>: <") +
+                          QString::fromUtf8(vName) + QStringLiteral(">");
                 return;
             }
-            const QString value = firstChildText(v);
+            const QString value = QString::fromUtf8(firstChildText(v));
             if (same(t, "name")) {
                 name = value;
             } else if (same(t, "key")) {
@@ -63,7 +75,7 @@ MenuItemClass::MenuItemClass(pugi::xml_node dict)
             } else if (same(t, "content")) {
                 content = value;
             } else {
-                message = QStringLiteral("Unrecognized key: ") + t;
+                message = QStringLiteral("Unrecognized key: ") + QString::fromUtf8(t);
                 return;
             }
         }
