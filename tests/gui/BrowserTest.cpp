@@ -1,0 +1,317 @@
+#include "WindowHarness.h"
+
+#include "app/Module1.h"
+#include "browser/plistBrowser.h"
+#include "model/MacroDocument.h"
+#include "support/PlistReference.h"
+#include "ui/Window1.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTreeWidgetItem>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace
+{
+
+using Value = PlistReference::Value;
+
+QString text(const Value& dict, const char* key)
+{
+    const Value* v = dict.find(QString::fromLatin1(key));
+    return v ? v->text : QString();
+}
+
+// The item dict at a row path, or nullptr.
+const Value* itemAt(const Value& root, const QString& path)
+{
+    const Value* node = &root;
+    for (const QString& part : path.split(QLatin1Char(','))) {
+        const Value* array = node->find(QStringLiteral("submenu"));
+        const int i = part.toInt();
+        if (!array || i < 0 || i >= array->items.size())
+            return nullptr;
+        node = &array->items.at(i);
+    }
+    return node;
+}
+
+// Every row path of the file, depth first: the rows of a fully opened browser in list order.
+QStringList allPaths(const Value& node, const QString& prefix = {})
+{
+    QStringList paths;
+    const Value* array = node.find(QStringLiteral("submenu"));
+    if (!array || array->type != PlistReference::Type::Array)
+        return paths;
+    for (int i = 0; i < array->items.size(); ++i) {
+        const QString p =
+            prefix.isEmpty() ? QString::number(i) : prefix + QLatin1Char(',') + QString::number(i);
+        paths << p << allPaths(array->items.at(i), p);
+    }
+    return paths;
+}
+
+QStringList rowPaths(const plistBrowser& b)
+{
+    QStringList paths;
+    for (int i = 0; i < b.rowCount(); ++i)
+        paths << b.rowTag(i).path;
+    return paths;
+}
+
+// The item table holds exactly the rows' paths, and each row shows and holds the item at its path.
+void expectRowsMirrorFile(const plistBrowser& b, const Value& root)
+{
+    QStringList keys = b.xdict.keys();
+    QStringList paths = rowPaths(b);
+    std::sort(keys.begin(), keys.end());
+    std::sort(paths.begin(), paths.end());
+    ASSERT_EQ(keys, paths);
+    for (int i = 0; i < b.rowCount(); ++i) {
+        const RowInfo tag = b.rowTag(i);
+        SCOPED_TRACE(tag.path.toStdString());
+        const Value* dict = itemAt(root, tag.path);
+        ASSERT_NE(dict, nullptr);
+        const bool folder = dict->find(QStringLiteral("submenu")) != nullptr;
+        const MenuItemClass item = b.xdict.value(tag.path);
+        EXPECT_EQ(item.name, text(*dict, "name"));
+        EXPECT_EQ(item.isFolder, folder);
+        EXPECT_EQ(tag.isFolder, folder);
+        if (!folder)
+            EXPECT_EQ(item.content, text(*dict, "content"));
+        const bool separator =
+            !folder && item.name.compare(QLatin1String("separator"), Qt::CaseInsensitive) == 0;
+        EXPECT_EQ(b.rowText(i), separator ? QStringLiteral("=============") : item.name);
+    }
+}
+
+class BrowserOnTexShopFiles : public ::testing::TestWithParam<const char*>
+{
+};
+
+} // namespace
+
+TEST_P(BrowserOnTexShopFiles, EverySubmenuOpensAndClosesWithTheTableFollowingTheRows)
+{
+    const QString fixture = TestSandbox::fixture(QString::fromLatin1(GetParam()));
+    QMap<QString, QByteArray> installed;
+    installed.insert(QStringLiteral("Macros_LaTeX.plist"), TestSandbox::readFile(fixture));
+    WindowHarness h(WindowHarness::Options(), installed);
+    plistBrowser& b = *h.window->Listbox1;
+    const auto root = PlistReference::read(fixture);
+    ASSERT_TRUE(root);
+    const PlistReference::Counts counts = PlistReference::count(*root);
+    ASSERT_GT(counts.submenus, 0);
+
+    EXPECT_EQ(b.rowCount(), counts.topLevel);
+    EXPECT_EQ(Module1::rootcnt[0], counts.topLevel - 1);
+    expectRowsMirrorFile(b, *root);
+
+    int opened = 0;
+    for (int i = 0; i < b.rowCount(); ++i) {
+        if (!b.rowTag(i).isFolder)
+            continue;
+        b.setRowExpanded(i, true);
+        ++opened;
+        ASSERT_TRUE(b.rowTag(i).isExpanded);
+        ASSERT_NO_FATAL_FAILURE(expectRowsMirrorFile(b, *root));
+    }
+    EXPECT_EQ(opened, counts.submenus);
+    EXPECT_EQ(rowPaths(b), allPaths(*root));
+    EXPECT_EQ(b.xdict.size(), counts.items);
+
+    for (int i = b.rowCount() - 1; i >= 0; --i) {
+        if (!b.rowTag(i).isExpanded)
+            continue;
+        b.setRowExpanded(i, false);
+        ASSERT_FALSE(b.rowTag(i).isExpanded);
+        ASSERT_NO_FATAL_FAILURE(expectRowsMirrorFile(b, *root));
+    }
+    EXPECT_EQ(b.rowCount(), counts.topLevel);
+    EXPECT_TRUE(h.sandbox.dialogs.messages.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, BrowserOnTexShopFiles,
+                         ::testing::Values("Macros_Latex.plist", "Macros_Context.plist",
+                                           "Macros_Latex-2.10.plist"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             for (char& ch : name)
+                                 if (!isalnum(static_cast<unsigned char>(ch)))
+                                     ch = '_';
+                             return name;
+                         });
+
+namespace
+{
+
+// Thirteen top-level items: 1 holds the folder 1,0 (two items) and an item; 12 holds four items.
+QByteArray nestedFile()
+{
+    using W = WindowHarness;
+    QStringList items;
+    for (int i = 0; i < 13; ++i) {
+        const QString n = QString::number(i);
+        if (i == 1)
+            items << W::submenu(n, {W::submenu(QStringLiteral("1,0"), {W::macro(QStringLiteral("a")),
+                                                                       W::macro(QStringLiteral("b"))}),
+                                    W::macro(QStringLiteral("1,1"))});
+        else if (i == 12)
+            items << W::submenu(n, {W::macro(QStringLiteral("w")), W::macro(QStringLiteral("x")),
+                                    W::macro(QStringLiteral("y")), W::macro(QStringLiteral("z"))});
+        else
+            items << W::macro(n);
+    }
+    return W::plist(items);
+}
+
+int indexOfPath(const plistBrowser& b, const QString& path)
+{
+    return rowPaths(b).indexOf(path);
+}
+
+} // namespace
+
+TEST(BrowserExpand, ClosingAFolderDropsOnlyTheKeysBelowItAndReopensChildrenClosed)
+{
+    QMap<QString, QByteArray> installed;
+    installed.insert(QStringLiteral("Macros_LaTeX.plist"), nestedFile());
+    WindowHarness h(WindowHarness::Options(), installed);
+    plistBrowser& b = *h.window->Listbox1;
+
+    b.setRowExpanded(12, true);
+    b.setRowExpanded(1, true);
+    // Opening a folder places its children directly below it.
+    EXPECT_EQ(rowPaths(b).mid(1, 4), (QStringList{"1", "1,0", "1,1", "2"}));
+    b.setRowExpanded(indexOfPath(b, QStringLiteral("1,0")), true);
+    EXPECT_EQ(rowPaths(b).mid(1, 6), (QStringList{"1", "1,0", "1,0,0", "1,0,1", "1,1", "2"}));
+    EXPECT_EQ(indexOfPath(b, QStringLiteral("12,3")), 12 + 4 + 4);
+
+    b.setRowExpanded(1, false);
+    QStringList keys = b.xdict.keys();
+    std::sort(keys.begin(), keys.end());
+    for (const QString& k : keys)
+        EXPECT_FALSE(k.startsWith(QStringLiteral("1,"))) << k.toStdString();
+    EXPECT_TRUE(b.xdict.contains(QStringLiteral("1")));
+    EXPECT_TRUE(b.xdict.contains(QStringLiteral("10")));
+    EXPECT_TRUE(b.xdict.contains(QStringLiteral("12,3")));
+    EXPECT_EQ(b.xdict.size(), 13 + 4);
+    EXPECT_EQ(b.rowCount(), 13 + 4);
+
+    b.setRowExpanded(1, true);
+    const int child = indexOfPath(b, QStringLiteral("1,0"));
+    ASSERT_EQ(child, 2);
+    EXPECT_FALSE(b.rowTag(child).isExpanded);
+    EXPECT_TRUE(b.rowTag(child).isFolder);
+    EXPECT_FALSE(b.topLevelItem(1)->child(0)->isExpanded());
+    EXPECT_FALSE(b.xdict.contains(QStringLiteral("1,0,0")));
+    EXPECT_EQ(b.rowCount(), 13 + 2 + 4);
+}
+
+TEST(BrowserRows, SeparatorsShowTheSeparatorTextAndFoldersTheirName)
+{
+    using W = WindowHarness;
+    QMap<QString, QByteArray> installed;
+    installed.insert(
+        QStringLiteral("Macros_LaTeX.plist"),
+        W::plist({W::macro(QStringLiteral("separator")),
+                  W::submenu(QStringLiteral("Separator"), {W::macro(QStringLiteral("SEPARATOR")),
+                                                           W::submenu(QStringLiteral("Empty"), {})}),
+                  W::macro(QStringLiteral("Separators"))}));
+    WindowHarness h(W::Options(), installed);
+    plistBrowser& b = *h.window->Listbox1;
+    b.setRowExpanded(1, true);
+    b.setRowExpanded(3, true);
+
+    const struct {
+        const char* path;
+        const char* text;
+        bool folder;
+    } rows[] = {{"0", "=============", false},
+                {"1", "Separator", true},
+                {"1,0", "=============", false},
+                {"1,1", "Empty", true},
+                {"2", "Separators", false}};
+    ASSERT_EQ(b.rowCount(), 5);
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(b.rowTag(i).path, QString::fromLatin1(rows[i].path));
+        EXPECT_EQ(b.rowText(i), QString::fromLatin1(rows[i].text));
+        EXPECT_EQ(b.rowTag(i).isFolder, rows[i].folder);
+    }
+    // An empty submenu opens to no rows but is marked open.
+    EXPECT_TRUE(b.rowTag(3).isExpanded);
+}
+
+TEST(BrowserLoad, FileContentsTable)
+{
+    using W = WindowHarness;
+    struct Case {
+        const char* title;
+        QByteArray file;
+        QStringList rows;
+        int rootcnt;
+        QString message; // the start of the one message shown; empty for none
+    };
+    WindowHarness h;
+    Window1& w = *h.window;
+    const QByteArray notXml = "<plist><dict><array></dict>";
+    pugi::xml_document reference;
+    const QString notXmlPath =
+        TestSandbox::writeFile(h.path(QStringLiteral("Documents/notxml.plist")), notXml);
+    const QString parserMessage = QString::fromUtf8(
+        reference.load_file(QFile::encodeName(notXmlPath).constData(), MacroDocument::parseOptions)
+            .description());
+
+    const QByteArray malformed =
+        W::plist({W::macro(QStringLiteral("before")),
+                  QStringLiteral(
+                      "<dict><key>name</key><string>odd</string><key>comment</key><string>x</string></dict>"),
+                  W::macro(QStringLiteral("after"))});
+    const QByteArray arrayRoot = "<?xml version=\"1.0\"?><plist><array><dict/></array></plist>";
+    const Case cases[] = {
+        {"EmptyArray", W::plist({}), {}, -1, {}},
+        {"NotXml", notXml, {}, -1, QStringLiteral("XML error: ") + parserMessage},
+        {"MalformedDict",
+         malformed,
+         {"before", "odd", "after"},
+         2,
+         QStringLiteral("Unrecognized key: comment")},
+        {"NoRootDict", arrayRoot, {}, -1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        h.sandbox.dialogs.messages.clear();
+        const QString path = TestSandbox::writeFile(h.path(QStringLiteral("Documents/case.plist")), c.file);
+        w.Listbox2->plfile = FileRef(path);
+        w.Listbox2->load();
+        QStringList texts;
+        for (int i = 0; i < w.Listbox2->rowCount(); ++i)
+            texts << w.Listbox2->rowText(i);
+        EXPECT_EQ(texts, c.rows);
+        EXPECT_EQ(w.Listbox2->xdict.size(), c.rows.size());
+        EXPECT_EQ(Module1::rootcnt[1], c.rootcnt);
+        ASSERT_EQ(h.sandbox.dialogs.messages.size(), c.message.isEmpty() ? 0 : 1);
+        if (!c.message.isEmpty())
+            EXPECT_TRUE(h.sandbox.dialogs.messages.at(0).startsWith(c.message))
+                << h.sandbox.dialogs.messages.at(0).toStdString();
+    }
+}
+
+TEST(BrowserLoad, RightLoadClearsSourceChangedLeftDoesNotBothClearIgnore)
+{
+    WindowHarness h;
+    Window1& w = *h.window;
+    w.source_changed = true;
+    w.ignore = true;
+    w.Listbox1->load();
+    EXPECT_TRUE(w.source_changed);
+    EXPECT_FALSE(w.ignore);
+    w.ignore = true;
+    w.Listbox2->load();
+    EXPECT_FALSE(w.source_changed);
+    EXPECT_FALSE(w.ignore);
+}

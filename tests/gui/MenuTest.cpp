@@ -1,0 +1,156 @@
+#include "WindowHarness.h"
+
+#include "browser/plistBrowser.h"
+#include "ui/MenuBar1.h"
+#include "ui/Window1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextCursor>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using W = WindowHarness;
+
+QMenu* menuNamed(MenuBar1& bar, const char* name)
+{
+    return bar.findChild<QMenu*>(QString::fromLatin1(name));
+}
+
+// Gives field the keyboard focus in the active main window, as a click on it would.
+void focus(Window1& w, QWidget* field)
+{
+    QApplication::setActiveWindow(&w);
+    field->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+}
+
+} // namespace
+
+TEST(Menus, ItemsNamesCaptionsAndShortcutsInOrder)
+{
+    W h;
+    MenuBar1& bar = *h.window->menuBar1;
+    EXPECT_EQ(h.window->menuBar(), &bar);
+    QMenu* file = menuNamed(bar, "FileMenu");
+    QMenu* edit = menuNamed(bar, "EditMenu");
+    ASSERT_TRUE(file && edit);
+    const QList<QAction*> top = bar.actions();
+    ASSERT_EQ(top.size(), 2);
+    EXPECT_EQ(top.at(0)->menu(), file);
+    EXPECT_EQ(top.at(1)->menu(), edit);
+    EXPECT_EQ(file->title(), QStringLiteral("&File"));
+    EXPECT_EQ(edit->title(), QStringLiteral("&Edit"));
+
+    ASSERT_EQ(file->actions().size(), 1);
+    EXPECT_EQ(file->actions().at(0)->objectName(), QStringLiteral("FileQuit"));
+    EXPECT_EQ(file->actions().at(0)->shortcut(), QKeySequence(QKeySequence::Quit));
+    EXPECT_EQ(file->actions().at(0)->menuRole(), QAction::QuitRole);
+
+    const struct {
+        const char* name;
+        const char* caption; // nullptr for a separator line
+        QKeySequence shortcut;
+    } items[] = {
+        {"EditUndo", "&Undo", QKeySequence::Undo},
+        {"UntitledMenu1", nullptr, {}},
+        {"EditCut", "Cu&t", QKeySequence::Cut},
+        {"EditCopy", "&Copy", QKeySequence::Copy},
+        {"EditPaste", "&Paste", QKeySequence::Paste},
+        {"EditClear", "&Delete", {}},
+        {"UntitledMenu0", nullptr, {}},
+        {"EditSelectAll", "Select &All", QKeySequence::SelectAll},
+    };
+    const QList<QAction*> actions = edit->actions();
+    ASSERT_EQ(actions.size(), int(std::size(items)));
+    for (int i = 0; i < actions.size(); ++i) {
+        SCOPED_TRACE(items[i].name);
+        QAction* a = actions.at(i);
+        EXPECT_EQ(a->objectName(), QString::fromLatin1(items[i].name));
+        EXPECT_EQ(a->isSeparator(), items[i].caption == nullptr);
+        if (items[i].caption)
+            EXPECT_EQ(a->text(), QString::fromLatin1(items[i].caption));
+        EXPECT_EQ(a->shortcut(), items[i].shortcut);
+        EXPECT_TRUE(a->isVisible());
+    }
+    EXPECT_FALSE(QKeySequence(QKeySequence::Copy).isEmpty());
+}
+
+TEST(Menus, ReadOnlyFieldCopiesButIsNeverChanged)
+{
+    W h;
+    Window1& w = *h.window;
+    MenuBar1& bar = *w.menuBar1;
+    w.Listbox2->click(0, 2);
+    QPlainTextEdit* area = w.TextArea2;
+    ASSERT_TRUE(area->isReadOnly());
+    const QString text = area->toPlainText();
+    ASSERT_FALSE(text.isEmpty());
+    QApplication::clipboard()->setText(QStringLiteral("on the clipboard"));
+    focus(w, area);
+    area->selectAll();
+    bar.updateEditActions();
+
+    EXPECT_TRUE(bar.EditCopy->isEnabled());
+    EXPECT_TRUE(bar.EditSelectAll->isEnabled());
+    for (QAction* a : {bar.EditCut, bar.EditPaste, bar.EditClear, bar.EditUndo})
+        EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+    for (QAction* a : {bar.EditCut, bar.EditPaste, bar.EditClear, bar.EditUndo})
+        a->trigger();
+    EXPECT_EQ(area->toPlainText(), text);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("on the clipboard"));
+
+    bar.EditCopy->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), text);
+    // The keyboard shortcut of Paste does not change the field either.
+    QTest::keySequence(area, QKeySequence::Paste);
+    EXPECT_EQ(area->toPlainText(), text);
+}
+
+TEST(Menus, EditableFieldTakesPasteCutDeleteSelectAllAndUndo)
+{
+    W h;
+    Window1& w = *h.window;
+    MenuBar1& bar = *w.menuBar1;
+    QPlainTextEdit* area = w.TextArea1;
+    ASSERT_FALSE(area->isReadOnly());
+    w.Listbox1->click(0, 1);
+    area->setPlainText(QStringLiteral("abc"));
+    focus(w, area);
+    area->moveCursor(QTextCursor::End);
+    QApplication::clipboard()->setText(QStringLiteral("XYZ"));
+    bar.updateEditActions();
+
+    ASSERT_TRUE(bar.EditPaste->isEnabled());
+    bar.EditPaste->trigger();
+    EXPECT_EQ(area->toPlainText(), QStringLiteral("abcXYZ"));
+    EXPECT_FALSE(w.PushButton5->isHidden());
+
+    bar.EditSelectAll->trigger();
+    EXPECT_EQ(area->textCursor().selectedText(), QStringLiteral("abcXYZ"));
+    ASSERT_TRUE(bar.EditCut->isEnabled());
+    bar.EditCut->trigger();
+    EXPECT_EQ(area->toPlainText(), QString());
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("abcXYZ"));
+
+    bar.EditPaste->trigger();
+    QTextCursor cursor = area->textCursor();
+    cursor.setPosition(1);
+    cursor.setPosition(3, QTextCursor::KeepAnchor);
+    area->setTextCursor(cursor);
+    ASSERT_TRUE(bar.EditClear->isEnabled());
+    bar.EditClear->trigger();
+    EXPECT_EQ(area->toPlainText(), QStringLiteral("aXYZ"));
+
+    ASSERT_TRUE(bar.EditUndo->isEnabled());
+    bar.EditUndo->trigger();
+    EXPECT_EQ(area->toPlainText(), QStringLiteral("abcXYZ"));
+}
