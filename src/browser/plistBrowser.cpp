@@ -27,11 +27,22 @@
 const QString plistBrowser::payloadMimeType = QStringLiteral("application/x-branwick-macro-payloads");
 
 // A row of the list with its tag kept beside it.
+// A row of the list with its tag and its text kept beside it. The text is answered from here
+// rather than stored as item data, which keeps a reload of a long file quick.
 class plistBrowser::Row : public QTreeWidgetItem
 {
 public:
-    explicit Row(const RowInfo& tag) : tag(tag) {}
+    Row(const RowInfo& tag, const QString& text) : tag(tag), text(text) {}
+
+    QVariant data(int column, int role) const override
+    {
+        if (column == 0 && (role == Qt::DisplayRole || role == Qt::ToolTipRole))
+            return text;
+        return QTreeWidgetItem::data(column, role);
+    }
+
     RowInfo tag;
+    QString text;
 };
 
 namespace
@@ -101,13 +112,11 @@ MenuItemClass plistBrowser::readItem(pugi::xml_node dict) const
 
 plistBrowser::Row* plistBrowser::makeRow(const MenuItemClass& item, const QString& path) const
 {
-    auto* row = new Row(RowInfo(false, false, path));
+    const QString text = !item.isFolder && item.isSeparator() ? Window1::instance()->separator : item.name;
+    auto* row = new Row(RowInfo(false, false, path), text);
     if (item.isFolder) {
-        row->setText(0, item.name);
         row->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
         row->tag.isFolder = true;
-    } else {
-        row->setText(0, item.isSeparator() ? Window1::instance()->separator : item.name);
     }
     return row;
 }
@@ -439,7 +448,7 @@ RowInfo plistBrowser::rowTag(int i) const
 QString plistBrowser::rowText(int i) const
 {
     const Row* row = rowAt(i);
-    return row ? row->text(0) : QString();
+    return row ? row->text : QString();
 }
 
 bool plistBrowser::isRowSelected(int i) const
