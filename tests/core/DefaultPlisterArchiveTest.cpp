@@ -1,0 +1,40 @@
+#include "app/Module1.h"
+#include "editing/PlisterCommands.h"
+#include "platform/FileRef.h"
+
+#include "support/PlistReference.h"
+#include "support/QtPrinters.h"
+#include "support/TestSandbox.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+// Out of the box the installer points at the plister archive this build made, with its digest:
+// answering Yes at the first start installs a working plister through the installer's own steps.
+TEST(DefaultPlisterArchive, FirstStartInstallsAWorkingPlister)
+{
+    TestSandbox sandbox;
+    ASSERT_TRUE(Module1::plisterUrl.startsWith(QStringLiteral("file://")))
+        << Module1::plisterUrl.toStdString();
+    ASSERT_EQ(Module1::plisterDigest.size(), 64);
+    const QString file = sandbox.macrosFolder() + QStringLiteral("/Macros_LaTeX.plist");
+    ASSERT_TRUE(QFile::copy(TestSandbox::fixture(QStringLiteral("Macros_Latex.plist")), file));
+
+    sandbox.dialogs.yesNoAnswers << true;
+    ASSERT_TRUE(Module1::init());
+    EXPECT_EQ(sandbox.dialogs.questions,
+              QStringList{QStringLiteral("Program plister not found. Download and install?")});
+    EXPECT_TRUE(sandbox.dialogs.messages.isEmpty()) << sandbox.dialogs.messages.join('|').toStdString();
+    ASSERT_TRUE(Module1::hasplister);
+    EXPECT_EQ(Module1::plister, sandbox.folders().applicationData() + QStringLiteral("/Branwick/plister"));
+
+    PlisterCommands::changecontent(FileRef(file), QStringLiteral("0"), QStringLiteral("$x$ & \"y\""),
+                                   QStringLiteral("Renamed"));
+    EXPECT_TRUE(sandbox.dialogs.messages.isEmpty()) << sandbox.dialogs.messages.join('|').toStdString();
+    const auto root = PlistReference::read(file);
+    ASSERT_TRUE(root);
+    const PlistReference::Value& first = root->find(QStringLiteral("submenu"))->items.at(0);
+    EXPECT_EQ(first.find(QStringLiteral("name"))->text, QStringLiteral("Renamed"));
+    EXPECT_EQ(first.find(QStringLiteral("content"))->text, QStringLiteral("$x$ & \"y\""));
+}
