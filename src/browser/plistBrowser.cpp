@@ -507,42 +507,34 @@ void plistBrowser::startDrag(Qt::DropActions)
     drag->exec(Qt::CopyAction, Qt::CopyAction);
 }
 
-bool plistBrowser::acceptsDrag(const QDropEvent* event) const
+bool plistBrowser::acceptCopy(QDropEvent* event) const
 {
     // Rows dragged within one browser are not copied onto itself.
-    if (event->source() == this)
-        return false;
-    return event->mimeData()->hasFormat(payloadMimeType) || event->mimeData()->hasText();
+    const QMimeData* data = event->mimeData();
+    const bool accepted = event->source() != this && (data->hasFormat(payloadMimeType) || data->hasText());
+    if (accepted) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+    return accepted;
 }
 
 void plistBrowser::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (!acceptsDrag(event)) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
+    acceptCopy(event);
 }
 
 void plistBrowser::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (!acceptsDrag(event)) {
-        event->ignore();
-        return;
-    }
+    // The tree shows where the pointer is; the dropped items still go to the end of the top level.
     QTreeWidget::dragMoveEvent(event);
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
+    acceptCopy(event);
 }
 
 void plistBrowser::dropEvent(QDropEvent* event)
 {
-    if (!acceptsDrag(event)) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-    Event_DropObject(event->mimeData());
+    if (acceptCopy(event))
+        Event_DropObject(event->mimeData());
 }

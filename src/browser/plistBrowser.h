@@ -90,7 +90,8 @@ private:
     int indexOf(const QTreeWidgetItem* item) const;
     Row* makeRow(const MenuItemClass& item, const QString& path) const;
     MenuItemClass readItem(pugi::xml_node dict) const;
-    bool acceptsDrag(const QDropEvent* event) const;
+    // Accepts a drop from elsewhere as a copy, or ignores it; true when accepted.
+    bool acceptCopy(QDropEvent* event) const;
     void rowsChanged() { m_rowsValid = false; }
 
     std::unique_ptr<MacroDocument> m_document;
