@@ -46,6 +46,10 @@ AtomicFile::Result AtomicFile::write(const std::string& path, const std::string&
 {
     // The new text goes to a temporary file beside the target, so that the final
     // rename stays on one file system and replaces the file in one step.
+    // Replacing by rename needs only the folder's permission; a file the user may not write
+    // must stay as it is, as it would with an ordinary write.
+    if (::access(path.c_str(), W_OK) != 0 && errno != ENOENT)
+        return failure("Cannot write", path, errno);
     const auto slash = path.rfind('/');
     const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
     std::string temp = folderOf(path) + "/." + base + ".XXXXXX";

@@ -113,3 +113,30 @@ TEST(AtomicFile, SuccessfulWritesLeaveNoTemporaryFiles)
 }
 
 } // namespace
+
+// Replacing goes through the folder, but a file its user may not write stays untouched, as with
+// an ordinary write. Root may write anything, so the write is tried as an unprivileged user then.
+TEST(AtomicFile, ReadOnlyFileIsNotReplaced)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string path = dir.filePath(QStringLiteral("locked.plist")).toStdString();
+    ASSERT_TRUE(AtomicFile::write(path, "old text"));
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    ASSERT_EQ(::chmod(dir.path().toLocal8Bit().constData(), 0777), 0);
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::getuid() == 0 && ::setuid(65534) != 0)
+            ::_exit(3);
+        const AtomicFile::Result result = AtomicFile::write(path, "new text");
+        ::_exit(result.ok ? 1 : (result.error.find("Permission denied") != std::string::npos ? 0 : 2));
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: replaced, 2: other error, 3: could not drop root";
+    EXPECT_EQ(readAll(path), "old text");
+    EXPECT_EQ(modeOf(path), 0444u);
+}
