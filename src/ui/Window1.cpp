@@ -2,6 +2,7 @@
 
 #include "app/Module1.h"
 #include "browser/plistBrowser.h"
+#include "editing/ItemEditing.h"
 #include "platform/AtomicFile.h"
 #include "platform/Dialogs.h"
 #include "platform/Platform.h"
@@ -157,6 +158,10 @@ Window1::Window1(QWidget* parent) : QMainWindow(parent)
     connect(PopupMenu2, &QComboBox::currentIndexChanged, this, &Window1::PopupMenu2_Change);
     connect(PushButton1, &QPushButton::clicked, this, &Window1::PushButton1_Action);
     connect(PushButton2, &QPushButton::clicked, this, &Window1::PushButton2_Action);
+    connect(PushButton3, &QPushButton::clicked, this, &Window1::PushButton3_Action);
+    connect(PushButton4, &QPushButton::clicked, this, &Window1::PushButton4_Action);
+    connect(PushButton5, &QPushButton::clicked, this, &Window1::PushButton5_Action);
+    connect(PushButton6, &QPushButton::clicked, this, &Window1::PushButton6_Action);
 
     StaticText4_Open();
     StaticText10_Open();
@@ -347,6 +352,26 @@ void Window1::PushButton2_Action()
                                folder);
     if (result.output.contains(QLatin1String("identical"), Qt::CaseInsensitive))
         Platform::dialogs().message(QStringLiteral("The two macros are identical."));
+}
+
+void Window1::PushButton3_Action()
+{
+    ItemEditing::deleteSelected(*this, 2);
+}
+
+void Window1::PushButton4_Action()
+{
+    ItemEditing::deleteSelected(*this, 1);
+}
+
+void Window1::PushButton5_Action()
+{
+    ItemEditing::saveEdits(*this, 1);
+}
+
+void Window1::PushButton6_Action()
+{
+    ItemEditing::saveEdits(*this, 2);
 }
 
 FileRef Window1::sourceFile() const

@@ -83,6 +83,12 @@ public:
     void PushButton1_Action();
     // Compare: shows the two contents in the diff viewer.
     void PushButton2_Action();
+    // Delete selected, right and left.
+    void PushButton3_Action();
+    void PushButton4_Action();
+    // Save the edited name and content, left and right.
+    void PushButton5_Action();
+    void PushButton6_Action();
 
     void checkcompare();
     void checkdelete();

@@ -1,0 +1,99 @@
+#include "editing/ItemEditing.h"
+
+#include "browser/plistBrowser.h"
+#include "editing/PlisterCommands.h"
+#include "platform/Dialogs.h"
+#include "platform/Platform.h"
+#include "ui/Window1.h"
+
+#include <QLineEdit>
+#include <QList>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace
+{
+
+struct Side {
+    plistBrowser* browser;
+    QLineEdit* name;
+    QPlainTextEdit* content;
+};
+
+Side sideOf(Window1& window, int side)
+{
+    if (side == 1)
+        return {window.Listbox1, window.TextField1, window.TextArea1};
+    return {window.Listbox2, window.TextField2, window.TextArea2};
+}
+
+} // namespace
+
+void ItemEditing::deleteSelected(Window1& window, int side)
+{
+    const Side s = sideOf(window, side);
+    if (s.browser->selectionIndex() < 0)
+        return;
+    FileRef file = s.browser->plfile;
+    if (side == 2) {
+        file = FileRef::fromShellPath(window.StaticText10->text());
+        if (file.isNull() || !file.exists())
+            return;
+        if (!file.isWriteable()) {
+            Platform::dialogs().message(QStringLiteral("Target file: ") + file.shellPath() +
+                                        QStringLiteral(" is not writeable. Bailing."));
+            return;
+        }
+    }
+    QList<int> selection;
+    const int rows = s.browser->rowCount();
+    for (int i = 0; i < rows; ++i) {
+        if (s.browser->isRowSelected(i))
+            selection << i;
+    }
+    // From the last selected row up: removing a row never moves one that is still to be removed.
+    for (auto it = selection.crbegin(); it != selection.crend(); ++it)
+        PlisterCommands::removeitem(file, s.browser->rowTag(*it).path);
+    s.content->setPlainText(QString());
+    s.name->setText(QString());
+    (side == 1 ? window.PushButton4 : window.PushButton3)->setVisible(false);
+    s.browser->load();
+}
+
+void ItemEditing::saveEdits(Window1& window, int side)
+{
+    const Side s = sideOf(window, side);
+    FileRef file = s.browser->plfile;
+    if (side == 2) {
+        file = FileRef::fromShellPath(window.StaticText10->text());
+        if (file.isNull() || !file.exists())
+            return;
+    }
+    // Without a selected row there is no item to write to.
+    const int selected = s.browser->selectionIndex();
+    if (selected < 0)
+        return;
+    PlisterCommands::changecontent(file, s.browser->rowTag(selected).path, s.content->toPlainText(),
+                                   s.name->text());
+    s.content->setPlainText(QString());
+    s.name->setText(QString());
+    (side == 1 ? window.PushButton5 : window.PushButton6)->setVisible(false);
+
+    const int held = s.browser->selectionIndex();
+    QList<int> open;
+    const int rows = s.browser->rowCount();
+    for (int i = 0; i < rows; ++i) {
+        const RowInfo tag = s.browser->rowTag(i);
+        if (tag.isFolder && tag.isExpanded)
+            open << i;
+    }
+    s.browser->deleteAllRows();
+    s.browser->load();
+    // Opened top down, every row above a noted one is as it was, so each index names the same row.
+    for (int i : std::as_const(open))
+        s.browser->setRowExpanded(i, true);
+    s.browser->setSelectionIndex(held);
+    if (held >= 0)
+        s.browser->click(held, side);
+    window.update();
+}
