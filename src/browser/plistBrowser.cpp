@@ -478,8 +478,30 @@ void plistBrowser::setSelectionIndex(int i)
 
 void plistBrowser::setRowExpanded(int i, bool open)
 {
-    if (Row* row = rowAt(i))
+    // Only folder rows open: an index noted before the file changed may now name a plain row.
+    Row* row = rowAt(i);
+    if (row && row->tag.isFolder)
         row->setExpanded(open);
+}
+
+void plistBrowser::reloadKeepingView(int side)
+{
+    const int held = selectionIndex();
+    QList<int> open;
+    const int n = rowCount();
+    for (int i = 0; i < n; ++i) {
+        const RowInfo& tag = m_rows.at(i)->tag;
+        if (tag.isFolder && tag.isExpanded)
+            open << i;
+    }
+    deleteAllRows();
+    load();
+    // Opened top down, every row above a noted one is as it was, so each index names the same row.
+    for (int i : std::as_const(open))
+        setRowExpanded(i, true);
+    setSelectionIndex(held);
+    if (held >= 0)
+        click(held, side);
 }
 
 void plistBrowser::deleteAllRows()

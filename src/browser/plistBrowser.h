@@ -71,8 +71,12 @@ public:
     int selectionIndex() const;
     // Selects list row i alone; -1 clears the selection.
     void setSelectionIndex(int i);
-    // Opens or closes folder row i, running the same notices as the user's click.
+    // Opens or closes folder row i, running the same notices as the user's click; other rows stay as they
+    // are.
     void setRowExpanded(int i, bool open);
+    // Reloads after a change of the file with the same submenus open and the same row selected,
+    // shown again in the fields of side.
+    void reloadKeepingView(int side);
     // Removes every row and empties the item table.
     void deleteAllRows();
 

@@ -79,21 +79,6 @@ void ItemEditing::saveEdits(Window1& window, int side)
     s.name->setText(QString());
     (side == 1 ? window.PushButton5 : window.PushButton6)->setVisible(false);
 
-    const int held = s.browser->selectionIndex();
-    QList<int> open;
-    const int rows = s.browser->rowCount();
-    for (int i = 0; i < rows; ++i) {
-        const RowInfo tag = s.browser->rowTag(i);
-        if (tag.isFolder && tag.isExpanded)
-            open << i;
-    }
-    s.browser->deleteAllRows();
-    s.browser->load();
-    // Opened top down, every row above a noted one is as it was, so each index names the same row.
-    for (int i : std::as_const(open))
-        s.browser->setRowExpanded(i, true);
-    s.browser->setSelectionIndex(held);
-    if (held >= 0)
-        s.browser->click(held, side);
+    s.browser->reloadKeepingView(side);
     window.update();
 }

@@ -3,6 +3,7 @@
 #include "app/Module1.h"
 #include "browser/plistBrowser.h"
 #include "editing/ItemEditing.h"
+#include "editing/Window2.h"
 #include "platform/AtomicFile.h"
 #include "platform/Dialogs.h"
 #include "platform/Platform.h"
@@ -162,6 +163,9 @@ Window1::Window1(QWidget* parent) : QMainWindow(parent)
     connect(PushButton4, &QPushButton::clicked, this, &Window1::PushButton4_Action);
     connect(PushButton5, &QPushButton::clicked, this, &Window1::PushButton5_Action);
     connect(PushButton6, &QPushButton::clicked, this, &Window1::PushButton6_Action);
+    connect(PushButton7, &QPushButton::clicked, this, &Window1::PushButton7_Action);
+    connect(PushButton8, &QPushButton::clicked, this, &Window1::PushButton8_Action);
+    runCreateDialog = [](Window2& dialog) { dialog.exec(); };
 
     StaticText4_Open();
     StaticText10_Open();
@@ -372,6 +376,24 @@ void Window1::PushButton5_Action()
 void Window1::PushButton6_Action()
 {
     ItemEditing::saveEdits(*this, 2);
+}
+
+void Window1::PushButton7_Action()
+{
+    showCreateDialog(1);
+}
+
+void Window1::PushButton8_Action()
+{
+    showCreateDialog(2);
+}
+
+void Window1::showCreateDialog(int side)
+{
+    desc = side;
+    // Each showing makes a fresh dialog, so it always starts as it opens.
+    Window2 dialog(this);
+    runCreateDialog(dialog);
 }
 
 FileRef Window1::sourceFile() const

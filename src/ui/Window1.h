@@ -4,9 +4,12 @@
 
 #include <QMainWindow>
 
+#include <functional>
+
 class AnchorLayout;
 class MenuBar1;
 class plistBrowser;
+class Window2;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -89,6 +92,12 @@ public:
     // Save the edited name and content, left and right.
     void PushButton5_Action();
     void PushButton6_Action();
+    // Create..., left and right: the Create dialog for that side.
+    void PushButton7_Action();
+    void PushButton8_Action();
+
+    // Shows the Create dialog modally; tests replace it to answer the dialog themselves.
+    std::function<void(Window2&)> runCreateDialog;
 
     void checkcompare();
     void checkdelete();
@@ -107,6 +116,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void showCreateDialog(int side);
     // The file the source path field names, or none.
     FileRef sourceFile() const;
     // A private folder for the comparison files, made on first use.

@@ -29,6 +29,9 @@ TestSandbox::TestSandbox()
 
 TestSandbox::~TestSandbox()
 {
+    // A sandbox made while this one lived has installed its own services; those stay.
+    if (&Platform::folders() != m_folders.get())
+        return;
     static SystemFolders systemFolders;
     static QtProcessRunner systemRunner;
     Platform::install(&systemFolders, &systemRunner, nullptr);

@@ -1,0 +1,219 @@
+#include "WindowHarness.h"
+
+#include "app/Module1.h"
+#include "browser/plistBrowser.h"
+#include "editing/Window2.h"
+#include "support/PlistReference.h"
+#include "ui/Window1.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace
+{
+
+using Value = PlistReference::Value;
+
+const Value* arrayAt(const Value& root, const QList<int>& where)
+{
+    const Value* array = root.find(QStringLiteral("submenu"));
+    for (int i : where)
+        array = array->items.at(i).find(QStringLiteral("submenu"));
+    return array;
+}
+
+// The left browser on a small installed file, this build's plister installed; the dialog is
+// answered by the test instead of the user.
+class CreateDialog : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // One sandbox at a time: the old one must be gone before the new one installs its services.
+        h.reset();
+        h = std::make_unique<WindowHarness>();
+        w = h->window.get();
+        QFile::remove(Module1::plister);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(BRANWICK_PLISTER_TOOL), Module1::plister));
+        leftPath = h->macrosFolder() + QStringLiteral("/Macros_LaTeX.plist");
+        TestSandbox::writeFile(
+            leftPath,
+            WindowHarness::plist({
+                WindowHarness::macro(QStringLiteral("A")),
+                WindowHarness::submenu(QStringLiteral("Menu"), {WindowHarness::macro(QStringLiteral("x")),
+                                                                WindowHarness::macro(QStringLiteral("y"))}),
+                WindowHarness::macro(QStringLiteral("B")),
+            }));
+        w->Listbox1->load();
+    }
+
+    // Presses the left Create button; answer fills the dialog and presses its buttons.
+    void create(const std::function<void(Window2&)>& answer)
+    {
+        w->runCreateDialog = [&](Window2& dialog) {
+            shown = true;
+            answer(dialog);
+        };
+        w->PushButton7->click();
+    }
+
+    std::unique_ptr<WindowHarness> h;
+    Window1* w = nullptr;
+    QString leftPath;
+    bool shown = false;
+};
+
+} // namespace
+
+TEST_F(CreateDialog, OpensWithItsControls)
+{
+    Window2 dialog(w);
+    w->desc = 2;
+    dialog.Event_Open();
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Create new..."));
+    EXPECT_EQ(dialog.size(), QSize(358, 228));
+    EXPECT_TRUE(dialog.RadioButton1->isChecked());
+    EXPECT_EQ(dialog.TextField1->text(), QStringLiteral("New item"));
+    EXPECT_EQ(dialog.TextField2->text(), QStringLiteral("External plist"));
+    EXPECT_TRUE(dialog.TextField2->isReadOnly());
+    EXPECT_EQ(dialog.TextField1->geometry(), QRect(181, 8, 165, 24));
+    EXPECT_EQ(dialog.RadioButton3->geometry(), QRect(8, 72, 100, 20));
+    EXPECT_TRUE(dialog.PushButton1->isDefault());
+    w->desc = 1;
+    dialog.Event_Open();
+    EXPECT_EQ(dialog.TextField2->text(), QStringLiteral("TeXShop's Macros menu"));
+}
+
+TEST_F(CreateDialog, KindSwitchAdaptsTheName)
+{
+    struct Step {
+        QString before;
+        int radio; // 1 Item, 2 Submenu, 3 Separator
+        QString after;
+        bool enabled;
+    };
+    const Step steps[] = {
+        {"New item", 2, "submenu", true}, {"submenu", 1, "New item", true}, {"new item", 2, "submenu", true},
+        {"", 2, "submenu", true},         {"SUBMENU", 1, "New item", true}, {"Mine", 2, "Mine", true},
+        {"Mine", 3, "Mine", false},       {"  ", 1, "New item", true},
+    };
+    Window2 dialog(w);
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.before.toStdString() + " -> " + std::to_string(s.radio));
+        dialog.TextField1->setText(s.before);
+        QRadioButton* radio = s.radio == 1   ? dialog.RadioButton1
+                              : s.radio == 2 ? dialog.RadioButton2
+                                             : dialog.RadioButton3;
+        radio->click();
+        EXPECT_EQ(dialog.TextField1->text(), s.after);
+        EXPECT_EQ(dialog.TextField1->isEnabled(), s.enabled);
+        EXPECT_EQ(dialog.Label1->isEnabled(), s.enabled);
+    }
+}
+
+TEST_F(CreateDialog, CreatesEachKindAfterTheSelectionOrAtTheEnd)
+{
+    struct Case {
+        const char* label;
+        int selectedRow; // -1 none; rows: 0 A, 1 Menu (closed), 2 B
+        int radio;
+        QString name;
+        QList<int> where; // the array that receives it
+        int at;
+        QString expectedName;
+        bool submenu;
+    };
+    const Case cases[] = {
+        {"item at the end", -1, 1, "  Foo  ", {}, 3, "Foo", false},
+        {"submenu after an item", 0, 2, "Sub", {}, 1, "Sub", true},
+        {"separator into a closed submenu", 1, 3, "ignored", {1}, 0, "Separator", false},
+        {"item after the last top-level item", 2, 1, "Last", {}, 3, "Last", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        SetUp();
+        w->Listbox1->setSelectionIndex(c.selectedRow);
+        create([&](Window2& dialog) {
+            (c.radio == 1   ? dialog.RadioButton1
+             : c.radio == 2 ? dialog.RadioButton2
+                            : dialog.RadioButton3)
+                ->click();
+            dialog.TextField1->setText(c.name);
+            dialog.PushButton1->click();
+            EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        });
+        EXPECT_EQ(w->desc, 1);
+        EXPECT_TRUE(h->sandbox.dialogs.messages.isEmpty())
+            << h->sandbox.dialogs.messages.join('|').toStdString();
+        const auto root = PlistReference::read(leftPath);
+        ASSERT_TRUE(root);
+        const Value& made = arrayAt(*root, c.where)->items.at(c.at);
+        EXPECT_EQ(made.find(QStringLiteral("name"))->text, c.expectedName);
+        EXPECT_EQ(made.find(QStringLiteral("submenu")) != nullptr, c.submenu);
+        if (c.radio == 1)
+            EXPECT_EQ(made.find(QStringLiteral("content"))->text, QString());
+        EXPECT_EQ(w->Listbox1->selectionIndex(), c.selectedRow);
+        if (c.selectedRow == 1)
+            EXPECT_FALSE(w->Listbox1->rowTag(1).isExpanded);
+    }
+}
+
+TEST_F(CreateDialog, InsideAnOpenSubmenuTheViewComesBack)
+{
+    w->Listbox1->setRowExpanded(1, true);
+    w->Listbox1->setSelectionIndex(2); // x, row path 1,0
+    create([](Window2& dialog) {
+        dialog.TextField1->setText(QStringLiteral("Between"));
+        dialog.PushButton1->click();
+    });
+    const auto root = PlistReference::read(leftPath);
+    ASSERT_TRUE(root);
+    const Value* menu = arrayAt(*root, {1});
+    ASSERT_EQ(menu->items.size(), 3);
+    EXPECT_EQ(menu->items.at(1).find(QStringLiteral("name"))->text, QStringLiteral("Between"));
+    EXPECT_TRUE(w->Listbox1->rowTag(1).isExpanded);
+    EXPECT_EQ(w->Listbox1->rowText(3), QStringLiteral("Between"));
+    EXPECT_EQ(w->Listbox1->selectionIndex(), 2);
+    EXPECT_EQ(w->TextField1->text(), QStringLiteral("x"));
+}
+
+TEST_F(CreateDialog, AnEmptyNameOrAFailedCommandKeepsTheDialogOpen)
+{
+    const QByteArray before = TestSandbox::readFile(leftPath);
+    create([&](Window2& dialog) {
+        dialog.TextField1->setText(QStringLiteral("   "));
+        dialog.PushButton1->click();
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(h->sandbox.dialogs.messages,
+                  QStringList{QStringLiteral("You must name the item/submenu.")});
+        EXPECT_EQ(TestSandbox::readFile(leftPath), before);
+
+        h->sandbox.dialogs.messages.clear();
+        h->sandbox.runner.script(Module1::plister, 0, QStringLiteral("plister: refused"));
+        dialog.TextField1->setText(QStringLiteral("Foo"));
+        dialog.PushButton1->click();
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
+        ASSERT_EQ(h->sandbox.dialogs.messages.size(), 1);
+        const QString message = h->sandbox.dialogs.messages.first();
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Error executing: ") +
+                                       FileRef(Module1::plister).shellPath() +
+                                       QStringLiteral(" insert \"\" dict ")))
+            << message.toStdString();
+        EXPECT_TRUE(message.endsWith(QStringLiteral(" /submenu\nplister: refused"))) << message.toStdString();
+
+        dialog.PushButton2->click();
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    });
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(TestSandbox::readFile(leftPath), before);
+}
