@@ -36,7 +36,7 @@ void ItemEditing::deleteSelected(Window1& window, int side)
         return;
     FileRef file = s.browser->plfile;
     if (side == 2) {
-        file = FileRef::fromShellPath(window.StaticText10->text());
+        file = window.sourceFile();
         if (file.isNull() || !file.exists())
             return;
         if (!file.isWriteable()) {
@@ -65,7 +65,7 @@ void ItemEditing::saveEdits(Window1& window, int side)
     const Side s = sideOf(window, side);
     FileRef file = s.browser->plfile;
     if (side == 2) {
-        file = FileRef::fromShellPath(window.StaticText10->text());
+        file = window.sourceFile();
         if (file.isNull() || !file.exists())
             return;
     }

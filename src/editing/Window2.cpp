@@ -130,8 +130,8 @@ void Window2::PushButton1_Action()
     const int side = window.desc == 1 ? 1 : 2;
     plistBrowser* browser = side == 1 ? window.Listbox1 : window.Listbox2;
     const int selected = browser->selectionIndex();
-    const FileRef target = side == 1 ? Module1::macrosf.child(window.cfile + QStringLiteral(".plist"))
-                                     : FileRef::fromShellPath(window.StaticText10->text());
+    const FileRef target =
+        side == 1 ? Module1::macrosf.child(window.cfile + QStringLiteral(".plist")) : window.sourceFile();
     const QString file = target.path();
 
     QStringList container;

@@ -70,6 +70,9 @@ public:
     QLabel* StaticText81;
     MenuBar1* menuBar1;
 
+    // The file the source path field names, or none.
+    FileRef sourceFile() const;
+
     // The instructions text shown at the bottom.
     static QString instructions();
 
@@ -117,8 +120,6 @@ protected:
 
 private:
     void showCreateDialog(int side);
-    // The file the source path field names, or none.
-    FileRef sourceFile() const;
     // A private folder for the comparison files, made on first use.
     QString compareFolder();
 

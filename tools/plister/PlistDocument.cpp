@@ -239,13 +239,15 @@ public:
         m_out.append(static_cast<size_t>(depth), '\t');
         const char* name = node.name();
         const bool isDict = std::strcmp(name, "dict") == 0;
+        const bool empty = std::strcmp(name, "true") == 0 || std::strcmp(name, "false") == 0 ||
+                           ((isDict || std::strcmp(name, "array") == 0) && !PlistTree::firstElement(node));
+        if (empty) {
+            m_out += '<';
+            m_out += name;
+            m_out += "/>\n";
+            return;
+        }
         if (isDict || std::strcmp(name, "array") == 0) {
-            if (!PlistTree::firstElement(node)) {
-                m_out += '<';
-                m_out += name;
-                m_out += "/>\n";
-                return;
-            }
             m_out += '<';
             m_out += name;
             m_out += ">\n";
@@ -260,12 +262,6 @@ public:
             m_out += "</";
             m_out += name;
             m_out += ">\n";
-            return;
-        }
-        if (std::strcmp(name, "true") == 0 || std::strcmp(name, "false") == 0) {
-            m_out += '<';
-            m_out += name;
-            m_out += "/>\n";
             return;
         }
         m_out += '<';
