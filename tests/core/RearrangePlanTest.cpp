@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <random>
@@ -237,6 +238,7 @@ struct Expectation {
     Value root;
     QStringList destinationOrder; // by row paths before the move
     int moved = 0;
+    int groups = 0; // how many of the four groups hold rows
 };
 
 // The tree after dropping the selected rows into the gap above list row gap, or nullopt when the drop
@@ -285,6 +287,8 @@ std::optional<Expectation> expectedAfterDrop(const Value& root, const QList<Visi
     Expectation expected;
     expected.root = root;
     expected.moved = static_cast<int>(moved.size());
+    for (const QList<int>* group : {&otherAbove, &sameAbove, &sameBelow, &otherBelow})
+        expected.groups += group->isEmpty() ? 0 : 1;
     QList<Value> blockItems;
     QStringList blockPaths;
     for (int i : block) {
@@ -380,6 +384,11 @@ struct PlannedDrop {
 };
 
 const QString refused = QStringLiteral("refused");
+
+void PrintTo(const PlannedDrop& drop, std::ostream* out)
+{
+    *out << drop.name;
+}
 
 const QList<PlannedDrop> plannedDrops = {
     {"DownWithinTheTopLevel",
@@ -593,6 +602,11 @@ struct IndicatorCase {
     int rowAbove;
 };
 
+void PrintTo(const IndicatorCase& gap, std::ostream* out)
+{
+    *out << gap.name;
+}
+
 class RearrangeIndicator : public ::testing::TestWithParam<IndicatorCase>
 {
 };
@@ -652,10 +666,11 @@ private:
 
 TEST(RearrangePlanProperty, RandomDropsOnGeneratedTreesGiveTheExpectedFile)
 {
-    constexpr int cases = 600;
+    constexpr int cases = 1000;
     std::mt19937 random(20240611);
     const std::unique_ptr<QTemporaryDir> folder = scratchFolder();
     int refusedDrops = 0;
+    int mixedDrops = 0;
     for (int n = 0; n < cases && !testing::Test::HasFatalFailure(); ++n) {
         SCOPED_TRACE(QStringLiteral("case %1").arg(n).toStdString());
         TreeGenerator generator(random);
@@ -672,12 +687,18 @@ TEST(RearrangePlanProperty, RandomDropsOnGeneratedTreesGiveTheExpectedFile)
         const int gap = generator.upTo(static_cast<int>(rows.size()));
 
         const QString file = writePlist(folder->filePath(QStringLiteral("Macros_%1.plist").arg(n)), root);
-        refusedDrops += expectedAfterDrop(root, rows, gap) ? 0 : 1;
+        const std::optional<Expectation> expected = expectedAfterDrop(root, rows, gap);
+        refusedDrops += expected ? 0 : 1;
+        mixedDrops += expected && expected->groups > 1 ? 1 : 0;
         checkDrop(file, root, rows, gap);
     }
-    // Both outcomes must be exercised for the comparison to mean anything.
+    // Refusals, plain moves and moves that mix groups must all be exercised for the comparison to mean
+    // anything.
     EXPECT_GT(refusedDrops, cases / 50);
     EXPECT_LT(refusedDrops, cases / 2);
+    EXPECT_GT(mixedDrops, cases / 10);
+    std::cout << cases << " random drops: " << refusedDrops << " refused, " << mixedDrops
+              << " mixing groups\n";
 }
 
 TEST(RearrangePlanProperty, RandomDropsOnTexShopsLatexMacros)
