@@ -275,7 +275,8 @@ RearrangePlan RearrangePlan::compose(const QList<Row>& rows, const QString& file
         return plan;
     const Destination& to = plan.m_destination;
 
-    // Rows inside a selected submenu travel with it; the rows at or above q count as above the gap.
+    // Rows inside a selected submenu travel with it. Rows down to list row q, the one right below the
+    // gap, count as above it.
     const int q = to.rowAbove + 1;
     QList<int> sameAboveRows, sameBelowRows, otherAboveRows, otherBelowRows;
     QStringList moved;
