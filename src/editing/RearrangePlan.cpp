@@ -1,0 +1,314 @@
+#include "editing/RearrangePlan.h"
+
+#include "editing/PlisterCommands.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <vector>
+
+namespace
+{
+
+using Row = RearrangePlan::Row;
+
+QString parentOf(const QString& rowPath)
+{
+    const int comma = rowPath.lastIndexOf(QLatin1Char(','));
+    return comma < 0 ? QString() : rowPath.left(comma);
+}
+
+int positionOf(const QString& rowPath)
+{
+    return rowPath.mid(rowPath.lastIndexOf(QLatin1Char(',')) + 1).toInt();
+}
+
+// Whether rowPath is ancestor itself or lies anywhere below it.
+bool isWithin(const QString& rowPath, const QString& ancestor)
+{
+    return rowPath == ancestor || rowPath.startsWith(ancestor + QLatin1Char(','));
+}
+
+bool isOpenFolder(const Row& row)
+{
+    return row.isFolder && row.isOpen;
+}
+
+bool isRowPath(const QString& text)
+{
+    const QStringList numbers = text.split(QLatin1Char(','));
+    for (const QString& number : numbers) {
+        if (number.isEmpty() || number.size() > 9)
+            return false;
+        for (const QChar c : number) {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return false;
+        }
+    }
+    return true;
+}
+
+// Empty when the rows are a tree in list order: every row follows its parent's earlier children, and
+// its parent is the top level or an open folder row above it whose children have not ended yet.
+QString treeFault(const QList<Row>& rows)
+{
+    QStringList openChain = {QString()};
+    QHash<QString, int> childCount;
+    for (int i = 0; i < rows.size(); ++i) {
+        const QString& path = rows[i].path;
+        const QString fault =
+            QStringLiteral("Row %1 (\"%2\") does not fit the rows above it").arg(i).arg(path);
+        if (!isRowPath(path))
+            return fault;
+        const QString parent = parentOf(path);
+        while (!openChain.isEmpty() && openChain.last() != parent)
+            openChain.removeLast();
+        if (openChain.isEmpty() || positionOf(path) != childCount[parent]++)
+            return fault;
+        if (isOpenFolder(rows[i]))
+            openChain.append(path);
+    }
+    return {};
+}
+
+// The arrays a drag can touch (the top level and every open submenu) as nodes that know only their
+// order. Commands applied here renumber exactly as they renumber the file, so the path of any node is
+// its path in the file at that moment. A closed submenu is one node: its items travel with it.
+class ItemArrays
+{
+public:
+    static constexpr int topLevel = 0;
+
+    explicit ItemArrays(const QList<Row>& rows)
+    {
+        m_nodes.push_back({});
+        QHash<QString, int> nodeOfPath = {{QString(), topLevel}};
+        for (int i = 0; i < rows.size(); ++i) {
+            const int node = add(nodeOfPath.value(parentOf(rows[i].path)), -1, i);
+            nodeOfPath.insert(rows[i].path, node);
+            m_rowNodes.push_back(node);
+        }
+    }
+
+    int nodeOfRow(int row) const { return m_rowNodes[row]; }
+    // The list row a node was made from: its own row, or for a copy the row of its source.
+    int rowOf(int node) const { return m_nodes[node].row; }
+    const std::vector<int>& children(int node) const { return m_nodes[node].children; }
+
+    int indexOf(int node) const
+    {
+        const std::vector<int>& siblings = m_nodes[m_nodes[node].parent].children;
+        for (std::size_t i = 0; i < siblings.size(); ++i) {
+            if (siblings[i] == node)
+                return static_cast<int>(i);
+        }
+        return -1;
+    }
+
+    // The node's row path as the file now stands.
+    QString rowPath(int node) const
+    {
+        QStringList numbers;
+        for (; node != topLevel; node = m_nodes[node].parent)
+            numbers.prepend(QString::number(indexOf(node)));
+        return numbers.join(QLatin1Char(','));
+    }
+
+    // Places a new node made from row into parent's array at index (-1: after the last one).
+    int add(int parent, int index, int row)
+    {
+        m_nodes.push_back({parent, row, {}});
+        const int node = static_cast<int>(m_nodes.size()) - 1;
+        std::vector<int>& siblings = m_nodes[parent].children;
+        siblings.insert(index < 0 ? siblings.end() : siblings.begin() + index, node);
+        return node;
+    }
+
+    void remove(int node)
+    {
+        std::vector<int>& siblings = m_nodes[m_nodes[node].parent].children;
+        siblings.erase(siblings.begin() + indexOf(node));
+    }
+
+private:
+    struct Node {
+        int parent = -1;
+        int row = -1;
+        std::vector<int> children;
+    };
+    std::vector<Node> m_nodes;
+    std::vector<int> m_rowNodes;
+};
+
+// Composes the copies and deletes on the model, each addressed as the file stands when it runs.
+class CommandComposer
+{
+public:
+    CommandComposer(const QList<Row>& rows, const QString& filePath, const RearrangePlan::Destination& to,
+                    const QList<int>& blockRows)
+        : m_arrays(rows), m_filePath(filePath), m_position(to.position), m_blockRows(blockRows),
+          m_folder(to.folderRow < 0 ? ItemArrays::topLevel : m_arrays.nodeOfRow(to.folderRow))
+    {
+    }
+
+    // Copies the item of row into the destination folder, next to the copies already made so that
+    // the moved items stand in block order; before any command the moved items start at the
+    // destination position.
+    void copy(int row)
+    {
+        const int place = static_cast<int>(m_blockRows.indexOf(row));
+        int index = -1;
+        for (int later = place + 1; later < m_blockRows.size() && index < 0; ++later) {
+            if (m_copies.contains(m_blockRows[later]))
+                index = m_arrays.indexOf(m_copies.value(m_blockRows[later]));
+        }
+        for (int earlier = place - 1; earlier >= 0 && index < 0; --earlier) {
+            if (m_copies.contains(m_blockRows[earlier]))
+                index = m_arrays.indexOf(m_copies.value(m_blockRows[earlier])) + 1;
+        }
+        if (index < 0)
+            index = m_position;
+        const QString container =
+            m_folder == ItemArrays::topLevel
+                ? QStringLiteral("/submenu/")
+                : PlisterCommands::toolPath(m_arrays.rowPath(m_folder)) + QStringLiteral("/submenu/");
+        m_commands.append({QStringLiteral("insert"), QString::number(index), QStringLiteral("copy"),
+                           m_filePath, sourceToolPath(row), m_filePath, container});
+        m_copies.insert(row, m_arrays.add(m_folder, index, row));
+    }
+
+    // Deletes the item of row where it now lies.
+    void remove(int row)
+    {
+        m_commands.append({QStringLiteral("delete"), m_filePath, sourceToolPath(row)});
+        m_arrays.remove(m_arrays.nodeOfRow(row));
+    }
+
+    const QList<QStringList>& commands() const { return m_commands; }
+
+    // The destination folder's items, named by the row paths of the rows they come from.
+    QStringList destinationOrder(const QList<Row>& rows) const
+    {
+        QStringList order;
+        for (const int node : m_arrays.children(m_folder))
+            order.append(rows[m_arrays.rowOf(node)].path);
+        return order;
+    }
+
+private:
+    QString sourceToolPath(int row) const
+    {
+        return PlisterCommands::toolPath(m_arrays.rowPath(m_arrays.nodeOfRow(row)));
+    }
+
+    ItemArrays m_arrays;
+    const QString m_filePath;
+    const int m_position;
+    const QList<int> m_blockRows;
+    const int m_folder;
+    QHash<int, int> m_copies; // list row -> node of its copy
+    QList<QStringList> m_commands;
+};
+
+template <typename List, typename Action> void lastToFirst(const List& list, Action action)
+{
+    for (auto it = list.crbegin(); it != list.crend(); ++it)
+        action(*it);
+}
+
+} // namespace
+
+RearrangePlan::Destination RearrangePlan::destinationFor(const QList<Row>& rows, int gap)
+{
+    Destination to;
+    if (gap < 0 || gap > rows.size()) {
+        to.refusal = QStringLiteral("The gap %1 lies outside the list of %2 rows").arg(gap).arg(rows.size());
+        return to;
+    }
+    to.refusal = treeFault(rows);
+    if (!to.accepted())
+        return to;
+    const auto first =
+        std::find_if(rows.cbegin(), rows.cend(), [](const Row& row) { return row.isSelected; });
+    if (first == rows.cend()) {
+        to.refusal = QStringLiteral("No row is selected");
+        return to;
+    }
+
+    // The list's own measure: the index the first selected row would take if it alone moved.
+    const int firstSelected = static_cast<int>(first - rows.cbegin());
+    const int newPosition = firstSelected < gap ? gap - 1 : gap;
+    to.rowAbove = (firstSelected <= newPosition ? newPosition + 1 : newPosition) - 1;
+    if (to.rowAbove >= 0) {
+        const Row& above = rows[to.rowAbove];
+        if (isOpenFolder(above)) {
+            to.folder = above.path;
+            to.folderRow = to.rowAbove;
+        } else {
+            to.folder = parentOf(above.path);
+            to.position = positionOf(above.path) + 1;
+            for (int i = to.rowAbove - 1; i >= 0 && !to.folder.isEmpty(); --i) {
+                if (rows[i].path == to.folder) {
+                    to.folderRow = i;
+                    break;
+                }
+            }
+        }
+    }
+
+    // A submenu copied into itself would be deleted together with its copy.
+    for (const Row& row : rows) {
+        if (row.isSelected && !to.folder.isEmpty() && isWithin(to.folder, row.path)) {
+            to.refusal =
+                QStringLiteral("The rows cannot be moved into \"%1\", which moves with them").arg(row.path);
+            return to;
+        }
+    }
+    return to;
+}
+
+RearrangePlan RearrangePlan::compose(const QList<Row>& rows, const QString& filePath, int gap)
+{
+    RearrangePlan plan;
+    plan.m_destination = destinationFor(rows, gap);
+    if (plan.isRefused())
+        return plan;
+    const Destination& to = plan.m_destination;
+
+    // Rows inside a selected submenu travel with it. Rows down to list row q, the one right below the
+    // gap, count as above it.
+    const int q = to.rowAbove + 1;
+    QList<int> sameAboveRows, sameBelowRows, otherAboveRows, otherBelowRows;
+    QStringList moved;
+    for (int i = 0; i < rows.size(); ++i) {
+        const QString& path = rows[i].path;
+        if (!rows[i].isSelected ||
+            std::any_of(moved.cbegin(), moved.cend(), [&](const QString& m) { return isWithin(path, m); }))
+            continue;
+        moved.append(path);
+        const bool above = i <= q;
+        if (parentOf(path) == to.folder) {
+            (above ? sameAboveRows : sameBelowRows).append(i);
+            (above ? plan.m_sameFolderAbove : plan.m_sameFolderBelow).append(positionOf(path));
+        } else {
+            (above ? otherAboveRows : otherBelowRows).append(i);
+            (above ? plan.m_otherAbove : plan.m_otherBelow).append(path);
+        }
+    }
+
+    CommandComposer composer(rows, filePath, to,
+                             otherAboveRows + sameAboveRows + sameBelowRows + otherBelowRows);
+    const auto move = [&composer](int row) {
+        composer.copy(row);
+        composer.remove(row);
+    };
+    lastToFirst(sameBelowRows, move);
+    lastToFirst(sameAboveRows, move);
+    lastToFirst(otherBelowRows, move);
+    lastToFirst(otherAboveRows, [&composer](int row) { composer.copy(row); });
+    lastToFirst(otherAboveRows, [&composer](int row) { composer.remove(row); });
+
+    plan.m_commands = composer.commands();
+    plan.m_resultingOrder = composer.destinationOrder(rows);
+    return plan;
+}
