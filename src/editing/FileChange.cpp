@@ -1,0 +1,150 @@
+#include "editing/FileChange.h"
+
+#include "platform/AtomicFile.h"
+#include "platform/Platform.h"
+#include "platform/SpecialFolders.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+
+QString systemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+std::string native(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+// A path in folder, named after the file and the moment, that no file holds yet.
+QString freshRescuePath(const QString& folder, const QString& fileName)
+{
+    const QString stem = folder + QLatin1Char('/') + fileName + QStringLiteral(".rescued-") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString candidate = stem;
+    for (int n = 2; QFileInfo::exists(candidate); ++n)
+        candidate = stem + QLatin1Char('-') + QString::number(n);
+    return candidate;
+}
+
+} // namespace
+
+FileChange::Result FileChange::State::read(const QString& path, State& out)
+{
+    out = State();
+    struct stat info {
+    };
+    if (::stat(native(path).c_str(), &info) != 0) {
+        if (errno == ENOENT)
+            return Result::success();
+        return Result::failure(QStringLiteral("Cannot read %1: %2").arg(path, systemError(errno)));
+    }
+    std::string bytes;
+    const auto read = AtomicFile::read(native(path), bytes);
+    if (!read)
+        return Result::failure(QString::fromStdString(read.error));
+    out.exists = true;
+    out.bytes = QByteArray(bytes.data(), qsizetype(bytes.size()));
+    out.mode = info.st_mode & 07777;
+    return Result::success();
+}
+
+FileChange::Result FileChange::State::writeTo(const QString& path) const
+{
+    const std::string target = native(path);
+    if (!exists) {
+        // Removing needs only the folder's permission; a file the user may not write stays, as it would
+        // under an ordinary write.
+        if (::access(target.c_str(), W_OK) != 0 && errno != ENOENT)
+            return Result::failure(QStringLiteral("Cannot remove %1: %2").arg(path, systemError(errno)));
+        if (::unlink(target.c_str()) != 0 && errno != ENOENT)
+            return Result::failure(QStringLiteral("Cannot remove %1: %2").arg(path, systemError(errno)));
+        return Result::success();
+    }
+    const bool created = !QFileInfo::exists(path);
+    const auto written = AtomicFile::write(target, bytes.toStdString());
+    if (!written)
+        return Result::failure(QString::fromStdString(written.error));
+    // A file brought back gets the mode it had; one replaced in place keeps its own.
+    if (created && mode != 0)
+        ::chmod(target.c_str(), mode);
+    return Result::success();
+}
+
+FileChange::Result FileChange::begin(const QString& path)
+{
+    m_path = path;
+    m_after = State();
+    m_finished = false;
+    return State::read(path, m_before);
+}
+
+FileChange::Result FileChange::finish()
+{
+    const Result read = State::read(m_path, m_after);
+    m_finished = read.ok;
+    return read;
+}
+
+FileChange::Result FileChange::restore() const
+{
+    const Result written = m_before.writeTo(m_path);
+    if (written)
+        return written;
+    Result failed = Result::failure(QStringLiteral("%1 could not be put back as it was: %2")
+                                        .arg(QDir::toNativeSeparators(m_path), written.message));
+    if (!m_before.exists)
+        return failed;
+    QString why;
+    failed.rescuePath = writeRescueCopy(&why);
+    if (failed.rescuePath.isEmpty())
+        failed.message += QStringLiteral("\nNo copy of its earlier content could be kept either: ") + why;
+    else
+        failed.message +=
+            QStringLiteral("\nIts earlier content is kept in ") + QDir::toNativeSeparators(failed.rescuePath);
+    return failed;
+}
+
+FileChange::Result FileChange::runAll(const QString& path, const std::vector<Step>& steps)
+{
+    const Result started = begin(path);
+    if (!started)
+        return Result::failure(started.message + QStringLiteral("\nNothing was changed."));
+    for (const Step& step : steps) {
+        const Result done = step();
+        if (done)
+            continue;
+        Result restored = restore();
+        if (restored)
+            return Result::failure(done.message + QStringLiteral("\nNothing was changed: ") +
+                                   QDir::toNativeSeparators(path) + QStringLiteral(" is as it was."));
+        restored.message = done.message + QLatin1Char('\n') + restored.message;
+        return restored;
+    }
+    return finish();
+}
+
+QString FileChange::writeRescueCopy(QString* why) const
+{
+    const QFileInfo target(m_path);
+    const QString folders[] = {target.absolutePath(), Platform::folders().temporary()};
+    for (const QString& folder : folders) {
+        const QString copy = freshRescuePath(folder, target.fileName());
+        const auto written = AtomicFile::write(native(copy), m_before.bytes.toStdString());
+        if (written)
+            return copy;
+        *why = QString::fromStdString(written.error);
+    }
+    return {};
+}

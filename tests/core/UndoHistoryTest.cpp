@@ -1,0 +1,363 @@
+#include "editing/UndoHistory.h"
+
+#include "gui/LockedFile.h"
+#include "support/FileBytes.h"
+#include "support/QtPrinters.h"
+#include "support/TestSandbox.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <optional>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using Result = UndoHistory::Result;
+using Bytes = FileBytes::Bytes;
+
+const QByteArray original =
+    QByteArrayLiteral("<plist>\n<dict>\n<key>name</key><string>Sections</string>\n</dict>\n</plist>\n");
+
+// A file with one numbered item per line, so that steps can change one line of it.
+QByteArray numberedLines(int count, int changed = -1, const QByteArray& text = {})
+{
+    QByteArray bytes;
+    for (int line = 0; line < count; ++line)
+        bytes += line == changed ? text + '\n'
+                                 : QByteArray("<string>item ") + QByteArray::number(line) + "</string>\n";
+    return bytes;
+}
+
+class UndoHistoryTest : public ::testing::Test
+{
+protected:
+    // Changes the file at path to bytes (removes it for std::nullopt) and records that as one step.
+    void change(UndoHistory& history, const QString& path, const Bytes& bytes, const QString& label)
+    {
+        FileChange fileChange;
+        ASSERT_TRUE(fileChange.begin(path));
+        FileBytes::put(path, bytes);
+        ASSERT_TRUE(fileChange.finish());
+        const Result recorded = history.record(fileChange, label);
+        ASSERT_TRUE(recorded) << recorded.message.toStdString();
+    }
+
+    // Files named by every fileChanged signal of history.
+    void watch(UndoHistory& history)
+    {
+        QObject::connect(&history, &UndoHistory::fileChanged,
+                         [this](const QString& path) { changed << path; });
+    }
+
+    TestSandbox sandbox;
+    QString path = sandbox.macrosFolder() + QStringLiteral("/Macros_Latex.plist");
+    QString otherPath = sandbox.macrosFolder() + QStringLiteral("/Macros_Context.plist");
+    QStringList changed;
+};
+
+struct StepCase {
+    const char* name;
+    Bytes before;
+    Bytes after;
+};
+
+void PrintTo(const StepCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class UndoHistorySteps : public UndoHistoryTest, public ::testing::WithParamInterface<StepCase>
+{
+};
+
+TEST_P(UndoHistorySteps, UndoGivesTheExactBytesBeforeAndRedoTheExactBytesAfter)
+{
+    const StepCase& c = GetParam();
+    FileBytes::put(path, c.before);
+    if (c.before) {
+        ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    }
+    UndoHistory history;
+    watch(history);
+    change(history, path, c.after, QStringLiteral("Move 3 items"));
+    ASSERT_TRUE(history.canUndo());
+    EXPECT_FALSE(history.canRedo());
+    EXPECT_EQ(history.undoText(), QStringLiteral("Move 3 items"));
+    EXPECT_EQ(history.undoPath(), path);
+
+    const Result undone = history.undo();
+    ASSERT_TRUE(undone) << undone.message.toStdString();
+    EXPECT_EQ(FileBytes::at(path), c.before);
+    if (c.before) {
+        EXPECT_EQ(FileBytes::mode(path), 0600u);
+    }
+    EXPECT_FALSE(history.canUndo());
+    EXPECT_EQ(history.redoText(), QStringLiteral("Move 3 items"));
+
+    const Result redone = history.redo();
+    ASSERT_TRUE(redone) << redone.message.toStdString();
+    EXPECT_EQ(FileBytes::at(path), c.after);
+    EXPECT_TRUE(history.canUndo());
+    EXPECT_FALSE(history.canRedo());
+    EXPECT_EQ(changed, QStringList({path, path}));
+}
+
+// Edits at the start, in the middle and at the end of a file, and ones whose old and new bytes overlap,
+// besides creating and deleting files.
+INSTANTIATE_TEST_SUITE_P(
+    UndoHistory, UndoHistorySteps,
+    ::testing::Values(
+        StepCase{"ChangedInTheMiddle", numberedLines(50), numberedLines(50, 20, "<string>new</string>")},
+        StepCase{"ChangedAtTheStart", numberedLines(50), numberedLines(50, 0, "<string>new</string>")},
+        StepCase{"ChangedAtTheEnd", numberedLines(50), numberedLines(50, 49, "<string>new</string>")},
+        StepCase{"Lengthened", QByteArray("aaaa"), QByteArray("aaaaaa")},
+        StepCase{"Shortened", QByteArray("abcabc"), QByteArray("abc")},
+        StepCase{"RepeatedTail", QByteArray("xyzxyz"), QByteArray("xyz")},
+        StepCase{"Replaced", QByteArray("old"), QByteArray("brand new")},
+        StepCase{"Emptied", original, QByteArray()}, StepCase{"Created", std::nullopt, original},
+        StepCase{"Deleted", original, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// What another program may do to the file between a step and its undo.
+struct OutsideCase {
+    const char* name;
+    Bytes outside;
+};
+
+void PrintTo(const OutsideCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class UndoHistoryOutsideChange : public UndoHistoryTest, public ::testing::WithParamInterface<OutsideCase>
+{
+};
+
+TEST_P(UndoHistoryOutsideChange, UndoIsRefusedNamingTheFileAndChangesNothing)
+{
+    FileBytes::put(path, original);
+    UndoHistory history;
+    watch(history);
+    change(history, path, original + "<!-- added -->\n", QStringLiteral("Copy 2 items to Macros_Latex"));
+    FileBytes::put(path, GetParam().outside);
+
+    const Result undone = history.undo();
+    EXPECT_FALSE(undone);
+    EXPECT_TRUE(undone.message.contains(path)) << undone.message.toStdString();
+    EXPECT_TRUE(undone.message.contains(QStringLiteral("Nothing was changed")))
+        << undone.message.toStdString();
+    EXPECT_EQ(FileBytes::at(path), GetParam().outside);
+    EXPECT_EQ(history.index(), 1);
+    EXPECT_TRUE(history.canUndo());
+    EXPECT_EQ(history.undoText(), QStringLiteral("Copy 2 items to Macros_Latex"));
+    EXPECT_TRUE(changed.isEmpty());
+}
+
+TEST_P(UndoHistoryOutsideChange, RedoIsRefusedNamingTheFileAndChangesNothing)
+{
+    FileBytes::put(path, original);
+    UndoHistory history;
+    change(history, path, original + "<!-- added -->\n", QStringLiteral("Revert"));
+    ASSERT_TRUE(history.undo());
+    FileBytes::put(path, GetParam().outside);
+
+    const Result redone = history.redo();
+    EXPECT_FALSE(redone);
+    EXPECT_TRUE(redone.message.contains(path)) << redone.message.toStdString();
+    EXPECT_EQ(FileBytes::at(path), GetParam().outside);
+    EXPECT_EQ(history.index(), 0);
+    EXPECT_TRUE(history.canRedo());
+}
+
+INSTANTIATE_TEST_SUITE_P(UndoHistory, UndoHistoryOutsideChange,
+                         ::testing::Values(OutsideCase{"Edited", original + "<!-- typed elsewhere -->\n"},
+                                           OutsideCase{"SameSizeEdit",
+                                                       QByteArray(original).replace("Sections", "Sectionz")},
+                                           OutsideCase{"Deleted", std::nullopt}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UndoHistoryTest, StepsOnTwoFilesAreUndoneInReverseOrderEachOnItsOwnFile)
+{
+    FileBytes::put(path, "latex 0");
+    FileBytes::put(otherPath, "context 0");
+    UndoHistory history;
+    watch(history);
+    change(history, path, QByteArray("latex 1"), QStringLiteral("Move 3 items"));
+    change(history, otherPath, QByteArray("context 1"), QStringLiteral("Delete “Sections”"));
+    change(history, path, QByteArray("latex 2"), QStringLiteral("Revert"));
+
+    const struct {
+        QString label;
+        QByteArray latex;
+        QByteArray context;
+    } expected[] = {{QStringLiteral("Revert"), "latex 1", "context 1"},
+                    {QStringLiteral("Delete “Sections”"), "latex 1", "context 0"},
+                    {QStringLiteral("Move 3 items"), "latex 0", "context 0"}};
+    for (const auto& step : expected) {
+        EXPECT_EQ(history.undoText(), step.label);
+        const Result undone = history.undo();
+        ASSERT_TRUE(undone) << undone.message.toStdString();
+        EXPECT_EQ(FileBytes::at(path), step.latex) << step.label.toStdString();
+        EXPECT_EQ(FileBytes::at(otherPath), step.context) << step.label.toStdString();
+    }
+    EXPECT_FALSE(history.canUndo());
+    EXPECT_FALSE(history.undo());
+    EXPECT_EQ(changed, QStringList({path, otherPath, path}));
+}
+
+TEST_F(UndoHistoryTest, RecordingAfterAnUndoForgetsTheUndoneSteps)
+{
+    FileBytes::put(path, "0");
+    UndoHistory history;
+    change(history, path, QByteArray("1"), QStringLiteral("first"));
+    change(history, path, QByteArray("2"), QStringLiteral("second"));
+    ASSERT_TRUE(history.undo());
+    change(history, path, QByteArray("3"), QStringLiteral("third"));
+
+    EXPECT_EQ(history.count(), 2);
+    EXPECT_FALSE(history.canRedo());
+    ASSERT_TRUE(history.undo());
+    EXPECT_EQ(FileBytes::at(path), QByteArray("1"));
+    ASSERT_TRUE(history.undo());
+    EXPECT_EQ(FileBytes::at(path), QByteArray("0"));
+}
+
+TEST_F(UndoHistoryTest, AChangeThatLeftTheFileAsItWasAddsNoStep)
+{
+    FileBytes::put(path, original);
+    UndoHistory history;
+    change(history, path, original, QStringLiteral("Revert"));
+    EXPECT_EQ(history.count(), 0);
+    EXPECT_FALSE(history.canUndo());
+}
+
+TEST_F(UndoHistoryTest, AnUnfinishedChangeIsNotRecorded)
+{
+    FileBytes::put(path, original);
+    FileChange unfinished;
+    ASSERT_TRUE(unfinished.begin(path));
+    UndoHistory history;
+    EXPECT_FALSE(history.record(unfinished, QStringLiteral("Revert")));
+    EXPECT_EQ(history.count(), 0);
+}
+
+TEST_F(UndoHistoryTest, OnlyTheNewestHundredStepsAreKept)
+{
+    FileBytes::put(path, numberedLines(20));
+    UndoHistory history;
+    for (int step = 1; step <= 101; ++step)
+        change(history, path, numberedLines(20, step % 20, "step " + QByteArray::number(step)),
+               QStringLiteral("step %1").arg(step));
+    EXPECT_EQ(history.count(), 100);
+
+    for (int step = 101; step >= 2; --step) {
+        ASSERT_EQ(history.undoText(), QStringLiteral("step %1").arg(step));
+        ASSERT_TRUE(history.undo());
+    }
+    EXPECT_FALSE(history.canUndo());
+    EXPECT_EQ(FileBytes::at(path), numberedLines(20, 1, "step 1"));
+}
+
+TEST_F(UndoHistoryTest, OverTheByteBudgetTheOldestStepsGo)
+{
+    // Each step replaces the whole 400-byte file by another: 800 bytes held per step.
+    const auto filled = [](char c) { return QByteArray(400, c); };
+    FileBytes::put(path, filled('a'));
+    UndoHistory history(100, 2000);
+    QStringList announced;
+    QObject::connect(&history, &UndoHistory::undoTextChanged,
+                     [&](const QString& text) { announced << text; });
+    change(history, path, filled('b'), QStringLiteral("to b"));
+    change(history, path, filled('c'), QStringLiteral("to c"));
+    EXPECT_EQ(history.count(), 2);
+    change(history, path, filled('d'), QStringLiteral("to d"));
+
+    EXPECT_EQ(history.count(), 2);
+    EXPECT_EQ(history.bytesHeld(), 1600);
+    EXPECT_EQ(announced.last(), QStringLiteral("to d"));
+    ASSERT_TRUE(history.undo());
+    EXPECT_EQ(FileBytes::at(path), filled('c'));
+    ASSERT_TRUE(history.undo());
+    EXPECT_EQ(FileBytes::at(path), filled('b'));
+    EXPECT_FALSE(history.canUndo());
+    ASSERT_TRUE(history.redo());
+    ASSERT_TRUE(history.redo());
+    EXPECT_EQ(FileBytes::at(path), filled('d'));
+}
+
+TEST_F(UndoHistoryTest, AStepLargerThanTheWholeBudgetIsNotKept)
+{
+    FileBytes::put(path, QByteArray(400, 'a'));
+    UndoHistory history(100, 2000);
+    change(history, path, QByteArray(500, 'b'), QStringLiteral("small"));
+    FileChange large;
+    ASSERT_TRUE(large.begin(path));
+    FileBytes::put(path, QByteArray(2000, 'c'));
+    ASSERT_TRUE(large.finish());
+
+    const Result recorded = history.record(large, QStringLiteral("large"));
+    EXPECT_FALSE(recorded);
+    EXPECT_TRUE(recorded.message.contains(path)) << recorded.message.toStdString();
+    EXPECT_EQ(history.count(), 1);
+    // The older step no longer matches the file, so it is refused rather than undoing the large change.
+    EXPECT_FALSE(history.undo());
+    EXPECT_EQ(FileBytes::at(path), QByteArray(2000, 'c'));
+}
+
+TEST_F(UndoHistoryTest, SmallEditsOfALargeFileHoldOnlyTheChangedBytes)
+{
+    const QByteArray start = numberedLines(100000); // about 2 MB
+    FileBytes::put(path, start);
+    UndoHistory history;
+    QByteArray bytes = start;
+    for (int step = 0; step < 10; ++step) {
+        const QByteArray item = "<string>item " + QByteArray::number(9000 * step + 7) + "</string>";
+        ASSERT_TRUE(bytes.contains(item));
+        bytes.replace(item, "<string>edited " + QByteArray::number(step) + "</string>");
+        change(history, path, bytes, QStringLiteral("edit"));
+    }
+    EXPECT_LT(history.bytesHeld(), 10 * 2 * 32);
+    for (int step = 0; step < 10; ++step)
+        ASSERT_TRUE(history.undo());
+    EXPECT_EQ(FileBytes::at(path), start);
+}
+
+TEST_F(UndoHistoryTest, AFileTheUserMayNotWriteIsLeftAsItIsAndTheStepStays)
+{
+    FileBytes::put(path, original);
+    UndoHistory history;
+    watch(history);
+    change(history, path, original + "<!-- added -->\n", QStringLiteral("Move 3 items"));
+    LockedFile lock(path);
+    if (!lock.locked())
+        GTEST_SKIP() << lock.reason().toStdString();
+
+    const Result undone = history.undo();
+    EXPECT_FALSE(undone);
+    EXPECT_TRUE(undone.message.contains(path)) << undone.message.toStdString();
+    EXPECT_TRUE(undone.message.contains(QStringLiteral("is as it was"))) << undone.message.toStdString();
+    EXPECT_EQ(FileBytes::at(path), original + "<!-- added -->\n");
+    EXPECT_EQ(history.index(), 1);
+    EXPECT_TRUE(history.canUndo());
+    EXPECT_TRUE(changed.isEmpty());
+}
+
+TEST_F(UndoHistoryTest, ClearingForgetsEveryStepAndSaysSo)
+{
+    FileBytes::put(path, original);
+    UndoHistory history;
+    bool canUndo = false;
+    QObject::connect(&history, &UndoHistory::canUndoChanged, [&](bool value) { canUndo = value; });
+    change(history, path, QByteArray("changed"), QStringLiteral("Revert"));
+    EXPECT_TRUE(canUndo);
+    history.clear();
+    EXPECT_FALSE(canUndo);
+    EXPECT_EQ(history.count(), 0);
+    EXPECT_EQ(history.bytesHeld(), 0);
+}
+
+} // namespace
