@@ -15,7 +15,7 @@ public:
     };
 
     // Replaces the file at path by data: temp file in the same folder, flushed, renamed over it; keeps mode
-    // bits.
+    // bits. Temp files of this path left by processes that no longer run are removed first.
     static Result write(const std::string& path, const std::string& data);
 
     // Reads the whole file at path into out.
