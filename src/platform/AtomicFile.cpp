@@ -1,5 +1,6 @@
 #include "platform/AtomicFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -80,7 +81,7 @@ void removeLeftovers(const std::string& folder, const std::string& base)
     ::closedir(dir);
 }
 
-bool writeAll(int fd, const std::string& data)
+bool writeFully(int fd, const std::string& data)
 {
     const char* p = data.data();
     size_t left = data.size();
@@ -97,9 +98,9 @@ bool writeAll(int fd, const std::string& data)
     return true;
 }
 
-} // namespace
-
-AtomicFile::Result AtomicFile::write(const std::string& path, const std::string& data)
+// Writes data to a new temporary file beside path, flushed and with path's mode bits, ready to be renamed
+// over it; temp receives its name.
+AtomicFile::Result prepare(const std::string& path, const std::string& data, std::string& temp)
 {
     // The new text goes to a temporary file beside the target, so that the final
     // rename stays on one file system and replaces the file in one step.
@@ -111,7 +112,7 @@ AtomicFile::Result AtomicFile::write(const std::string& path, const std::string&
     const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
     const std::string folder = folderOf(path);
     removeLeftovers(folder, base);
-    std::string temp = folder + "/." + base + tempMarker + std::to_string(::getpid()) + ".XXXXXX";
+    temp = folder + "/." + base + tempMarker + std::to_string(::getpid()) + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0)
         return failure("Cannot create a temporary file beside", path, errno);
@@ -128,21 +129,58 @@ AtomicFile::Result AtomicFile::write(const std::string& path, const std::string&
     }
 
     int error = 0;
-    if (!writeAll(fd, data) || ::fchmod(fd, mode) != 0 || ::fsync(fd) != 0)
+    if (!writeFully(fd, data) || ::fchmod(fd, mode) != 0 || ::fsync(fd) != 0)
         error = errno;
     if (::close(fd) != 0 && error == 0)
-        error = errno;
-    if (error == 0 && ::rename(temp.c_str(), path.c_str()) != 0)
         error = errno;
     if (error != 0) {
         ::unlink(temp.c_str());
         return failure("Cannot write", path, error);
     }
-    // Make the rename itself durable.
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
+    return {true, {}};
+}
+
+} // namespace
+
+AtomicFile::Result AtomicFile::write(const std::string& path, const std::string& data)
+{
+    return writeAll({{path, data}});
+}
+
+AtomicFile::Result AtomicFile::writeAll(const std::vector<std::pair<std::string, std::string>>& files)
+{
+    std::vector<std::string> temps;
+    for (const auto& [path, data] : files) {
+        std::string temp;
+        if (auto prepared = prepare(path, data, temp); !prepared) {
+            for (const std::string& written : temps)
+                ::unlink(written.c_str());
+            return prepared;
+        }
+        temps.push_back(temp);
+    }
+    std::vector<std::string> folders;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::string& path = files[i].first;
+        if (::rename(temps[i].c_str(), path.c_str()) != 0) {
+            const int error = errno;
+            for (std::size_t j = i; j < temps.size(); ++j)
+                ::unlink(temps[j].c_str());
+            AtomicFile::Result result = failure("Cannot write", path, error);
+            if (i > 0)
+                result.error += " (" + std::to_string(i) + " other files already replaced)";
+            return result;
+        }
+        if (std::find(folders.begin(), folders.end(), folderOf(path)) == folders.end())
+            folders.push_back(folderOf(path));
+    }
+    // Make the renames themselves durable.
+    for (const std::string& folder : folders) {
+        const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+        if (dir >= 0) {
+            ::fsync(dir);
+            ::close(dir);
+        }
     }
     return {true, {}};
 }

@@ -1,7 +1,6 @@
 #include "PlistDocument.h"
 
 #include "PlistTree.h"
-#include "platform/AtomicFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +8,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -359,18 +357,6 @@ std::string PlistDocument::serialize() const
         }
     }
     return out;
-}
-
-PlistDocument::Result PlistDocument::save(const std::string& path) const
-{
-    // Write through a symbolic link to the file it names instead of replacing the link.
-    std::string target = path;
-    if (char* real = ::realpath(path.c_str(), nullptr)) {
-        target = real;
-        std::free(real);
-    }
-    const AtomicFile::Result written = AtomicFile::write(target, serialize());
-    return {written.ok, written.error};
 }
 
 pugi::xml_node PlistDocument::top() const

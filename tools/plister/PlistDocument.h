@@ -23,8 +23,6 @@ public:
     Result load(const std::string& path);
     // Parses text (taken over as the parse buffer) and checks that it is a property list.
     Result parse(std::string text);
-    // Replaces the file at path by serialize(), atomically.
-    Result save(const std::string& path) const;
     // The document as text: prolog kept, keys sorted, tab indentation, UTF-8, final line feed.
     std::string serialize() const;
 
