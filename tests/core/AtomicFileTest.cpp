@@ -96,6 +96,30 @@ TEST(AtomicFile, KilledWriterLeavesOldOrNewTextAndTheMode)
               QStringList{QStringLiteral("Macros_Latex.plist")});
 }
 
+// Several files are replaced together only when every one could be written.
+TEST(AtomicFile, WriteAllReplacesNoneWhenOneCannotBeWritten)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string first = dir.filePath(QStringLiteral("first.plist")).toStdString();
+    const std::string second = dir.filePath(QStringLiteral("second.plist")).toStdString();
+    ASSERT_TRUE(AtomicFile::write(first, "old first"));
+    ASSERT_TRUE(AtomicFile::write(second, "old second"));
+
+    const AtomicFile::Result failed = AtomicFile::writeAll(
+        {{first, "new first"}, {second, "new second"}, {dir.filePath("none/third").toStdString(), "x"}});
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(failed.code, ENOENT);
+    EXPECT_EQ(readAll(first), "old first");
+    EXPECT_EQ(readAll(second), "old second");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 2);
+
+    ASSERT_TRUE(AtomicFile::writeAll({{first, "new first"}, {second, "new second"}}));
+    EXPECT_EQ(readAll(first), "new first");
+    EXPECT_EQ(readAll(second), "new second");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 2);
+}
+
 // The id of a process that has ended and been reaped.
 pid_t deadProcess()
 {
@@ -158,8 +182,9 @@ TEST_P(AtomicFileLeftoverTest, NextWriteRemovesOnlyDeadWritersTemporaryFiles)
 
     EXPECT_EQ(QFileInfo::exists(QString::fromStdString(entryPath)), !leftover.removed) << entryPath;
     EXPECT_EQ(readAll(path), "new");
-    if (!leftover.removed)
+    if (!leftover.removed) {
         EXPECT_EQ(readAll(entryPath), "half written");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, AtomicFileLeftoverTest, ::testing::ValuesIn(leftoverCases),

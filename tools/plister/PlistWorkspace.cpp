@@ -57,8 +57,12 @@ PlistWorkspace::Result PlistWorkspace::saveChanged()
 {
     std::vector<std::pair<std::string, std::string>> files;
     for (const Entry& entry : m_entries) {
-        if (entry.changed)
-            files.emplace_back(entry.target, entry.document->serialize());
+        if (!entry.changed)
+            continue;
+        std::string text = entry.document->serialize();
+        if (auto verified = PlistDocument::verifyOutput(text); !verified)
+            return {false, "not writing " + entry.path + ": " + verified.error};
+        files.emplace_back(entry.target, std::move(text));
     }
     if (files.empty())
         return {true, {}};

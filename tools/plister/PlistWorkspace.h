@@ -19,7 +19,8 @@ public:
     Result open(const std::string& path, PlistDocument*& doc);
     // Marks doc (from open) as changed, so that saveChanged writes it.
     void markChanged(const PlistDocument* doc);
-    // Writes every changed document to its file; a document that fails its check replaces no file.
+    // Writes every changed document to its file, each text verified first: when one fails, no file is
+    // replaced.
     Result saveChanged();
 
 private:

@@ -3,6 +3,7 @@
 #include "PlistPath.h"
 #include "PlistTree.h"
 #include "PlistWorkspace.h"
+#include "XmlText.h"
 
 #include <cstring>
 
@@ -30,6 +31,15 @@ Result wrongCount(const std::string& what, std::size_t expected, std::size_t giv
 {
     return failure(what + " takes " + std::to_string(expected) + " arguments, not " + std::to_string(given) +
                    "; " + usage);
+}
+
+// A key or value that would be written into the file: refused unless an XML file can hold it.
+Result writable(const char* what, const std::string& text)
+{
+    const std::string problem = XmlText::problem(text);
+    if (problem.empty())
+        return {true, {}};
+    return failure(std::string(what) + " holds " + problem + "; an XML file cannot hold it");
 }
 
 Result opened(PlistWorkspace& workspace, const std::string& file, PlistDocument*& doc)
@@ -290,15 +300,21 @@ PlisterCommand::Result PlisterCommand::apply(PlistWorkspace& workspace, const st
             return wrongCount(verb, 4, given);
         if (args[1] != "string")
             return failure("set takes the type string, not \"" + args[1] + "\"");
+        if (auto checked = writable("the value", args[2]); !checked)
+            return checked;
         return setString(workspace, args[2], args[3], args[4]);
     }
     if (verb == "insert") {
         if (given < 2)
             return wrongCount(verb, 4, given);
         const std::string& type = args[2];
+        if (auto checked = writable("the key", args[1]); !checked)
+            return checked;
         if (type == "string") {
             if (given != 5)
                 return wrongCount("insert with string", 5, given);
+            if (auto checked = writable("the value", args[3]); !checked)
+                return checked;
             return insertNew(workspace, args[1], type, &args[3], args[4], args[5]);
         }
         if (type == "dict" || type == "array") {
