@@ -207,36 +207,17 @@ void BM_DeleteFloor(benchmark::State& state)
 }
 
 // Medians of several repetitions: flush times on a shared disk vary from run to run.
-BENCHMARK(BM_DeleteFloor)
-    ->Arg(1)
-    ->Arg(10)
-    ->Arg(50)
-    ->Arg(200)
-    ->Iterations(5)
-    ->Repetitions(9)
-    ->ReportAggregatesOnly(true)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DeleteBatch)
-    ->Arg(1)
-    ->Arg(10)
-    ->Arg(50)
-    ->Arg(200)
-    ->Iterations(5)
-    ->Repetitions(9)
-    ->ReportAggregatesOnly(true)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DeletePerCommand)
-    ->Arg(1)
-    ->Arg(10)
-    ->Arg(50)
-    ->Arg(200)
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
+void deleteSizes(benchmark::internal::Benchmark* bench, int iterations, int repetitions)
+{
+    bench->Arg(1)->Arg(10)->Arg(50)->Arg(200);
+    bench->Iterations(iterations)->Repetitions(repetitions)->ReportAggregatesOnly(true);
+    bench->UseRealTime()->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_DeleteFloor)->Apply([](benchmark::internal::Benchmark* b) { deleteSizes(b, 5, 9); });
+BENCHMARK(BM_DeleteBatch)->Apply([](benchmark::internal::Benchmark* b) { deleteSizes(b, 5, 9); });
+// A run per row at 200 rows takes seconds: fewer rounds.
+BENCHMARK(BM_DeletePerCommand)->Apply([](benchmark::internal::Benchmark* b) { deleteSizes(b, 1, 5); });
 
 } // namespace
 

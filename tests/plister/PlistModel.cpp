@@ -269,6 +269,15 @@ int RandomCommands::pick(int count)
     return std::uniform_int_distribution<int>(0, count - 1)(m_random);
 }
 
+bool RandomCommands::pickItem(int file, PlistModel::Path& path)
+{
+    const auto all = PlistModel::items(model(file));
+    if (all.empty())
+        return false;
+    path = all[static_cast<std::size_t>(pick(static_cast<int>(all.size())))];
+    return true;
+}
+
 QString RandomCommands::name(int file)
 {
     if (file == 1)
@@ -308,10 +317,9 @@ QStringList RandomCommands::next()
 
 QStringList RandomCommands::removal(int file)
 {
-    const auto all = PlistModel::items(model(file));
-    if (all.empty())
+    PlistModel::Path path;
+    if (!pickItem(file, path))
         return {};
-    PlistModel::Path path = all[pick(static_cast<int>(all.size()))];
     const int index = path.back();
     path.pop_back();
     PlistModel::find(PlistModel::item(model(file), path), "submenu")->items.removeAt(index);
@@ -321,10 +329,9 @@ QStringList RandomCommands::removal(int file)
 
 QStringList RandomCommands::setString(int file)
 {
-    const auto all = PlistModel::items(model(file));
-    if (all.empty())
+    PlistModel::Path path;
+    if (!pickItem(file, path))
         return {};
-    const PlistModel::Path& path = all[pick(static_cast<int>(all.size()))];
     const QString key = pick(2) ? QStringLiteral("name") : QStringLiteral("content");
     Value& item = PlistModel::item(model(file), path);
     if (Value* existing = PlistModel::find(item, key); existing && existing->type != Type::String)
@@ -370,10 +377,9 @@ QStringList RandomCommands::insertDict(int file)
 
 QStringList RandomCommands::insertKey(int file)
 {
-    const auto all = PlistModel::items(model(file));
-    if (all.empty())
+    PlistModel::Path path;
+    if (!pickItem(file, path))
         return {};
-    const PlistModel::Path& path = all[pick(static_cast<int>(all.size()))];
     static const QStringList keys = {"name", "content", "key", "a \"quoted\" key", "ключ\twith tab"};
     const QString key = keys[pick(keys.size())];
     Value& item = PlistModel::item(model(file), path);
@@ -386,10 +392,9 @@ QStringList RandomCommands::insertKey(int file)
 
 QStringList RandomCommands::insertSubmenu(int file)
 {
-    const auto all = PlistModel::items(model(file));
-    if (all.empty())
+    PlistModel::Path path;
+    if (!pickItem(file, path))
         return {};
-    const PlistModel::Path& path = all[pick(static_cast<int>(all.size()))];
     Value& item = PlistModel::item(model(file), path);
     if (PlistModel::find(item, "submenu"))
         return {};
@@ -399,10 +404,9 @@ QStringList RandomCommands::insertSubmenu(int file)
 
 QStringList RandomCommands::copy(int from, int to)
 {
-    const auto sources = PlistModel::items(model(from));
-    if (sources.empty())
+    PlistModel::Path source;
+    if (!pickItem(from, source))
         return {};
-    const PlistModel::Path source = sources[pick(static_cast<int>(sources.size()))];
     const Value copied = PlistModel::item(model(from), source);
     auto all = containers(model(to));
     Container& into = all[pick(static_cast<int>(all.size()))];

@@ -63,6 +63,8 @@ private:
     QStringList insertSubmenu(int file);
     QStringList copy(int from, int to);
     int pick(int count);
+    // A random item of file in path; false when the file has none.
+    bool pickItem(int file, PlistModel::Path& path);
 
     PlistModel::Value& m_a;
     PlistModel::Value& m_b;

@@ -131,23 +131,45 @@ void expectBatchMatchesSeparateRuns(const QString& parent, const QByteArray& a, 
     EXPECT_EQ(batch.entries(), separate.entries()) << "no temporary file is left behind";
 }
 
+// Two files and count random commands over them, each file's tree as the commands leave it.
+struct RandomLists {
+    Value modelA;
+    Value modelB;
+    QByteArray a;
+    QByteArray b;
+    QList<QStringList> commands;
+};
+
+// Random files, or TeXShop's file at fixedA as the first one, and count commands over them.
+RandomLists randomLists(std::mt19937& random, int count, const QString& fixedA = QString())
+{
+    RandomLists lists;
+    lists.modelA = fixedA.isEmpty() ? PlistModel::randomTree(random) : readTree(fixedA);
+    lists.modelB = PlistModel::randomTree(random);
+    lists.a =
+        fixedA.isEmpty() ? PlistModel::randomLayout(lists.modelA, random) : TestSandbox::readFile(fixedA);
+    lists.b = PlistModel::randomLayout(lists.modelB, random);
+    RandomCommands generator(lists.modelA, lists.modelB, random);
+    for (int i = 0; i < count; ++i)
+        lists.commands.append(generator.next());
+    return lists;
+}
+
+void expectBatchMatchesSeparateRuns(const RandomLists& lists)
+{
+    QTemporaryDir parent(scratchParent());
+    ASSERT_TRUE(parent.isValid());
+    expectBatchMatchesSeparateRuns(parent.path(), lists.a, lists.b, lists.commands, lists.modelA,
+                                   lists.modelB);
+}
+
 TEST(PlisterBatchModelTest, RandomListsOnGeneratedFilesMatchSeparateRuns)
 {
     for (unsigned seed = 1; seed <= 200; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         std::mt19937 random(seed);
-        Value modelA = PlistModel::randomTree(random);
-        Value modelB = PlistModel::randomTree(random);
-        const QByteArray a = PlistModel::randomLayout(modelA, random);
-        const QByteArray b = PlistModel::randomLayout(modelB, random);
-        RandomCommands generator(modelA, modelB, random);
-        QList<QStringList> commands;
-        const int count = std::uniform_int_distribution<int>(1, 10)(random);
-        for (int i = 0; i < count; ++i)
-            commands.append(generator.next());
-        QTemporaryDir parent(scratchParent());
-        ASSERT_TRUE(parent.isValid());
-        expectBatchMatchesSeparateRuns(parent.path(), a, b, commands, modelA, modelB);
+        expectBatchMatchesSeparateRuns(
+            randomLists(random, std::uniform_int_distribution<int>(1, 10)(random)));
         if (::testing::Test::HasFatalFailure() || ::testing::Test::HasNonfatalFailure())
             return;
     }
@@ -158,20 +180,10 @@ TEST(PlisterBatchModelTest, RandomListsOnTeXShopsFileMatchSeparateRuns)
     const QString fixture = TestSandbox::fixture(QStringLiteral("Macros_Latex.plist"));
     if (!QFileInfo::exists(fixture))
         GTEST_SKIP() << "no TeXShop fixtures in " << QFileInfo(fixture).path().toStdString();
-    const QByteArray a = TestSandbox::readFile(fixture);
     for (unsigned seed = 1; seed <= 20; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         std::mt19937 random(1000 + seed);
-        Value modelA = readTree(fixture);
-        Value modelB = PlistModel::randomTree(random);
-        const QByteArray b = PlistModel::randomLayout(modelB, random);
-        RandomCommands generator(modelA, modelB, random);
-        QList<QStringList> commands;
-        for (int i = 0; i < 12; ++i)
-            commands.append(generator.next());
-        QTemporaryDir parent(scratchParent());
-        ASSERT_TRUE(parent.isValid());
-        expectBatchMatchesSeparateRuns(parent.path(), a, b, commands, modelA, modelB);
+        expectBatchMatchesSeparateRuns(randomLists(random, 12, fixture));
         if (::testing::Test::HasFatalFailure() || ::testing::Test::HasNonfatalFailure())
             return;
     }
@@ -206,18 +218,12 @@ TEST_P(PlisterBatchFailureTest, FailureAtAnyPositionLeavesEveryFileAlone)
     const QString tool = QStringLiteral(BRANWICK_PLISTER_TOOL);
     Module1::plister = tool;
     std::mt19937 random(7);
-    Value modelA = PlistModel::randomTree(random);
-    Value modelB = PlistModel::randomTree(random);
-    const QByteArray a = PlistModel::randomLayout(modelA, random);
-    const QByteArray b = PlistModel::randomLayout(modelB, random);
-    RandomCommands generator(modelA, modelB, random);
-    QList<QStringList> commands;
-    for (int i = 0; i < 6; ++i)
-        commands.append(generator.next());
+    const RandomLists lists = randomLists(random, 6);
+    const QList<QStringList>& commands = lists.commands;
 
     QTemporaryDir parent(scratchParent());
     ASSERT_TRUE(parent.isValid());
-    const Scene scene(parent.path() + "/files", a, b);
+    const Scene scene(parent.path() + "/files", lists.a, lists.b);
     const QStringList entries = scene.entries();
     for (int position = 0; position <= commands.size(); ++position) {
         SCOPED_TRACE("failing command at position " + std::to_string(position + 1));
@@ -241,8 +247,8 @@ TEST_P(PlisterBatchFailureTest, FailureAtAnyPositionLeavesEveryFileAlone)
         const int lineEnd = outcome.output.indexOf(QLatin1Char('\n'));
         EXPECT_GT(lineEnd, head.size()) << "a reason follows: " << outcome.output.toStdString();
         EXPECT_EQ(outcome.output.mid(lineEnd + 1), display + QLatin1Char('\n'));
-        EXPECT_EQ(scene.a(), a);
-        EXPECT_EQ(scene.b(), b);
+        EXPECT_TRUE(scene.a() == lists.a);
+        EXPECT_TRUE(scene.b() == lists.b);
         EXPECT_EQ(scene.entries(), entries);
     }
 }

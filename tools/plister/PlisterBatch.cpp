@@ -2,6 +2,7 @@
 
 #include "PlistWorkspace.h"
 #include "PlisterCommand.h"
+#include "XmlText.h"
 
 namespace
 {
@@ -106,27 +107,8 @@ private:
         }
         if (code == 0)
             return fail("the character NUL, which no argument can hold,", error);
-        appendUtf8(out, code);
+        XmlText::appendUtf8(out, code);
         return true;
-    }
-
-    static void appendUtf8(std::string& out, unsigned code)
-    {
-        if (code < 0x80) {
-            out += static_cast<char>(code);
-        } else if (code < 0x800) {
-            out += static_cast<char>(0xC0 | (code >> 6));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            out += static_cast<char>(0xE0 | (code >> 12));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (code >> 18));
-            out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        }
     }
 
     bool readString(std::string& out, std::string& error)

@@ -6,25 +6,6 @@
 namespace
 {
 
-void appendUtf8(std::string& out, unsigned code)
-{
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
 bool startsWith(const std::string& text, const char* prefix, std::size_t length)
 {
     return text.compare(0, length, prefix, length) == 0;
@@ -196,7 +177,7 @@ std::string XmlText::fromLatin1(const std::string& bytes)
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 8);
     for (const char c : bytes)
-        appendUtf8(out, static_cast<unsigned char>(c));
+        XmlText::appendUtf8(out, static_cast<unsigned char>(c));
     return out;
 }
 
@@ -210,7 +191,7 @@ std::string XmlText::fromWindows1252(const std::string& bytes)
     out.reserve(bytes.size() + bytes.size() / 8);
     for (const char c : bytes) {
         const unsigned byte = static_cast<unsigned char>(c);
-        appendUtf8(out, byte >= 0x80 && byte <= 0x9F ? high[byte - 0x80] : byte);
+        XmlText::appendUtf8(out, byte >= 0x80 && byte <= 0x9F ? high[byte - 0x80] : byte);
     }
     return out;
 }
@@ -241,7 +222,26 @@ bool XmlText::fromUtf16(const std::string& bytes, bool bigEndian, std::string& o
             error = "the file is not valid UTF-16: an unpaired surrogate at byte " + std::to_string(i);
             return false;
         }
-        appendUtf8(out, code);
+        XmlText::appendUtf8(out, code);
     }
     return true;
+}
+
+void XmlText::appendUtf8(std::string& out, unsigned code)
+{
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
 }

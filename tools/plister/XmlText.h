@@ -15,6 +15,8 @@ public:
     // UTF-8, US-ASCII, ISO-8859-1, windows-1252 and UTF-16. False, with the reason in error and text
     // unchanged, for any other encoding or bytes that are not valid in theirs.
     static bool decode(std::string& text, std::string& error);
+    // Appends the UTF-8 bytes of the code point code to out.
+    static void appendUtf8(std::string& out, unsigned code);
     // ISO-8859-1 bytes as UTF-8: every byte is the code point of its value.
     static std::string fromLatin1(const std::string& bytes);
     // windows-1252 bytes as UTF-8: ISO-8859-1 but for 0x80-0x9F, mostly punctuation (the five bytes
