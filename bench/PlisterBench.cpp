@@ -1,10 +1,9 @@
 // One plister edit as Branwick runs it: a whole process, started and waited for. Beside it, the cost of
 // starting processes that do no work, built the same way, so that the ratio shows what the edit adds.
+#include "SpawnedProcess.h"
+
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -12,36 +11,13 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace
 {
-
-// Runs program with args, output discarded, and waits for it; its exit status.
-int runProcess(const std::vector<std::string>& command)
-{
-    std::vector<char*> argv;
-    for (const std::string& arg : command)
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = 0;
-    const int error = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (error != 0)
-        return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 void runOrSkip(benchmark::State& state, const std::vector<std::string>& command, int expected)
 {
     for (auto _ : state) {
-        if (runProcess(command) != expected) {
+        if (SpawnedProcess::run(command) != expected) {
             state.SkipWithError("unexpected exit status");
             return;
         }
@@ -96,7 +72,8 @@ void setStringOnMacrosLatex(benchmark::State& state, const std::string& parent)
     int i = 0;
     for (auto _ : state) {
         const std::string value = (i++ % 2) ? "Program" : "Program (edited)";
-        if (runProcess({BRANWICK_PLISTER_TOOL, "set", "string", value, copy.file(), "/submenu/0/name"}) != 0) {
+        if (SpawnedProcess::run(
+                {BRANWICK_PLISTER_TOOL, "set", "string", value, copy.file(), "/submenu/0/name"}) != 0) {
             state.SkipWithError("plister failed");
             return;
         }

@@ -90,6 +90,115 @@ TEST(AtomicFile, KilledWriterLeavesOldOrNewTextAndTheMode)
     // Both outcomes occurred, so kills landed before and after replacements.
     EXPECT_GT(sawOld, 0);
     EXPECT_GT(sawNew, 0);
+    // The killed writers' temporary files go with the next write.
+    ASSERT_TRUE(AtomicFile::write(path, oldText));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("Macros_Latex.plist")});
+}
+
+// Several files are replaced together only when every one could be written.
+TEST(AtomicFile, WriteAllReplacesNoneWhenOneCannotBeWritten)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string first = dir.filePath(QStringLiteral("first.plist")).toStdString();
+    const std::string second = dir.filePath(QStringLiteral("second.plist")).toStdString();
+    ASSERT_TRUE(AtomicFile::write(first, "old first"));
+    ASSERT_TRUE(AtomicFile::write(second, "old second"));
+
+    const AtomicFile::Result failed = AtomicFile::writeAll(
+        {{first, "new first"}, {second, "new second"}, {dir.filePath("none/third").toStdString(), "x"}});
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(failed.code, ENOENT);
+    EXPECT_EQ(readAll(first), "old first");
+    EXPECT_EQ(readAll(second), "old second");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 2);
+
+    ASSERT_TRUE(AtomicFile::writeAll({{first, "new first"}, {second, "new second"}}));
+    EXPECT_EQ(readAll(first), "new first");
+    EXPECT_EQ(readAll(second), "new second");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 2);
+}
+
+// The id of a process that has ended and been reaped.
+pid_t deadProcess()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+// A file beside "Macros_Latex.plist" before a write of it, and whether the write may remove it.
+// {DEAD} is the id of an ended process, {SELF} this process, {PARENT} its parent.
+struct LeftoverCase {
+    const char* name;
+    const char* entry;
+    bool removed;
+};
+
+const LeftoverCase leftoverCases[] = {
+    {"DeadWriter", ".Macros_Latex.plist.branwick-tmp.{DEAD}.a1B2c3", true},
+    {"LiveWriterSelf", ".Macros_Latex.plist.branwick-tmp.{SELF}.a1B2c3", false},
+    {"LiveWriterParent", ".Macros_Latex.plist.branwick-tmp.{PARENT}.Zz9Zz9", false},
+    {"OtherFilesLeftover", ".Macros_Context.plist.branwick-tmp.{DEAD}.a1B2c3", false},
+    {"PrefixOfOtherFile", ".Latex.plist.branwick-tmp.{DEAD}.a1B2c3", false},
+    {"MkstempStyle", ".Macros_Latex.plist.a1B2c3", false},
+    {"NoLeadingDot", "Macros_Latex.plist.branwick-tmp.{DEAD}.a1B2c3", false},
+    {"ShortRandom", ".Macros_Latex.plist.branwick-tmp.{DEAD}.a1B2c", false},
+    {"LongRandom", ".Macros_Latex.plist.branwick-tmp.{DEAD}.a1B2c3d", false},
+    {"OddCharacterInRandom", ".Macros_Latex.plist.branwick-tmp.{DEAD}.a1-2c3", false},
+    {"TrailingText", ".Macros_Latex.plist.branwick-tmp.{DEAD}.a1B2c3~", false},
+    {"LeadingZeroPid", ".Macros_Latex.plist.branwick-tmp.0{DEAD}.a1B2c3", false},
+    {"NoPid", ".Macros_Latex.plist.branwick-tmp..a1B2c3", false},
+    {"PidZero", ".Macros_Latex.plist.branwick-tmp.0.a1B2c3", false},
+    {"HugePid", ".Macros_Latex.plist.branwick-tmp.99999999999999999999.a1B2c3", false},
+};
+
+class AtomicFileLeftoverTest : public ::testing::TestWithParam<LeftoverCase>
+{
+};
+
+TEST_P(AtomicFileLeftoverTest, NextWriteRemovesOnlyDeadWritersTemporaryFiles)
+{
+    const LeftoverCase& leftover = GetParam();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string path = dir.filePath(QStringLiteral("Macros_Latex.plist")).toStdString();
+    ASSERT_TRUE(AtomicFile::write(path, "old"));
+    const pid_t dead = deadProcess();
+    ASSERT_GT(dead, 0);
+    ASSERT_EQ(::kill(dead, 0), -1);
+    QString entry = QString::fromUtf8(leftover.entry);
+    entry.replace(QStringLiteral("{DEAD}"), QString::number(dead))
+        .replace(QStringLiteral("{SELF}"), QString::number(::getpid()))
+        .replace(QStringLiteral("{PARENT}"), QString::number(::getppid()));
+    const std::string entryPath = dir.filePath(entry).toStdString();
+    ASSERT_TRUE(AtomicFile::write(entryPath, "half written"));
+
+    ASSERT_TRUE(AtomicFile::write(path, "new"));
+
+    EXPECT_EQ(QFileInfo::exists(QString::fromStdString(entryPath)), !leftover.removed) << entryPath;
+    EXPECT_EQ(readAll(path), "new");
+    if (!leftover.removed) {
+        EXPECT_EQ(readAll(entryPath), "half written");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AtomicFileLeftoverTest, ::testing::ValuesIn(leftoverCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Only files are removed: a folder of the leftover pattern is someone else's.
+TEST(AtomicFile, KeepsAFolderNamedLikeALeftover)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString name = QStringLiteral(".f.plist.branwick-tmp.%1.abcdef").arg(deadProcess());
+    ASSERT_TRUE(QDir(dir.path()).mkdir(name));
+    ASSERT_TRUE(AtomicFile::write(dir.filePath(QStringLiteral("f.plist")).toStdString(), "x"));
+    EXPECT_TRUE(QFileInfo(dir.filePath(name)).isDir());
 }
 
 TEST(AtomicFile, SuccessfulWritesLeaveNoTemporaryFiles)

@@ -1,3 +1,4 @@
+#include "PlistModel.h"
 #include "PlisterRun.h"
 
 #include "support/PlistReference.h"
@@ -20,17 +21,12 @@ using Type = PlistReference::Type;
 
 Value string(const QString& text)
 {
-    Value value;
-    value.type = Type::String;
-    value.text = text;
-    return value;
+    return PlistModel::string(text);
 }
 
 Value container(Type type)
 {
-    Value value;
-    value.type = type;
-    return value;
+    return PlistModel::container(type);
 }
 
 // The value at a tool path such as /submenu/3/name.
@@ -57,25 +53,12 @@ void removeAt(Value& root, const QString& arrayPath, int index)
 
 void setKey(Value& dict, const QString& key, const Value& value)
 {
-    for (auto& pair : dict.pairs) {
-        if (pair.first == key) {
-            pair.second = value;
-            return;
-        }
-    }
-    dict.pairs.append({key, value});
+    PlistModel::setKey(dict, key, value);
 }
 
-// Dict pairs in key order, so that trees compare whatever order a writer chose.
-Value sortedKeys(Value value)
+Value sortedKeys(const Value& value)
 {
-    for (Value& item : value.items)
-        item = sortedKeys(item);
-    for (auto& pair : value.pairs)
-        pair.second = sortedKeys(pair.second);
-    std::stable_sort(value.pairs.begin(), value.pairs.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    return value;
+    return PlistModel::sortedKeys(value);
 }
 
 bool keysSorted(const Value& value)

@@ -4,6 +4,12 @@
 
 #include <QProcess>
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
 #include <gtest/gtest.h>
 
 PlisterRun::Outcome PlisterRun::run(Mode mode, const QStringList& args)
@@ -25,4 +31,34 @@ PlisterRun::Outcome PlisterRun::process(const QStringList& args)
     EXPECT_TRUE(tool.waitForFinished(-1)) << tool.errorString().toStdString();
     const QString output = QString::fromUtf8(tool.readAll());
     return {tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0, output};
+}
+
+PlisterRun::Outcome PlisterRun::process(const std::vector<std::string>& args)
+{
+    // QProcess passes arguments through QString, which cannot hold bytes that are not UTF-8.
+    std::vector<char*> argv{const_cast<char*>(BRANWICK_PLISTER_TOOL)};
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    int pipeEnds[2];
+    EXPECT_EQ(::pipe(pipeEnds), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 2);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    pid_t pid = 0;
+    const int error = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeEnds[1]);
+    EXPECT_EQ(error, 0);
+    QByteArray output;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        output.append(buffer, n);
+    ::close(pipeEnds[0]);
+    int status = 0;
+    if (error == 0)
+        ::waitpid(pid, &status, 0);
+    return {error == 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0, QString::fromUtf8(output)};
 }

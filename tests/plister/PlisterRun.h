@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
+#include <vector>
+
 // Runs a plister command, as the built tool in its own process or in this process through plister_lib.
 class PlisterRun
 {
@@ -18,4 +21,6 @@ public:
     static Outcome run(Mode mode, const QStringList& args);
     // Runs args as the built tool, standard output and error merged.
     static Outcome process(const QStringList& args);
+    // The same with arguments passed as raw bytes, which need not be valid UTF-8.
+    static Outcome process(const std::vector<std::string>& args);
 };

@@ -1,7 +1,7 @@
 #include "PlistDocument.h"
 
 #include "PlistTree.h"
-#include "platform/AtomicFile.h"
+#include "XmlText.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -314,10 +313,14 @@ PlistDocument::Result PlistDocument::load(const std::string& path)
 
 PlistDocument::Result PlistDocument::parse(std::string text)
 {
+    // Held as UTF-8 whatever the file's encoding, and written so.
+    std::string error;
+    if (!XmlText::decode(text, error))
+        return failure(error);
     m_buffer = std::move(text);
     const unsigned options = hasOtherMarkup(m_buffer) ? mixedOptions : textOnlyOptions;
     const pugi::xml_parse_result parsed =
-        m_doc.load_buffer_inplace(m_buffer.data(), m_buffer.size(), options);
+        m_doc.load_buffer_inplace(m_buffer.data(), m_buffer.size(), options, pugi::encoding_utf8);
     if (!parsed)
         return failure(std::string("malformed XML at byte ") + std::to_string(parsed.offset) + ": " +
                        parsed.description());
@@ -361,16 +364,17 @@ std::string PlistDocument::serialize() const
     return out;
 }
 
-PlistDocument::Result PlistDocument::save(const std::string& path) const
+PlistDocument::Result PlistDocument::verifyOutput(const std::string& text)
 {
-    // Write through a symbolic link to the file it names instead of replacing the link.
-    std::string target = path;
-    if (char* real = ::realpath(path.c_str(), nullptr)) {
-        target = real;
-        std::free(real);
-    }
-    const AtomicFile::Result written = AtomicFile::write(target, serialize());
-    return {written.ok, written.error};
+    if (const std::string problem = XmlText::problem(text); !problem.empty())
+        return failure("the text to be written would hold " + problem);
+    PlistDocument reread;
+    if (auto parsed = reread.parse(text); !parsed)
+        return failure("the text to be written does not read back: " + parsed.error);
+    if (std::strcmp(reread.top().name(), "dict") != 0)
+        return failure(std::string("the text to be written has a <") + reread.top().name() +
+                       "> inside <plist>, not a <dict>");
+    return {true, {}};
 }
 
 pugi::xml_node PlistDocument::top() const

@@ -21,12 +21,14 @@ public:
 
     // Reads the file at path and checks that it is a property list.
     Result load(const std::string& path);
-    // Parses text (taken over as the parse buffer) and checks that it is a property list.
+    // Parses text (taken over as the parse buffer, converted to UTF-8 from the encoding it declares) and
+    // checks that it is a property list.
     Result parse(std::string text);
-    // Replaces the file at path by serialize(), atomically.
-    Result save(const std::string& path) const;
     // The document as text: prolog kept, keys sorted, tab indentation, UTF-8, final line feed.
     std::string serialize() const;
+    // Checks text that is about to replace a file: XML 1.0 characters in valid UTF-8, well-formed, a
+    // property list with a <dict> inside <plist>.
+    static Result verifyOutput(const std::string& text);
 
     // The value element inside <plist>, where every path starts.
     pugi::xml_node top() const;

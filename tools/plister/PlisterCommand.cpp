@@ -1,13 +1,11 @@
 #include "PlisterCommand.h"
 
-#include "PlistDocument.h"
 #include "PlistPath.h"
 #include "PlistTree.h"
-
-#include <sys/stat.h>
+#include "PlistWorkspace.h"
+#include "XmlText.h"
 
 #include <cstring>
-#include <memory>
 
 namespace
 {
@@ -35,12 +33,19 @@ Result wrongCount(const std::string& what, std::size_t expected, std::size_t giv
                    "; " + usage);
 }
 
-bool sameFile(const std::string& a, const std::string& b)
+// A key or value that would be written into the file: refused unless an XML file can hold it.
+Result writable(const char* what, const std::string& text)
 {
-    struct stat sa {
-    }, sb{};
-    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
+    const std::string problem = XmlText::problem(text);
+    if (problem.empty())
+        return {true, {}};
+    return failure(std::string(what) + " holds " + problem + "; an XML file cannot hold it");
+}
+
+Result opened(PlistWorkspace& workspace, const std::string& file, PlistDocument*& doc)
+{
+    auto result = workspace.open(file, doc);
+    return {result.ok, result.error};
 }
 
 void setText(pugi::xml_node node, const std::string& text)
@@ -79,28 +84,29 @@ Result locate(const PlistDocument& doc, const std::string& file, const std::stri
     return {true, {}};
 }
 
-Result removeItem(const std::string& file, const std::string& path)
+Result removeItem(PlistWorkspace& workspace, const std::string& file, const std::string& path)
 {
-    PlistDocument doc;
-    if (auto loaded = doc.load(file); !loaded)
-        return failure(loaded.error);
+    PlistDocument* doc = nullptr;
+    if (auto loaded = opened(workspace, file, doc); !loaded)
+        return loaded;
     Member member;
-    if (auto located = locate(doc, file, path, member, false); !located)
+    if (auto located = locate(*doc, file, path, member, false); !located)
         return located;
     if (member.found.key)
         member.container.remove_child(member.found.key);
     member.container.remove_child(member.found.value);
-    auto saved = doc.save(file);
-    return {saved.ok, saved.error};
+    workspace.markChanged(doc);
+    return {true, {}};
 }
 
-Result setString(const std::string& value, const std::string& file, const std::string& path)
+Result setString(PlistWorkspace& workspace, const std::string& value, const std::string& file,
+                 const std::string& path)
 {
-    PlistDocument doc;
-    if (auto loaded = doc.load(file); !loaded)
-        return failure(loaded.error);
+    PlistDocument* doc = nullptr;
+    if (auto loaded = opened(workspace, file, doc); !loaded)
+        return loaded;
     Member member;
-    if (auto located = locate(doc, file, path, member, true); !located)
+    if (auto located = locate(*doc, file, path, member, true); !located)
         return located;
     pugi::xml_node target = member.found.value;
     if (!target) {
@@ -111,8 +117,8 @@ Result setString(const std::string& value, const std::string& file, const std::s
         return inFile(file, member.where + " is a " + target.name() + ", not a string");
     }
     setText(target, value);
-    auto saved = doc.save(file);
-    return {saved.ok, saved.error};
+    workspace.markChanged(doc);
+    return {true, {}};
 }
 
 // Places a new element made by make into the container at path, under key (dict) or at index key (array).
@@ -150,51 +156,45 @@ Result insertInto(PlistDocument& doc, const std::string& file, const std::string
     return inFile(file, where + " is a " + node.name() + ", not a dict or array");
 }
 
-Result insertNew(const std::string& key, const std::string& type, const std::string* value,
-                 const std::string& file, const std::string& path)
+Result insertNew(PlistWorkspace& workspace, const std::string& key, const std::string& type,
+                 const std::string* value, const std::string& file, const std::string& path)
 {
-    PlistDocument doc;
-    if (auto loaded = doc.load(file); !loaded)
-        return failure(loaded.error);
-    auto inserted = insertInto(doc, file, key, path, [&](pugi::xml_node parent, pugi::xml_node before) {
+    PlistDocument* doc = nullptr;
+    if (auto loaded = opened(workspace, file, doc); !loaded)
+        return loaded;
+    auto inserted = insertInto(*doc, file, key, path, [&](pugi::xml_node parent, pugi::xml_node before) {
         pugi::xml_node node =
             before ? parent.insert_child_before(type.c_str(), before) : parent.append_child(type.c_str());
         if (value)
             setText(node, *value);
         return Result{true, {}};
     });
-    if (!inserted)
-        return inserted;
-    auto saved = doc.save(file);
-    return {saved.ok, saved.error};
+    if (inserted)
+        workspace.markChanged(doc);
+    return inserted;
 }
 
-Result insertCopy(const std::string& key, const std::string& sourceFile, const std::string& sourcePath,
-                  const std::string& file, const std::string& path)
+Result insertCopy(PlistWorkspace& workspace, const std::string& key, const std::string& sourceFile,
+                  const std::string& sourcePath, const std::string& file, const std::string& path)
 {
-    PlistDocument source;
-    if (auto loaded = source.load(sourceFile); !loaded)
-        return failure(loaded.error);
+    PlistDocument* source = nullptr;
+    if (auto loaded = opened(workspace, sourceFile, source); !loaded)
+        return loaded;
     std::vector<std::string> steps;
     std::string error;
     if (!PlistPath::split(sourcePath, steps, error))
         return failure(error);
-    const PlistPath::Found item = PlistPath::resolve(source.top(), steps, steps.size());
+    const PlistPath::Found item = PlistPath::resolve(source->top(), steps, steps.size());
     if (!item)
         return inFile(sourceFile, item.error);
 
     // One file named twice (by any spelling) is one document, so the copy sees its own earlier state.
-    std::unique_ptr<PlistDocument> other;
-    PlistDocument* destination = &source;
-    if (!sameFile(sourceFile, file)) {
-        other = std::make_unique<PlistDocument>();
-        if (auto loaded = other->load(file); !loaded)
-            return failure(loaded.error);
-        destination = other.get();
-    }
+    PlistDocument* destination = nullptr;
+    if (auto loaded = opened(workspace, file, destination); !loaded)
+        return loaded;
     auto inserted =
         insertInto(*destination, file, key, path, [&](pugi::xml_node parent, pugi::xml_node before) {
-            if (destination == &source && PlistTree::contains(item.value, parent))
+            if (destination == source && PlistTree::contains(item.value, parent))
                 return inFile(file, "cannot copy " + sourcePath + " into itself (" + path + ")");
             if (before)
                 parent.insert_copy_before(item.value, before);
@@ -202,15 +202,89 @@ Result insertCopy(const std::string& key, const std::string& sourceFile, const s
                 parent.append_copy(item.value);
             return Result{true, {}};
         });
-    if (!inserted)
-        return inserted;
-    auto saved = destination->save(file);
-    return {saved.ok, saved.error};
+    if (inserted)
+        workspace.markChanged(destination);
+    return inserted;
+}
+
+// How each argument of a command is shown.
+enum class Shown { Bare, File, Quoted, Key };
+
+std::vector<Shown> layoutOf(const std::vector<std::string>& args)
+{
+    const std::string verb = args.empty() ? std::string() : args[0];
+    const std::string type = args.size() > 2 ? args[2] : std::string();
+    if (verb == "remove" || verb == "delete")
+        return {Shown::Bare, Shown::File, Shown::Bare};
+    if (verb == "set")
+        return {Shown::Bare, Shown::Bare, Shown::Quoted, Shown::File, Shown::Bare};
+    if (verb == "insert") {
+        if (type == "string")
+            return {Shown::Bare, Shown::Key, Shown::Bare, Shown::Quoted, Shown::File, Shown::Bare};
+        if (type == "copy")
+            return {Shown::Bare, Shown::Key, Shown::Bare, Shown::File, Shown::Bare, Shown::File, Shown::Bare};
+        return {Shown::Bare, Shown::Key, Shown::Bare, Shown::File, Shown::Bare};
+    }
+    return {};
+}
+
+// Characters that a shell takes literally everywhere in a word; bytes of non-ASCII characters among them.
+bool isShellSafe(unsigned char c)
+{
+    return c >= 0x80 || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           (c != '\0' && std::strchr("/._-+,:@", c) != nullptr);
+}
+
+std::string shellEscaped(const std::string& text)
+{
+    std::string out;
+    for (const char c : text) {
+        if (!isShellSafe(static_cast<unsigned char>(c)))
+            out += '\\';
+        out += c;
+    }
+    return out;
 }
 
 } // namespace
 
+std::string PlisterCommand::displayForm(const std::string& program, const std::vector<std::string>& args)
+{
+    const std::vector<Shown> layout = layoutOf(args);
+    std::string text = shellEscaped(program);
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        text += ' ';
+        switch (i < layout.size() ? layout[i] : Shown::Bare) {
+        case Shown::Bare:
+            text += arg;
+            break;
+        case Shown::File:
+            text += shellEscaped(arg);
+            break;
+        case Shown::Quoted:
+            text += '"' + arg + '"';
+            break;
+        case Shown::Key: {
+            const bool isIndex = !arg.empty() && arg.find_first_not_of("0123456789") == std::string::npos;
+            text += isIndex ? arg : '"' + arg + '"';
+            break;
+        }
+        }
+    }
+    return text;
+}
+
 PlisterCommand::Result PlisterCommand::run(const std::vector<std::string>& args)
+{
+    PlistWorkspace workspace;
+    if (auto applied = apply(workspace, args); !applied)
+        return applied;
+    auto saved = workspace.saveChanged();
+    return {saved.ok, saved.error};
+}
+
+PlisterCommand::Result PlisterCommand::apply(PlistWorkspace& workspace, const std::vector<std::string>& args)
 {
     if (args.empty())
         return failure(std::string("no command given; ") + usage);
@@ -219,33 +293,39 @@ PlisterCommand::Result PlisterCommand::run(const std::vector<std::string>& args)
     if (verb == "remove" || verb == "delete") {
         if (given != 2)
             return wrongCount(verb, 2, given);
-        return removeItem(args[1], args[2]);
+        return removeItem(workspace, args[1], args[2]);
     }
     if (verb == "set") {
         if (given != 4)
             return wrongCount(verb, 4, given);
         if (args[1] != "string")
             return failure("set takes the type string, not \"" + args[1] + "\"");
-        return setString(args[2], args[3], args[4]);
+        if (auto checked = writable("the value", args[2]); !checked)
+            return checked;
+        return setString(workspace, args[2], args[3], args[4]);
     }
     if (verb == "insert") {
         if (given < 2)
             return wrongCount(verb, 4, given);
         const std::string& type = args[2];
+        if (auto checked = writable("the key", args[1]); !checked)
+            return checked;
         if (type == "string") {
             if (given != 5)
                 return wrongCount("insert with string", 5, given);
-            return insertNew(args[1], type, &args[3], args[4], args[5]);
+            if (auto checked = writable("the value", args[3]); !checked)
+                return checked;
+            return insertNew(workspace, args[1], type, &args[3], args[4], args[5]);
         }
         if (type == "dict" || type == "array") {
             if (given != 4)
                 return wrongCount("insert with " + type, 4, given);
-            return insertNew(args[1], type, nullptr, args[3], args[4]);
+            return insertNew(workspace, args[1], type, nullptr, args[3], args[4]);
         }
         if (type == "copy") {
             if (given != 6)
                 return wrongCount("insert with copy", 6, given);
-            return insertCopy(args[1], args[3], args[4], args[5], args[6]);
+            return insertCopy(workspace, args[1], args[3], args[4], args[5], args[6]);
         }
         return failure("insert takes the type string, dict, array or copy, not \"" + type + "\"");
     }

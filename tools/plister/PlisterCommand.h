@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+class PlistWorkspace;
+
 // The plister command vocabulary: one elementary change of a property-list file per run.
 //   remove FILE PATH                      (delete is the same)
 //   set string VALUE FILE PATH            the string at PATH becomes VALUE; a missing dict key is added
@@ -20,6 +22,11 @@ public:
         explicit operator bool() const { return ok; }
     };
 
-    // Runs the command given by args (the verb first, without the program name).
+    // Runs the command given by args (the verb first, without the program name): reads, changes, writes.
     static Result run(const std::vector<std::string>& args);
+    // Applies the command given by args to the documents of workspace; writes nothing.
+    static Result apply(PlistWorkspace& workspace, const std::vector<std::string>& args);
+    // The command as Branwick shows it: the shell-escaped program, then the arguments, files shell-escaped,
+    // values and key words between double quotes, verbs, types, indices and paths bare.
+    static std::string displayForm(const std::string& program, const std::vector<std::string>& args);
 };
