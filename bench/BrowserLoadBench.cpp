@@ -83,13 +83,13 @@ void bareParse(benchmark::State& state, const QString& path)
 
 void browserLoad(benchmark::State& state, const QString& path)
 {
-    MacroTree* browser = setup().window->leftTree;
-    browser->file = FileRef(path);
+    MacroTree* browser = setup().window->leftPane().tree();
+    browser->setFile(FileRef(path));
     for (auto _ : state)
         browser->load();
     // The item table holds the visible rows only: the top level, however deep the file goes.
     state.counters["rows"] = browser->rowCount();
-    state.counters["items"] = browser->itemsByPath.size();
+    state.counters["items"] = browser->rows().items().size();
     state.counters["messages"] = setup().dialogs.messages.size();
 }
 

@@ -96,7 +96,8 @@ void setStringOnMacrosLatex(benchmark::State& state, const std::string& parent)
     int i = 0;
     for (auto _ : state) {
         const std::string value = (i++ % 2) ? "Program" : "Program (edited)";
-        if (runProcess({BRANWICK_PLISTER_TOOL, "set", "string", value, copy.file(), "/submenu/0/name"}) != 0) {
+        if (runProcess({BRANWICK_PLISTER_TOOL, "set", "string", value, copy.file(), "/submenu/0/name"}) !=
+            0) {
             state.SkipWithError("plister failed");
             return;
         }

@@ -9,7 +9,6 @@ bool AppContext::hasPlister = false;
 QString AppContext::plisterPath;
 FileRef AppContext::macrosFolder;
 QStringList AppContext::installedFiles;
-std::array<int, 2> AppContext::lastTopIndex = {0, 0};
 QString AppContext::plisterUrl = QStringLiteral(BRANWICK_PLISTER_URL);
 QString AppContext::plisterDigest = QStringLiteral(BRANWICK_PLISTER_SHA256);
 
@@ -22,7 +21,6 @@ void AppContext::reset()
     plisterPath.clear();
     macrosFolder = FileRef();
     installedFiles.clear();
-    lastTopIndex = {0, 0};
     plisterUrl = QStringLiteral(BRANWICK_PLISTER_URL);
     plisterDigest = QStringLiteral(BRANWICK_PLISTER_SHA256);
 }

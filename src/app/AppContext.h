@@ -5,9 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include <array>
-
-// The settings found at start-up, fixed for the whole run (except lastTopIndex).
+// The settings found at start-up, fixed for the whole run.
 class AppContext
 {
 public:
@@ -23,7 +21,6 @@ public:
     static QString plisterPath;             // path of the installed plister, or empty
     static FileRef macrosFolder;            // ~/Library/TeXShop/Macros
     static QStringList installedFiles;      // base names of the installed macro files, in listing order
-    static std::array<int, 2> lastTopIndex; // per tree (left, right): last top-level position (count - 1)
 
     // Download location and expected SHA-256 (hex) of the plister archive; build-time defaults.
     static QString plisterUrl;

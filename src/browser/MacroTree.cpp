@@ -1,38 +1,27 @@
 #include "browser/MacroTree.h"
 
-#include "app/AppContext.h"
-#include "app/MacroFileTypes.h"
 #include "browser/DragPayload.h"
 #include "model/MacroDocument.h"
 #include "model/MacroWriter.h"
-#include "model/PlistSaver.h"
 #include "platform/Dialogs.h"
 #include "platform/Platform.h"
-#include "platform/SpecialFolders.h"
-#include "ui/MainWindow.h"
 
 #include <QDataStream>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QHeaderView>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
-#include <QPushButton>
 
 const QString MacroTree::payloadMimeType = QStringLiteral("application/x-branwick-macro-payloads");
 
-// A row of the list with its tag kept beside it.
-// A row of the list with its tag and its text kept beside it. The text is answered from here
-// rather than stored as item data, which keeps a reload of a long file quick.
+// A row of the list with its text kept beside it. The text is answered from here rather than stored
+// as item data, which keeps a reload of a long file quick.
 class MacroTree::Row : public QTreeWidgetItem
 {
 public:
-    Row(const TreeRow& tag, const QString& text) : tag(tag), text(text) {}
+    explicit Row(const QString& text) : text(text) {}
 
     QVariant data(int column, int role) const override
     {
@@ -41,7 +30,6 @@ public:
         return QTreeWidgetItem::data(column, role);
     }
 
-    TreeRow tag;
     QString text;
 };
 
@@ -81,158 +69,107 @@ MacroTree::MacroTree(QWidget* parent) : QTreeWidget(parent), m_document(std::mak
     setUniformRowHeights(true);
 
     connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
-        if (const int r = indexOf(item); r >= 0)
+        if (const int r = m_widgetRows.indexOf(static_cast<Row*>(item)); r >= 0)
             expandRow(r);
     });
     connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) {
-        if (const int r = indexOf(item); r >= 0)
+        if (const int r = m_widgetRows.indexOf(static_cast<Row*>(item)); r >= 0)
             collapseRow(r);
-        // The list control itself drops the rows below a closed folder.
-        qDeleteAll(item->takeChildren());
-        rowsChanged();
     });
-    connect(this, &QTreeWidget::itemSelectionChanged, this, &MacroTree::onSelectionChanged);
+    connect(this, &QTreeWidget::itemSelectionChanged, this, [this] {
+        syncSelection();
+        emit selectionChanged();
+    });
 }
 
 MacroTree::~MacroTree() = default;
 
-int MacroTree::side() const
+QList<MacroItem> MacroTree::readItems(pugi::xml_node array) const
 {
-    return objectName() == QLatin1String("leftTree") ? 1 : 2;
-}
-
-MacroItem MacroTree::readItem(pugi::xml_node dict) const
-{
-    MacroItem item(dict);
-    if (!item.message.isEmpty())
-        Platform::dialogs().message(item.message);
-    return item;
-}
-
-MacroTree::Row* MacroTree::makeRow(const MacroItem& item, const QString& path) const
-{
-    const QString text =
-        !item.isFolder && item.isSeparator() ? MainWindow::instance()->separatorText : item.name;
-    auto* row = new Row(TreeRow(false, false, path), text);
-    if (item.isFolder) {
-        row->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
-        row->tag.isFolder = true;
+    QList<MacroItem> items;
+    for (pugi::xml_node child = array.first_child(); child; child = child.next_sibling()) {
+        if (child.type() != pugi::node_element)
+            continue;
+        MacroItem item(child);
+        if (!item.message.isEmpty())
+            Platform::dialogs().message(item.message);
+        items.append(std::move(item));
     }
+    return items;
+}
+
+MacroTree::Row* MacroTree::makeRow(const MacroItem& item) const
+{
+    auto* row = new Row(!item.isFolder && item.isSeparator() ? m_separatorText : item.name);
+    if (item.isFolder)
+        row->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
     return row;
 }
 
 void MacroTree::load()
 {
-    MainWindow* window = MainWindow::instance();
-    // The items point into the document: all three go together, before the file is read again,
-    // so that the new document reuses the old one's memory.
-    itemsByPath.clear();
+    // The items point into the document: rows, items and document go together, before the file is
+    // read again, so that the new document reuses the old one's memory.
     deleteAllRows();
-    rootNode = pugi::xml_node();
+    m_rootNode = pugi::xml_node();
     m_document = std::make_unique<MacroDocument>();
-    MacroDocument* document = m_document.get();
-    if (!file.isNull()) {
-        // A file that is not there (no TeXShop installed, a vanished source) shows an empty browser;
+    if (!m_file.isNull()) {
+        // A file that is not there (no TeXShop installed, a vanished source) shows an empty tree;
         // only a file that cannot be read as XML is reported.
         QString error;
-        if (file.exists() && !file.isFolder() && !document->loadFile(file.path(), &error))
+        if (m_file.exists() && !m_file.isFolder() && !m_document->loadFile(m_file.path(), &error))
             Platform::dialogs().message(QStringLiteral("XML error: ") + error);
-        rootNode = document->rootNode();
-        int n = 0;
-        for (pugi::xml_node child = rootNode.first_child(); child; child = child.next_sibling())
-            n += child.type() == pugi::node_element;
-        AppContext::lastTopIndex[side() - 1] = n - 1;
-        QList<QTreeWidgetItem*> rows;
-        rows.reserve(n);
-        itemsByPath.reserve(n);
-        int i = 0;
-        for (pugi::xml_node child = rootNode.first_child(); child; child = child.next_sibling()) {
-            if (child.type() != pugi::node_element)
-                continue;
-            const QString path = QString::number(i++);
-            MacroItem item = readItem(child);
-            rows.append(makeRow(item, path));
-            itemsByPath.emplace(path, std::move(item));
+        m_rootNode = m_document->rootNode();
+        m_rows.setTopLevel(readItems(m_rootNode));
+        m_lastTopIndex = m_rows.topLevelCount() - 1;
+        QList<QTreeWidgetItem*> widgetRows;
+        widgetRows.reserve(m_rows.count());
+        m_widgetRows.reserve(m_rows.count());
+        for (int i = 0; i < m_rows.count(); ++i) {
+            Row* row = makeRow(m_rows.itemAt(i));
+            widgetRows.append(row);
+            m_widgetRows.append(row);
         }
-        addTopLevelItems(rows);
-        rowsChanged();
+        addTopLevelItems(widgetRows);
     }
-    if (side() == 2)
-        window->sourceEdited = false;
-    window->fillingFields = false;
+    emit loaded();
     viewport()->update();
 }
 
 void MacroTree::expandRow(int r)
 {
-    Row* folder = rowAt(r);
-    if (!folder)
+    const QString path = m_rows.row(r).path;
+    if (!m_rows.open(r, readItems(m_rows.items().value(path).submenu)))
         return;
-    folder->tag.isOpen = true;
-    const QString p = folder->tag.path;
-    const pugi::xml_node submenu = itemsByPath.value(p).submenu;
-    QList<QTreeWidgetItem*> rows;
-    int i = 0;
-    for (pugi::xml_node child = submenu.first_child(); child; child = child.next_sibling()) {
-        if (child.type() != pugi::node_element)
-            continue;
-        const QString c = p + QLatin1Char(',') + QString::number(i++);
-        MacroItem item = readItem(child);
-        rows.append(makeRow(item, c));
-        itemsByPath.emplace(c, std::move(item));
+    QList<QTreeWidgetItem*> widgetRows;
+    int i = r + 1;
+    for (; i < m_rows.count() && m_rows.row(i).path.startsWith(path + QLatin1Char(',')); ++i) {
+        Row* row = makeRow(m_rows.itemAt(i));
+        widgetRows.append(row);
+        m_widgetRows.insert(i, row);
     }
-    folder->addChildren(rows);
-    rowsChanged();
+    m_widgetRows.at(r)->addChildren(widgetRows);
+    syncSelection();
+    emit rowOpened(r);
     viewport()->update();
 }
 
 void MacroTree::collapseRow(int r)
 {
-    Row* folder = rowAt(r);
-    if (!folder)
-        return;
-    const QString q = folder->tag.path + QLatin1Char(',');
-    folder->tag.isOpen = false;
-    const QList<QString> keys = itemsByPath.keys();
-    for (const QString& k : keys) {
-        if (k.size() > q.size() && k.startsWith(q))
-            itemsByPath.remove(k);
-    }
+    Row* folder = m_widgetRows.at(r);
+    const int removed = m_rows.close(r);
+    m_widgetRows.remove(r + 1, removed);
+    // The rows below a closed folder are dropped, not kept hidden.
+    qDeleteAll(folder->takeChildren());
+    syncSelection();
+    emit rowClosed(r);
 }
 
-void MacroTree::showDetails(int r, int s)
+void MacroTree::showDetails(int r)
 {
     if (r < 0 || r >= rowCount())
         return;
-    const MacroItem item = itemsByPath.value(rowAt(r)->tag.path);
-    MainWindow* window = MainWindow::instance();
-    window->fillingFields = true;
-    if (nameField)
-        nameField->setText(item.name);
-    if (contentField) {
-        contentField->setPlainText(QString());
-        if (!item.isFolder && !item.isSeparator())
-            contentField->setPlainText(item.content);
-    }
-    window->update();
-    window->fillingFields = false;
-    const bool enable = !item.isFolder;
-    if (s == 2) {
-        window->rightContentLabel->setEnabled(enable);
-        window->rightContentField->setEnabled(enable);
-    } else {
-        window->leftContentLabel->setEnabled(enable);
-        window->leftContentField->setEnabled(enable);
-    }
-}
-
-void MacroTree::onSelectionChanged()
-{
-    MainWindow* window = MainWindow::instance();
-    if (objectName() != QLatin1String("rightTree"))
-        window->leftDeleteButton->setVisible(AppContext::hasPlister && !selectedItems().isEmpty());
-    else
-        window->updateRightDeleteAndCreate();
+    emit detailShown(m_rows.itemAt(r));
 }
 
 QString MacroTree::payloadOf(const MacroItem& item) const
@@ -240,154 +177,12 @@ QString MacroTree::payloadOf(const MacroItem& item) const
     return MacroWriter::payloadOf(item);
 }
 
-void MacroTree::appendFragment(const QString& fragment)
-{
-    MainWindow* window = MainWindow::instance();
-    if (window->dropTargetSide == 2 && file.isNull()) {
-        Dialogs::FileRequest request;
-        request.title = QStringLiteral("Save Macros plist");
-        request.prompt = QStringLiteral("Choose save location");
-        request.suggestedName = QStringLiteral("Macros_.plist");
-        request.startFolder = Platform::folders().documents();
-        request.filter = MacroFileTypes::plistType();
-        const QString chosen = Platform::dialogs().saveFile(request);
-        if (chosen.isEmpty())
-            return;
-        file = FileRef(chosen);
-        window->sourcePathField->setText(file.shellPath());
-        window->rightContentLabel->setText(QStringLiteral("Content--editable"));
-        window->rightContentField->setReadOnly(false);
-        window->rightNameField->setReadOnly(false);
-        // A file that does not exist yet is writeable when its folder is.
-        const bool writeable = file.exists() ? file.isWriteable() : file.parent().isWriteable();
-        if (writeable) {
-            const PlistSaver::Result result = PlistSaver::createFile(file.path(), fragment);
-            if (!result)
-                Platform::dialogs().message(result.message);
-        } else {
-            Platform::dialogs().message(QStringLiteral("You don't have permission to write to that file"));
-        }
-    } else {
-        const PlistSaver::Result result = PlistSaver::appendToFile(file.path(), fragment);
-        if (!result) {
-            Platform::dialogs().message(result.message);
-            // Only a refused permission reloads; every other failure leaves the browser as it is.
-            if (result.status != PlistSaver::Status::NotWriteable)
-                return;
-        }
-    }
-    load();
-}
-
-void MacroTree::loadSource(int type)
-{
-    MainWindow* window = MainWindow::instance();
-    deleteAllRows();
-    itemsByPath.clear();
-    const QString name = window->installedName + QStringLiteral(".plist");
-    Dialogs::FileRequest request;
-    request.title = QStringLiteral("Select a .plist file");
-    request.filter = MacroFileTypes::plistType();
-    const FileRef left = window->leftTree->file;
-
-    switch (type) {
-    case 0: {
-        file = FileRef(Platform::folders().applications())
-                   .child(QStringLiteral("TeX"))
-                   .child(QStringLiteral("TeXShop.app"));
-        if (file.isNull() || !file.exists()) {
-            Platform::dialogs().message(
-                QStringLiteral("Unable to locate TeXShop.app in /Applications/TeX. "));
-            return;
-        }
-        for (const char* step : {"Contents", "Resources", "TeXShop", "Macros"})
-            file = file.child(QString::fromLatin1(step));
-        file = file.child(name);
-        break;
-    }
-    case 1: {
-        file = FileRef(Platform::folders().library()).child(QStringLiteral("TeXShop"));
-        if (!file.exists()) {
-            Platform::dialogs().message(
-                QStringLiteral("You do not have a TeXShop folder in your user Library folder. Must quit."));
-            break;
-        }
-        file = file.child(QStringLiteral("New"));
-        if (!file.exists()) {
-            Platform::dialogs().message(
-                QStringLiteral("You do not have a 'New' folder inside your TeXShop folder.\nPlease update to "
-                               "version 2.33 or later."));
-            return;
-        }
-        file = file.child(QStringLiteral("Macros"));
-        if (!file.exists()) {
-            Platform::dialogs().message(
-                QStringLiteral("You do not have a 'New/Macros' folder inside your TeXShop folder."));
-            return;
-        }
-        const FileRef folder = file;
-        file = FileRef();
-        const int count = folder.count();
-        for (int i = 1; i <= count; ++i) {
-            const FileRef entry = folder.item(i);
-            if (entry.name().right(6).compare(QLatin1String(".plist"), Qt::CaseInsensitive) == 0) {
-                file = entry;
-                break;
-            }
-        }
-        break;
-    }
-    case 2:
-    case 4: {
-        request.startFolder = type == 2
-                                  ? Platform::folders().home() + QStringLiteral("/Library/TeXShop/Macros")
-                                  : Platform::folders().documents();
-        const QString chosen = Platform::dialogs().openFile(request);
-        file = chosen.isEmpty() ? FileRef() : FileRef(chosen);
-        if (file.isNull())
-            return;
-        const bool same = type == 2 ? file.name().compare(left.name(), Qt::CaseInsensitive) == 0
-                                    : file.shellPath().compare(left.shellPath(), Qt::CaseInsensitive) == 0;
-        if (same) {
-            Platform::dialogs().message(QStringLiteral("That plist is already open. Please select again."));
-            file = FileRef();
-            return;
-        }
-        break;
-    }
-    case 3:
-        file = FileRef();
-        break;
-    default:
-        break;
-    }
-
-    window->rightNameField->setReadOnly(true);
-    window->rightContentField->setReadOnly(true);
-    window->rightContentLabel->setText(QStringLiteral("Content"));
-    if (!file.isNull()) {
-        window->sourcePathField->setText(file.shellPath());
-        if (file.exists() && file.isWriteable() && AppContext::hasPlister) {
-            window->rightContentLabel->setText(QStringLiteral("Content--editable"));
-            window->rightContentField->setReadOnly(false);
-            window->rightNameField->setReadOnly(false);
-        }
-    }
-    window->update();
-    load();
-}
-
 QMimeData* MacroTree::selectionMimeData()
 {
-    MainWindow* window = MainWindow::instance();
-    window->dragSourceSide = nameField == window->leftNameField ? 1 : 2;
+    emit dragStarted();
     QStringList payloads;
-    const int n = rowCount();
-    for (int i = 0; i < n; ++i) {
-        Row* row = rowAt(i);
-        if (row->isSelected())
-            payloads << payloadOf(itemsByPath.value(row->tag.path));
-    }
+    for (int i : m_rows.selectedRows())
+        payloads << payloadOf(m_rows.itemAt(i));
     auto* data = new QMimeData;
     data->setData(payloadMimeType, encodePayloads(payloads));
     data->setText(payloads.join(QLatin1Char('\n')));
@@ -396,82 +191,34 @@ QMimeData* MacroTree::selectionMimeData()
 
 void MacroTree::dropPayloads(const QMimeData* data)
 {
-    MainWindow* window = MainWindow::instance();
-    const int t = nameField == window->leftNameField ? 1 : 2;
-    window->dropTargetSide = t;
-    if (t == window->dragSourceSide)
-        return;
-    window->dragSourceSide = 0;
     QStringList texts;
     if (data->hasFormat(payloadMimeType))
         texts = decodePayloads(data->data(payloadMimeType));
     else if (data->hasText())
         texts << data->text();
+    QStringList fragments;
     for (const QString& text : std::as_const(texts)) {
-        const std::optional<QString> fragment = DragPayload::fragmentOf(text);
-        if (!fragment)
-            continue;
-        appendFragment(*fragment);
-        viewport()->update();
+        if (const std::optional<QString> fragment = DragPayload::fragmentOf(text))
+            fragments << *fragment;
     }
-}
-
-int MacroTree::rowCount() const
-{
-    if (!m_rowsValid) {
-        m_rows.clear();
-        QTreeWidgetItemIterator it(const_cast<MacroTree*>(this));
-        for (; *it; ++it)
-            m_rows.append(static_cast<Row*>(*it));
-        m_rowsValid = true;
-    }
-    return m_rows.size();
-}
-
-MacroTree::Row* MacroTree::rowAt(int i) const
-{
-    return i >= 0 && i < rowCount() ? m_rows.at(i) : nullptr;
-}
-
-int MacroTree::indexOf(const QTreeWidgetItem* item) const
-{
-    rowCount();
-    return m_rows.indexOf(static_cast<Row*>(const_cast<QTreeWidgetItem*>(item)));
-}
-
-TreeRow MacroTree::treeRow(int i) const
-{
-    const Row* row = rowAt(i);
-    return row ? row->tag : TreeRow();
+    emit fragmentsDropped(fragments);
 }
 
 QString MacroTree::rowText(int i) const
 {
-    const Row* row = rowAt(i);
-    return row ? row->text : QString();
+    return i >= 0 && i < m_widgetRows.size() ? m_widgetRows.at(i)->text : QString();
 }
 
-bool MacroTree::isRowSelected(int i) const
+void MacroTree::syncSelection()
 {
-    const Row* row = rowAt(i);
-    return row && row->isSelected();
-}
-
-int MacroTree::selectionIndex() const
-{
-    const int n = rowCount();
-    for (int i = 0; i < n; ++i) {
-        if (m_rows.at(i)->isSelected())
-            return i;
-    }
-    return -1;
+    for (int i = 0; i < m_widgetRows.size(); ++i)
+        m_rows.setSelected(i, m_widgetRows.at(i)->isSelected());
 }
 
 void MacroTree::setSelectionIndex(int i)
 {
-    Row* row = rowAt(i);
-    if (row)
-        setCurrentItem(row, 0, QItemSelectionModel::ClearAndSelect);
+    if (i >= 0 && i < m_widgetRows.size())
+        setCurrentItem(m_widgetRows.at(i), 0, QItemSelectionModel::ClearAndSelect);
     else
         clearSelection();
 }
@@ -479,35 +226,30 @@ void MacroTree::setSelectionIndex(int i)
 void MacroTree::setRowExpanded(int i, bool open)
 {
     // Only folder rows open: an index noted before the file changed may now name a plain row.
-    Row* row = rowAt(i);
-    if (row && row->tag.isFolder)
-        row->setExpanded(open);
+    if (i >= 0 && i < m_widgetRows.size() && m_rows.row(i).isFolder)
+        m_widgetRows.at(i)->setExpanded(open);
 }
 
-void MacroTree::reloadKeepingView(int side)
+void MacroTree::reloadKeepingView()
 {
     const int held = selectionIndex();
-    QList<int> open;
-    const int n = rowCount();
-    for (int i = 0; i < n; ++i) {
-        const TreeRow& tag = m_rows.at(i)->tag;
-        if (tag.isFolder && tag.isOpen)
-            open << i;
-    }
-    deleteAllRows();
+    const QList<int> open = m_rows.openFolders();
     load();
     // Opened top down, every row above a noted one is as it was, so each index names the same row.
-    for (int i : std::as_const(open))
+    for (int i : open)
         setRowExpanded(i, true);
     setSelectionIndex(held);
     if (held >= 0)
-        showDetails(held, side);
+        showDetails(held);
 }
 
 void MacroTree::deleteAllRows()
 {
+    m_widgetRows.clear();
+    m_rows.clear();
     clear();
-    rowsChanged();
+    // clear() reports no selection change of its own; the rows it took had none left to keep.
+    syncSelection();
 }
 
 void MacroTree::mousePressEvent(QMouseEvent* event)
@@ -515,7 +257,7 @@ void MacroTree::mousePressEvent(QMouseEvent* event)
     // The click shows the row's details first; selection and dragging follow as usual.
     const QModelIndex index = indexAt(event->position().toPoint());
     if (index.isValid())
-        showDetails(indexOf(itemFromIndex(index)), side());
+        showDetails(m_widgetRows.indexOf(static_cast<Row*>(itemFromIndex(index))));
     QTreeWidget::mousePressEvent(event);
 }
 
@@ -531,7 +273,7 @@ void MacroTree::startDrag(Qt::DropActions)
 
 bool MacroTree::acceptCopy(QDropEvent* event) const
 {
-    // Rows dragged within one browser are not copied onto itself.
+    // Rows dragged within one tree are not copied onto itself.
     const QMimeData* data = event->mimeData();
     const bool accepted = event->source() != this && (data->hasFormat(payloadMimeType) || data->hasText());
     if (accepted) {

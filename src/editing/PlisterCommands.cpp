@@ -1,7 +1,7 @@
 #include "editing/PlisterCommands.h"
 
 #include "app/AppContext.h"
-#include "platform/Dialogs.h"
+#include "platform/FileRef.h"
 #include "platform/Platform.h"
 #include "platform/ProcessRunner.h"
 
@@ -92,34 +92,4 @@ QString PlisterCommands::displayForm(const QStringList& args)
         }
     }
     return text;
-}
-
-void PlisterCommands::removeItem(const FileRef& file, const QString& rowPath)
-{
-    const QString output = runPlister({QStringLiteral("remove"), file.path(), toolPath(rowPath)});
-    if (!output.isEmpty()) {
-        Platform::dialogs().message(QStringLiteral("Error trying to remove ") + rowPath +
-                                    QStringLiteral("\n") + QStringLiteral("Plister returned ") + output);
-    }
-}
-
-void PlisterCommands::changeItem(const FileRef& file, const QString& rowPath, const QString& content,
-                                 const QString& name)
-{
-    const QString item = toolPath(rowPath);
-    const QStringList contentCommand = {QStringLiteral("set"), QStringLiteral("string"), content, file.path(),
-                                        item + QStringLiteral("/content")};
-    const QStringList nameCommand = {QStringLiteral("set"), QStringLiteral("string"), name, file.path(),
-                                     item + QStringLiteral("/name")};
-    QString output = runPlister(contentCommand);
-    if (!output.isEmpty()) {
-        Platform::dialogs().message(QStringLiteral("Error trying to change content of ") + rowPath +
-                                    QStringLiteral("\n") + QStringLiteral("Plister returned ") + output);
-        return;
-    }
-    output = runPlister(nameCommand);
-    if (!output.isEmpty()) {
-        Platform::dialogs().message(QStringLiteral("Error trying to change name of ") + rowPath +
-                                    QStringLiteral("\n") + QStringLiteral("Plister returned ") + output);
-    }
 }

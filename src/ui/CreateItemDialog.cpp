@@ -1,11 +1,10 @@
 #include "ui/CreateItemDialog.h"
 
-#include "app/AppContext.h"
 #include "browser/MacroTree.h"
-#include "editing/PlisterCommands.h"
+#include "editing/EditOperations.h"
 #include "platform/Dialogs.h"
 #include "platform/Platform.h"
-#include "ui/MainWindow.h"
+#include "ui/SidePane.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -25,20 +24,10 @@ template <typename W> W* place(QWidget* parent, const char* name, const QRect& r
     return widget;
 }
 
-// Runs one command; on failure shows it with the tool's output and answers false.
-bool execute(const QStringList& args)
-{
-    const QString output = PlisterCommands::runPlister(args);
-    if (output.isEmpty())
-        return true;
-    Platform::dialogs().message(QStringLiteral("Error executing: ") + PlisterCommands::displayForm(args) +
-                                QLatin1Char('\n') + output);
-    return false;
-}
-
 } // namespace
 
-CreateItemDialog::CreateItemDialog(QWidget* parent) : QDialog(parent)
+CreateItemDialog::CreateItemDialog(SidePane& pane, const FileRef& target, QWidget* parent)
+    : QDialog(parent), m_pane(pane), m_target(target)
 {
     setObjectName(QStringLiteral("CreateItemDialog"));
     setWindowTitle(QStringLiteral("Create new..."));
@@ -88,8 +77,7 @@ void CreateItemDialog::resetFields()
 {
     itemRadio->setChecked(true);
     nameField->setText(QStringLiteral("New item"));
-    targetField->setText(MainWindow::instance()->createSide == 1 ? QStringLiteral("TeXShop's Macros menu")
-                                                                 : QStringLiteral("External plist"));
+    targetField->setText(m_pane.createTarget());
     targetField->setReadOnly(true);
     update();
 }
@@ -120,71 +108,24 @@ void CreateItemDialog::onKindChosen()
 
 void CreateItemDialog::onOkClicked()
 {
-    MainWindow& window = *MainWindow::instance();
     const QString name = nameField->text().trimmed();
     const Kind k = kind();
     if (k != Kind::Separator && name.isEmpty()) {
         Platform::dialogs().message(QStringLiteral("You must name the item/submenu."));
         return;
     }
-    const int side = window.createSide == 1 ? 1 : 2;
-    MacroTree* browser = side == 1 ? window.leftTree : window.rightTree;
-    const int selected = browser->selectionIndex();
-    const FileRef target =
-        side == 1 ? AppContext::macrosFolder.child(window.installedName + QStringLiteral(".plist"))
-                  : window.sourceFile();
-    const QString file = target.path();
-
-    QStringList container;
-    QString d;
-    if (selected < 0) {
-        container = {QStringLiteral("insert"), QString(), QStringLiteral("dict"), file,
-                     QStringLiteral("/submenu")};
-        d = QStringLiteral("/submenu/") + QString::number(AppContext::lastTopIndex[side - 1] + 1);
-    } else {
-        const TreeRow tag = browser->treeRow(selected);
-        if (tag.isFolder) {
-            const QString c = PlisterCommands::toolPath(tag.path) + QStringLiteral("/submenu");
-            container = {QStringLiteral("insert"), QStringLiteral("0"), QStringLiteral("dict"), file, c};
-            d = c + QStringLiteral("/0");
-        } else {
-            const int comma = tag.path.lastIndexOf(QLatin1Char(','));
-            const QString k = QString::number(tag.path.mid(comma + 1).toInt() + 1);
-            const QString c =
-                comma < 0 ? QStringLiteral("/submenu")
-                          : PlisterCommands::toolPath(tag.path.left(comma)) + QStringLiteral("/submenu");
-            container = {QStringLiteral("insert"), k, QStringLiteral("dict"), file, c};
-            d = c + QLatin1Char('/') + k;
-        }
-    }
-    if (!execute(container))
+    MacroTree* tree = m_pane.tree();
+    const int selected = tree->selectionIndex();
+    const std::optional<TreeRow> anchor =
+        selected < 0 ? std::nullopt : std::optional<TreeRow>(tree->treeRow(selected));
+    const EditResult result = EditOperations::createItem(m_target, k, name, anchor, tree->lastTopIndex());
+    if (!result.ok()) {
+        for (const QString& error : result.errors)
+            Platform::dialogs().message(error);
         return;
-
-    const QString insert = QStringLiteral("insert");
-    const QString string = QStringLiteral("string");
-    QList<QStringList> keys;
-    switch (k) {
-    case Kind::Item:
-        keys = {{insert, QStringLiteral("content"), string, QString(), file, d},
-                {insert, QStringLiteral("name"), string, name, file, d}};
-        break;
-    case Kind::Submenu:
-        keys = {{insert, QStringLiteral("name"), string, name, file, d},
-                {insert, QStringLiteral("submenu"), QStringLiteral("array"), file, d}};
-        break;
-    case Kind::Separator:
-        keys = {{insert, QStringLiteral("name"), string, QStringLiteral("Separator"), file, d}};
-        break;
     }
-    for (const QStringList& args : std::as_const(keys)) {
-        if (!execute(args))
-            return;
-    }
-
-    (side == 1 ? window.leftContentField : window.rightContentField)->setPlainText(QString());
-    (side == 1 ? window.leftNameField : window.rightNameField)->setText(QString());
-    browser->reloadKeepingView(side);
-    window.update();
+    m_pane.clearFields();
+    tree->reloadKeepingView();
     accept();
 }
 

@@ -1,22 +1,27 @@
 #pragma once
 
+#include "editing/EditOperations.h"
+#include "platform/FileRef.h"
+
 #include <QDialog>
 
+class SidePane;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-// The "Create new..." dialog: adds a new item, an empty submenu or a separator to the file of
-// the side named by the main window's desc, after the first selected row or at the end.
+// The "Create new..." dialog: adds a new item, an empty submenu or a separator to one side's file,
+// after the first selected row of its tree or at the end.
 class CreateItemDialog : public QDialog
 {
     Q_OBJECT
 public:
-    enum class Kind { Item, Submenu, Separator };
+    using Kind = EditOperations::NewKind;
 
-    explicit CreateItemDialog(QWidget* parent = nullptr);
+    // A dialog creating in target, the file of pane's side.
+    CreateItemDialog(SidePane& pane, const FileRef& target, QWidget* parent = nullptr);
 
     QLabel* nameLabel;
     QGroupBox* kindGroup;
@@ -30,7 +35,7 @@ public:
     QPushButton* okButton;
     QPushButton* cancelButton;
 
-    // Sets the dialog up for the main window's side.
+    // Sets the fields as the dialog opens: an item named "New item", in the side's file.
     void resetFields();
     // Adapts the name field to the chosen kind.
     void onKindChosen();
@@ -41,4 +46,8 @@ public:
 
     // The kind the radio buttons choose.
     Kind kind() const;
+
+private:
+    SidePane& m_pane;
+    FileRef m_target;
 };

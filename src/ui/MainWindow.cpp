@@ -2,15 +2,17 @@
 
 #include "app/AppContext.h"
 #include "browser/MacroTree.h"
-#include "editing/EditOperations.h"
 #include "platform/AtomicFile.h"
 #include "platform/Dialogs.h"
 #include "platform/Platform.h"
 #include "platform/ProcessRunner.h"
 #include "platform/SpecialFolders.h"
 #include "ui/AnchorLayout.h"
+#include "ui/Controls.h"
 #include "ui/CreateItemDialog.h"
 #include "ui/MenuBar.h"
+#include "ui/SidePane.h"
+#include "ui/SourceLocator.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -27,68 +29,47 @@ const QSize MainWindow::contentSize(940, 587);
 namespace
 {
 
-MainWindow* theWindow = nullptr;
-
 constexpr int L = AnchorLayout::Left;
 constexpr int T = AnchorLayout::Top;
 constexpr int R = AnchorLayout::Right;
 constexpr int B = AnchorLayout::Bottom;
 
-template <typename W> W* make(AnchorLayout* layout, const char* name, const QRect& rect, int edges)
-{
-    auto* widget = new W;
-    widget->setObjectName(QString::fromLatin1(name));
-    layout->addWidget(widget, rect, edges);
-    return widget;
-}
+const SidePane::Setup leftSetup{QStringLiteral("left"),
+                                QStringLiteral("Inst macros"),
+                                {{6, 1, 78, 20},
+                                 {6, 33, 195, 419},
+                                 {210, 33, 37, 20},
+                                 {210, 56, 223, 22},
+                                 {210, 82, 118, 20},
+                                 {208, 106, 245, 346},
+                                 {88, 2, 114, 20},
+                                 {373, 82, 80, 20},
+                                 {373, 31, 80, 20}},
+                                false,
+                                false,
+                                false,
+                                QStringLiteral("TeXShop's Macros menu")};
 
-QLabel* label(AnchorLayout* layout, const char* name, const QString& text, const QRect& rect, int edges,
-              bool bold = false)
-{
-    QLabel* widget = make<QLabel>(layout, name, rect, edges);
-    widget->setText(text);
-    widget->setTextInteractionFlags(Qt::NoTextInteraction);
-    if (bold) {
-        QFont font = widget->font();
-        font.setBold(true);
-        widget->setFont(font);
-    }
-    return widget;
-}
-
-QPushButton* button(AnchorLayout* layout, const char* name, const QString& caption, const QString& help,
-                    const QRect& rect, int edges, bool shown)
-{
-    QPushButton* widget = make<QPushButton>(layout, name, rect, edges);
-    widget->setText(caption);
-    widget->setToolTip(help);
-    widget->setAutoDefault(false);
-    widget->setVisible(shown);
-    return widget;
-}
-
-QPlainTextEdit* textArea(AnchorLayout* layout, const char* name, const QRect& rect, int edges)
-{
-    auto* widget = make<QPlainTextEdit>(layout, name, rect, edges);
-    widget->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    widget->setReadOnly(true);
-    // Macro contents indent with tabs; four blanks wide reads like TeXShop's editor.
-    widget->setTabStopDistance(4 * widget->fontMetrics().horizontalAdvance(QLatin1Char(' ')));
-    return widget;
-}
-
-QLineEdit* textField(AnchorLayout* layout, const char* name, const QRect& rect, int edges)
-{
-    auto* widget = make<QLineEdit>(layout, name, rect, edges);
-    widget->setReadOnly(true);
-    return widget;
-}
+const SidePane::Setup rightSetup{QStringLiteral("right"),
+                                 QStringLiteral("New macros"),
+                                 {{480, 1, 84, 20},
+                                  {480, 33, 203, 422},
+                                  {688, 33, 37, 20},
+                                  {690, 56, 223, 22},
+                                  {688, 81, 127, 20},
+                                  {688, 104, 245, 348},
+                                  {563, 2, 120, 20},
+                                  {853, 82, 80, 20},
+                                  {853, 31, 80, 20}},
+                                 true,
+                                 true,
+                                 true,
+                                 QStringLiteral("External plist")};
 
 } // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 {
-    theWindow = this;
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Branwick"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -100,82 +81,67 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     content->setObjectName(QStringLiteral("content"));
     auto* layout = new AnchorLayout(contentSize, content);
 
-    leftTree = make<MacroTree>(layout, "leftTree", {6, 33, 195, 419}, L | T | B);
-    leftNameLabel = label(layout, "leftNameLabel", QStringLiteral("Name"), {210, 33, 37, 20}, L | T);
-    leftTitleLabel =
-        label(layout, "leftTitleLabel", QStringLiteral("Inst macros"), {6, 1, 78, 20}, L | T, true);
-    rightTitleLabel =
-        label(layout, "rightTitleLabel", QStringLiteral("New macros"), {480, 1, 84, 20}, L | T, true);
-    leftNameField = textField(layout, "leftNameField", {210, 56, 223, 22}, L | T);
-    leftContentLabel =
-        label(layout, "leftContentLabel", QStringLiteral("Content"), {210, 82, 118, 20}, L | T);
-    leftContentField = textArea(layout, "leftContentField", {208, 106, 245, 346}, L | T | B);
-    rightTree = make<MacroTree>(layout, "rightTree", {480, 33, 203, 422}, L | T | B);
-    rightNameLabel = label(layout, "rightNameLabel", QStringLiteral("Name"), {688, 33, 37, 20}, L | T);
-    rightNameField = textField(layout, "rightNameField", {690, 56, 223, 22}, L | T);
-    rightContentField = textArea(layout, "rightContentField", {688, 104, 245, 348}, L | T | B);
-    rightContentLabel =
-        label(layout, "rightContentLabel", QStringLiteral("Content"), {688, 81, 127, 20}, L | T);
-    sourceChooser = make<QComboBox>(layout, "sourceChooser", {741, 2, 192, 20}, L | T);
-    sourceLabel = label(layout, "sourceLabel", QStringLiteral("Source:"), {689, 1, 52, 20}, L | T);
-    instructionsLabel =
-        label(layout, "instructionsLabel", QString(instructions()).replace(QChar(13), QChar(10)),
-              {8, 488, 923, 93}, L | R | B);
-    instructionsLabel->setWordWrap(true);
-    instructionsLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    revertButton = button(layout, "revertButton", QStringLiteral("Revert"),
-                          QStringLiteral("Revert to last saved version"), {6, 457, 61, 20}, L | T | B, true);
-    sourcePathField = textField(layout, "sourcePathField", {252, 456, 681, 25}, L | T | B);
-    sourcePathField->setText(QStringLiteral("Untitled"));
-    sourcePathField->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    compareButton =
-        button(layout, "compareButton", QStringLiteral("Compare"),
-               QStringLiteral("Compare content of selected macros"), {72, 457, 71, 20}, L | T | B, false);
-    rightDeleteButton =
-        button(layout, "rightDeleteButton", QStringLiteral("Delete selected"),
-               QStringLiteral("Delete selected items from list"), {563, 2, 120, 20}, L | T, false);
-    leftDeleteButton =
-        button(layout, "leftDeleteButton", QStringLiteral("Delete selected"),
-               QStringLiteral("Delete selected items from list"), {88, 2, 114, 20}, L | T, false);
-    leftSaveButton =
-        button(layout, "leftSaveButton", QStringLiteral("Save"),
-               QStringLiteral("Save modified name/content to disk"), {373, 82, 80, 20}, L | T, false);
-    rightSaveButton =
-        button(layout, "rightSaveButton", QStringLiteral("Save"),
-               QStringLiteral("Save modified name/content to disk"), {853, 82, 80, 20}, L | T, false);
-    leftCreateButton =
-        button(layout, "leftCreateButton", QStringLiteral("Create..."),
-               QStringLiteral("Create new item, submenu or separator"), {373, 31, 80, 20}, L | T, true);
-    rightCreateButton =
-        button(layout, "rightCreateButton", QStringLiteral("Create..."),
-               QStringLiteral("Create new item, submenu or separator"), {853, 31, 80, 20}, L | T, true);
-    installedChooser = make<QComboBox>(layout, "installedChooser", {262, 2, 192, 20}, L | T);
-    installedLabel = label(layout, "installedLabel", QStringLiteral("Source:"), {210, 1, 52, 20}, L | T);
+    m_left = new SidePane(leftSetup, layout, m_guard, this);
+    m_right = new SidePane(rightSetup, layout, m_guard, this);
+    m_sourceChooser =
+        Controls::make<QComboBox>(layout, QStringLiteral("sourceChooser"), {741, 2, 192, 20}, L | T);
+    m_sourceLabel = Controls::label(layout, QStringLiteral("sourceLabel"), QStringLiteral("Source:"),
+                                    {689, 1, 52, 20}, L | T);
+    m_instructionsLabel =
+        Controls::label(layout, QStringLiteral("instructionsLabel"),
+                        QString(instructions()).replace(QChar(13), QChar(10)), {8, 488, 923, 93}, L | R | B);
+    m_instructionsLabel->setWordWrap(true);
+    m_instructionsLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_revertButton =
+        Controls::button(layout, QStringLiteral("revertButton"), QStringLiteral("Revert"),
+                         QStringLiteral("Revert to last saved version"), {6, 457, 61, 20}, L | T | B, true);
+    m_sourcePathField =
+        Controls::textField(layout, QStringLiteral("sourcePathField"), {252, 456, 681, 25}, L | T | B);
+    m_sourcePathField->setText(QStringLiteral("Untitled"));
+    m_sourcePathField->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_right->setTargetPath(m_sourcePathField->text());
+    m_compareButton = Controls::button(layout, QStringLiteral("compareButton"), QStringLiteral("Compare"),
+                                       QStringLiteral("Compare content of selected macros"),
+                                       {72, 457, 71, 20}, L | T | B, false);
+    m_installedChooser =
+        Controls::make<QComboBox>(layout, QStringLiteral("installedChooser"), {262, 2, 192, 20}, L | T);
+    m_installedLabel = Controls::label(layout, QStringLiteral("installedLabel"), QStringLiteral("Source:"),
+                                       {210, 1, 52, 20}, L | T);
+    // The keyboard visits the controls side by side, then the window's own, then the buttons.
+    QWidget* chain[] = {m_left->tree(),          m_left->nameField(),     m_left->contentField(),
+                        m_right->tree(),         m_right->nameField(),    m_right->contentField(),
+                        m_sourceChooser,         m_revertButton,          m_sourcePathField,
+                        m_compareButton,         m_right->deleteButton(), m_left->deleteButton(),
+                        m_left->saveButton(),    m_right->saveButton(),   m_left->createButton(),
+                        m_right->createButton(), m_installedChooser};
+    for (std::size_t i = 1; i < std::size(chain); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
 
     setCentralWidget(content);
-    menus = new MenuBar(this);
-    setMenuBar(menus);
-    resize(contentSize.width(), contentSize.height() + menus->sizeHint().height());
+    m_menus = new MenuBar(this);
+    setMenuBar(m_menus);
+    resize(contentSize.width(), contentSize.height() + m_menus->sizeHint().height());
 
-    connect(leftNameField, &QLineEdit::textChanged, this, &MainWindow::onLeftNameEdited);
-    connect(leftContentField, &QPlainTextEdit::textChanged, this, &MainWindow::onLeftContentEdited);
-    connect(rightNameField, &QLineEdit::textChanged, this, &MainWindow::onRightNameEdited);
-    connect(rightContentField, &QPlainTextEdit::textChanged, this, &MainWindow::onRightContentEdited);
-    connect(sourcePathField, &QLineEdit::textChanged, this, &MainWindow::onSourcePathChanged);
-    connect(sourceChooser, &QComboBox::currentIndexChanged, this, &MainWindow::onSourceChosen);
-    connect(installedChooser, &QComboBox::currentIndexChanged, this, &MainWindow::onInstalledChosen);
-    connect(revertButton, &QPushButton::clicked, this, &MainWindow::onRevertClicked);
-    connect(compareButton, &QPushButton::clicked, this, &MainWindow::onCompareClicked);
-    connect(rightDeleteButton, &QPushButton::clicked, this, &MainWindow::onRightDeleteClicked);
-    connect(leftDeleteButton, &QPushButton::clicked, this, &MainWindow::onLeftDeleteClicked);
-    connect(leftSaveButton, &QPushButton::clicked, this, &MainWindow::onLeftSaveClicked);
-    connect(rightSaveButton, &QPushButton::clicked, this, &MainWindow::onRightSaveClicked);
-    connect(leftCreateButton, &QPushButton::clicked, this, &MainWindow::onLeftCreateClicked);
-    connect(rightCreateButton, &QPushButton::clicked, this, &MainWindow::onRightCreateClicked);
-    runCreateDialog = [](CreateItemDialog& dialog) { dialog.exec(); };
+    for (SidePane* pane : {m_left, m_right}) {
+        const int side = pane == m_left ? 1 : 2;
+        connect(pane, &SidePane::nameChanged, this, &MainWindow::updateCompareButton);
+        connect(pane, &SidePane::createRequested, this, [this, pane] { showCreateDialog(*pane); });
+        connect(pane->tree(), &MacroTree::dragStarted, this, [this, side] { m_dragSource = side; });
+        connect(pane->tree(), &MacroTree::fragmentsDropped, this,
+                [this, side](const QStringList& fragments) { onDropped(side, fragments); });
+    }
+    connect(m_right, &SidePane::newFileChosen, this,
+            [this](const FileRef& file) { m_sourcePathField->setText(file.shellPath()); });
+    connect(m_sourcePathField, &QLineEdit::textChanged, m_right, [this](const QString& path) {
+        m_right->setTargetPath(path);
+        m_right->updateActions();
+    });
+    connect(m_sourceChooser, &QComboBox::currentIndexChanged, this, &MainWindow::onSourceChosen);
+    connect(m_installedChooser, &QComboBox::currentIndexChanged, this, &MainWindow::onInstalledChosen);
+    connect(m_revertButton, &QPushButton::clicked, this, &MainWindow::onRevertClicked);
+    connect(m_compareButton, &QPushButton::clicked, this, &MainWindow::onCompareClicked);
+    m_runCreateDialog = [](CreateItemDialog& dialog) { dialog.exec(); };
 
-    initContentLabel();
-    initSourcePathField();
     fillInstalledChooser();
 }
 
@@ -183,13 +149,6 @@ MainWindow::~MainWindow()
 {
     if (!m_compareFolder.isEmpty())
         QDir(m_compareFolder).removeRecursively();
-    if (theWindow == this)
-        theWindow = nullptr;
-}
-
-MainWindow* MainWindow::instance()
-{
-    return theWindow;
 }
 
 QString MainWindow::instructions()
@@ -213,13 +172,14 @@ QString MainWindow::instructions()
 
 void MainWindow::fillInstalledChooser()
 {
-    fillingFields = true;
-    separatorText = QStringLiteral("=============");
-    installedName = QStringLiteral("Macros_latex");
-    if (AppContext::hasPlister)
-        leftContentField->setReadOnly(false);
-    leftCreateButton->setVisible(AppContext::hasPlister);
-    installedChooser->clear();
+    m_guard.setActive(true);
+    m_separatorText = QStringLiteral("=============");
+    m_left->tree()->setSeparatorText(m_separatorText);
+    m_right->tree()->setSeparatorText(m_separatorText);
+    m_installedName = QStringLiteral("Macros_latex");
+    m_left->setEditable(AppContext::hasPlister);
+    m_left->createButton()->setVisible(AppContext::hasPlister);
+    m_installedChooser->clear();
     int position = -1;
     for (int i = 0; i < AppContext::installedFiles.size(); ++i) {
         if (AppContext::installedFiles.at(i).compare(QLatin1String("Macros_LaTeX"), Qt::CaseInsensitive) ==
@@ -228,47 +188,31 @@ void MainWindow::fillInstalledChooser()
             break;
         }
     }
-    installedChooser->addItems(AppContext::installedFiles);
-    installedChooser->setCurrentIndex(position >= 0 ? position : 0);
+    m_installedChooser->addItems(AppContext::installedFiles);
+    m_installedChooser->setCurrentIndex(position >= 0 ? position : 0);
     // Without a LaTeX set the chooser shows its first file, so the left side works on that file.
     if (position < 0 && !AppContext::installedFiles.isEmpty())
-        installedName = AppContext::installedFiles.constFirst();
-}
-
-void MainWindow::initContentLabel()
-{
-    if (AppContext::hasPlister)
-        leftContentLabel->setText(QStringLiteral("Content--editable"));
-}
-
-void MainWindow::initSourcePathField()
-{
-    sourcePathField->setReadOnly(true);
+        m_installedName = AppContext::installedFiles.constFirst();
 }
 
 void MainWindow::onFirstActivation()
 {
-    if (activated)
+    if (m_activated)
         return;
-    activated = true;
-    sourceChooser->addItems({QStringLiteral("TeXShop bundle"), QStringLiteral("'New' in TeXShop"),
-                             QStringLiteral("TeXShop Macros"), QStringLiteral("Empty plist"),
-                             QStringLiteral("Other plist")});
-    sourceChooser->setCurrentIndex(0);
+    m_activated = true;
+    m_sourceChooser->addItems({QStringLiteral("TeXShop bundle"), QStringLiteral("'New' in TeXShop"),
+                               QStringLiteral("TeXShop Macros"), QStringLiteral("Empty plist"),
+                               QStringLiteral("Other plist")});
+    m_sourceChooser->setCurrentIndex(0);
     refreshBackup();
     FileRef bundle(Platform::folders().applications());
     for (const char* step : {"TeX", "TeXShop.app", "Contents", "Resources", "TeXShop", "Macros"})
         bundle = bundle.child(QString::fromLatin1(step));
-    rightTree->file = bundle.child(QStringLiteral("Macros_latex.plist"));
-    sourcePathField->setText(rightTree->file.shellPath());
-    leftTree->nameField = leftNameField;
-    leftTree->contentField = leftContentField;
-    rightTree->nameField = rightNameField;
-    rightTree->contentField = rightContentField;
-    leftTree->load();
-    rightTree->load();
-    fillingFields = false;
-    sourceEdited = false;
+    m_right->tree()->setFile(bundle.child(QStringLiteral("Macros_latex.plist")));
+    m_sourcePathField->setText(m_right->tree()->file().shellPath());
+    m_left->tree()->load();
+    m_right->tree()->load();
+    m_guard.setActive(false);
 }
 
 bool MainWindow::event(QEvent* event)
@@ -282,50 +226,51 @@ void MainWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     // Without a window manager the window is never activated; start-up must still finish.
-    if (!activated)
+    if (!m_activated)
         QTimer::singleShot(0, this, &MainWindow::onFirstActivation);
 }
 
 void MainWindow::refreshBackup()
 {
-    leftTree->file = AppContext::macrosFolder.child(installedName + QStringLiteral(".plist"));
-    if (leftTree->file.isNull() || !leftTree->file.exists())
+    FileRef installed = AppContext::macrosFolder.child(m_installedName + QStringLiteral(".plist"));
+    m_left->tree()->setFile(installed);
+    if (installed.isNull() || !installed.exists())
         return;
-    FileRef backup = AppContext::macrosFolder.child(installedName + QStringLiteral("_orig.plist"));
+    FileRef backup = AppContext::macrosFolder.child(m_installedName + QStringLiteral("_orig.plist"));
     if (backup.exists()) {
         if (!backup.remove()) {
-            Platform::dialogs().message(QStringLiteral("Unable to delete old backup file ") + installedName +
-                                        QStringLiteral("_orig.plist\nError code: ") +
+            Platform::dialogs().message(QStringLiteral("Unable to delete old backup file ") +
+                                        m_installedName + QStringLiteral("_orig.plist\nError code: ") +
                                         QString::number(backup.lastErrorCode()));
             return;
         }
     }
     // A missing backup is made too, so that Revert can always return to the state at the start of the run.
-    leftTree->file.copyTo(backup);
+    installed.copyTo(backup);
 }
 
 void MainWindow::onRevertClicked()
 {
-    const FileRef backup = AppContext::macrosFolder.child(installedName + QStringLiteral("_orig.plist"));
+    const FileRef backup = AppContext::macrosFolder.child(m_installedName + QStringLiteral("_orig.plist"));
     if (!backup.exists())
         return;
-    FileRef installed = leftTree->file;
+    FileRef installed = m_left->tree()->file();
     // The installed file is replaced in one step (copy beside it, then rename), so the user is never
     // left without it; a folder that does not let us replace it is what "cannot delete" means here.
     if (installed.exists() && !installed.parent().isWriteable()) {
-        Platform::dialogs().message(QStringLiteral("Unable to delete existing ") + installedName +
+        Platform::dialogs().message(QStringLiteral("Unable to delete existing ") + m_installedName +
                                     QStringLiteral(".plist"));
         return;
     }
     FileRef source = backup;
     if (!source.copyTo(installed)) {
-        Platform::dialogs().message(QStringLiteral("Unable to copy ") + installedName +
-                                    QStringLiteral("_orig.plist to ") + installedName +
+        Platform::dialogs().message(QStringLiteral("Unable to copy ") + m_installedName +
+                                    QStringLiteral("_orig.plist to ") + m_installedName +
                                     QStringLiteral(".plist\nMust quit"));
         return;
     }
     Platform::dialogs().message(QStringLiteral("Reversion successful"));
-    leftTree->load();
+    m_left->tree()->load();
 }
 
 QString MainWindow::compareFolder()
@@ -348,9 +293,9 @@ void MainWindow::onCompareClicked()
     const QString folder = compareFolder();
     const bool written = !folder.isEmpty() &&
                          AtomicFile::write((folder + QStringLiteral("/f1.txt")).toStdString(),
-                                           leftContentField->toPlainText().toStdString()) &&
+                                           m_left->contentField()->toPlainText().toStdString()) &&
                          AtomicFile::write((folder + QStringLiteral("/f2.txt")).toStdString(),
-                                           rightContentField->toPlainText().toStdString());
+                                           m_right->contentField()->toPlainText().toStdString());
     if (!written) {
         Platform::dialogs().message(
             QStringLiteral("Unable to write the files to compare in the temporary folder."));
@@ -366,137 +311,74 @@ void MainWindow::onCompareClicked()
         Platform::dialogs().message(QStringLiteral("The two macros are identical."));
 }
 
-void MainWindow::onRightDeleteClicked()
+void MainWindow::showCreateDialog(SidePane& pane)
 {
-    EditOperations::deleteSelected(*this, 2);
-}
-
-void MainWindow::onLeftDeleteClicked()
-{
-    EditOperations::deleteSelected(*this, 1);
-}
-
-void MainWindow::onLeftSaveClicked()
-{
-    EditOperations::saveEdits(*this, 1);
-}
-
-void MainWindow::onRightSaveClicked()
-{
-    EditOperations::saveEdits(*this, 2);
-}
-
-void MainWindow::onLeftCreateClicked()
-{
-    showCreateDialog(1);
-}
-
-void MainWindow::onRightCreateClicked()
-{
-    showCreateDialog(2);
-}
-
-void MainWindow::showCreateDialog(int side)
-{
-    createSide = side;
+    // The left side creates in the installed file the chooser names, the right one in the source file.
+    const FileRef target = &pane == m_left
+                               ? AppContext::macrosFolder.child(m_installedName + QStringLiteral(".plist"))
+                               : sourceFile();
     // Each showing makes a fresh dialog, so it always starts as it opens.
-    CreateItemDialog dialog(this);
-    runCreateDialog(dialog);
+    CreateItemDialog dialog(pane, target, this);
+    m_runCreateDialog(dialog);
 }
 
 FileRef MainWindow::sourceFile() const
 {
-    return FileRef::fromShellPath(sourcePathField->text());
+    return FileRef::fromShellPath(m_sourcePathField->text());
 }
 
 void MainWindow::updateCompareButton()
 {
     if (AppContext::diffViewer == 0)
         return;
-    const QString a = leftNameField->text();
-    const QString b = rightNameField->text();
-    compareButton->setVisible(!a.isEmpty() && !b.isEmpty() && a == b);
-}
-
-void MainWindow::updateRightDeleteAndCreate()
-{
-    if (sourcePathField->text().isEmpty()) {
-        rightDeleteButton->setVisible(false);
-        return;
-    }
-    const FileRef file = sourceFile();
-    const bool w = AppContext::hasPlister && !file.isNull() && file.exists() && file.isWriteable();
-    rightDeleteButton->setVisible(w && !rightTree->selectedItems().isEmpty());
-    rightCreateButton->setVisible(w);
-}
-
-void MainWindow::updateRightSave()
-{
-    if (!sourceEdited)
-        return;
-    if (sourcePathField->text().isEmpty()) {
-        rightSaveButton->setVisible(false);
-        return;
-    }
-    const FileRef file = sourceFile();
-    rightSaveButton->setVisible(AppContext::hasPlister && !file.isNull() && file.exists() &&
-                                file.isWriteable());
-    sourceEdited = false;
-}
-
-void MainWindow::onLeftNameEdited()
-{
-    updateCompareButton();
-    if (!fillingFields)
-        leftSaveButton->setVisible(AppContext::hasPlister);
-}
-
-void MainWindow::onLeftContentEdited()
-{
-    if (!fillingFields)
-        leftSaveButton->setVisible(AppContext::hasPlister);
-}
-
-void MainWindow::onRightNameEdited()
-{
-    updateCompareButton();
-    if (!fillingFields) {
-        sourceEdited = true;
-        updateRightSave();
-    }
-}
-
-void MainWindow::onRightContentEdited()
-{
-    if (!fillingFields) {
-        sourceEdited = true;
-        updateRightSave();
-    }
-}
-
-void MainWindow::onSourcePathChanged()
-{
-    updateRightDeleteAndCreate();
+    const QString a = m_left->nameField()->text();
+    const QString b = m_right->nameField()->text();
+    m_compareButton->setVisible(!a.isEmpty() && !b.isEmpty() && a == b);
 }
 
 void MainWindow::onInstalledChosen()
 {
-    if (fillingFields)
+    if (m_guard.isActive())
         return;
-    installedName = installedChooser->currentText();
-    leftNameField->setText(QString());
-    leftContentField->setPlainText(QString());
-    leftTree->file = AppContext::macrosFolder.child(installedName + QStringLiteral(".plist"));
-    leftTree->load();
+    m_installedName = m_installedChooser->currentText();
+    m_left->nameField()->setText(QString());
+    m_left->contentField()->setPlainText(QString());
+    m_left->tree()->setFile(AppContext::macrosFolder.child(m_installedName + QStringLiteral(".plist")));
+    m_left->tree()->load();
 }
 
 void MainWindow::onSourceChosen()
 {
-    if (fillingFields)
+    if (m_guard.isActive())
         return;
-    const int i = sourceChooser->currentIndex();
-    sourcePathField->setText(QString());
-    rightNameField->setText(QString());
-    rightContentField->setPlainText(QString());
-    rightTree->loadSource(i);
+    MacroTree* tree = m_right->tree();
+    m_sourcePathField->setText(QString());
+    m_right->nameField()->setText(QString());
+    m_right->contentField()->setPlainText(QString());
+    tree->deleteAllRows();
+    const SourceLocator::Location location = SourceLocator::locate(
+        m_sourceChooser->currentIndex(), m_installedName, m_left->tree()->file(), tree->file());
+    tree->setFile(location.file);
+    if (!location.load)
+        return;
+    m_right->setEditable(false);
+    const FileRef& file = location.file;
+    if (!file.isNull()) {
+        m_sourcePathField->setText(file.shellPath());
+        if (file.exists() && file.isWriteable() && AppContext::hasPlister)
+            m_right->setEditable(true);
+    }
+    tree->load();
+}
+
+void MainWindow::onDropped(int side, const QStringList& fragments)
+{
+    m_dropTarget = side;
+    // Rows dropped back on the side they came from are not copied.
+    if (side == m_dragSource)
+        return;
+    m_dragSource = 0;
+    SidePane& pane = side == 1 ? *m_left : *m_right;
+    for (const QString& fragment : fragments)
+        pane.appendFragment(fragment);
 }

@@ -1,23 +1,23 @@
 #pragma once
 
 #include "platform/FileRef.h"
+#include "ui/FieldGuard.h"
 
 #include <QMainWindow>
 
 #include <functional>
 
-class AnchorLayout;
-class MenuBar;
-class MacroTree;
 class CreateItemDialog;
+class MenuBar;
+class SidePane;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 
-// The main window: the installed macro file on the left, a source file on the
-// right, each with its name and content fields and its buttons. Exists once.
+// The main window: the installed macro file on the left, a source file on the right, each a SidePane,
+// with the window's own controls around them: the installed and source choosers, the source path,
+// Revert, Compare and the instructions.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -25,103 +25,84 @@ public:
     // The design size of the content area; controls are placed in it and follow its edges.
     static const QSize contentSize;
 
-    // Builds the controls, runs their open handlers and then fillInstalledChooser.
+    // Builds the controls and fills the installed chooser; the rest waits for the first activation.
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
-
-    // The one main window; nullptr before it is made.
-    static MainWindow* instance();
-
-    // State shared by the browsers and the handlers.
-    bool activated = false;     // the first activation has run
-    QString separatorText;      // text shown for separator rows
-    bool sourceEdited = false;  // a right detail field changed since the right Save was judged
-    bool fillingFields = false; // the program, not the user, is changing fields and choosers
-    int dragSourceSide = 0;     // side where the current drag started; 0 none
-    int dropTargetSide = 0;     // side of the last drop
-    QString installedName;      // base name of the installed file shown on the left
-    int createSide = 0;         // side the Create dialog works on
-
-    MacroTree* leftTree;
-    QLabel* leftNameLabel;
-    QLabel* leftTitleLabel;
-    QLabel* rightTitleLabel;
-    QLineEdit* leftNameField;
-    QLabel* leftContentLabel;
-    QPlainTextEdit* leftContentField;
-    MacroTree* rightTree;
-    QLabel* rightNameLabel;
-    QLineEdit* rightNameField;
-    QPlainTextEdit* rightContentField;
-    QLabel* rightContentLabel;
-    QComboBox* sourceChooser;
-    QLabel* sourceLabel;
-    QLabel* instructionsLabel;
-    QPushButton* revertButton;
-    QLineEdit* sourcePathField;
-    QPushButton* compareButton;
-    QPushButton* rightDeleteButton;
-    QPushButton* leftDeleteButton;
-    QPushButton* leftSaveButton;
-    QPushButton* rightSaveButton;
-    QPushButton* leftCreateButton;
-    QPushButton* rightCreateButton;
-    QComboBox* installedChooser;
-    QLabel* installedLabel;
-    MenuBar* menus;
-
-    // The file the source path field names, or none.
-    FileRef sourceFile() const;
 
     // The instructions text shown at the bottom.
     static QString instructions();
 
-    // Sets the window's state and fills the left chooser.
-    void fillInstalledChooser();
-    // First activation: fills the right chooser, refreshes the backup and loads both browsers.
-    void onFirstActivation();
-    void initContentLabel();
-    void initSourcePathField();
+    SidePane& leftPane() const { return *m_left; }
+    SidePane& rightPane() const { return *m_right; }
+    QComboBox* sourceChooser() const { return m_sourceChooser; }
+    QComboBox* installedChooser() const { return m_installedChooser; }
+    QLineEdit* sourcePathField() const { return m_sourcePathField; }
+    QPushButton* revertButton() const { return m_revertButton; }
+    QPushButton* compareButton() const { return m_compareButton; }
+    QLabel* sourceLabel() const { return m_sourceLabel; }
+    QLabel* installedLabel() const { return m_installedLabel; }
+    QLabel* instructionsLabel() const { return m_instructionsLabel; }
+    MenuBar* menus() const { return m_menus; }
 
-    // Points the left browser at the installed file and refreshes its backup.
-    void refreshBackup();
+    // Whether the program, not the user, is changing the fields and choosers now.
+    FieldGuard& fieldGuard() { return m_guard; }
+    bool isActivated() const { return m_activated; }
+    // Base name of the installed file shown on the left.
+    const QString& installedName() const { return m_installedName; }
+    const QString& separatorText() const { return m_separatorText; }
+    // Side (1 left, 2 right) where the current drag started, 0 none; side of the last drop.
+    int dragSourceSide() const { return m_dragSource; }
+    int dropTargetSide() const { return m_dropTarget; }
+    // The file the source path field names, or none.
+    FileRef sourceFile() const;
+
+    // Shows the Create dialog modally; tests replace it to answer the dialog themselves.
+    void setCreateDialogRunner(std::function<void(CreateItemDialog&)> run)
+    {
+        m_runCreateDialog = std::move(run);
+    }
+
+    // First activation: fills the right chooser, refreshes the backup and loads both trees.
+    void onFirstActivation();
     // Revert: restores the installed file from its backup.
     void onRevertClicked();
     // Compare: shows the two contents in the diff viewer.
     void onCompareClicked();
-    // Delete selected, right and left.
-    void onRightDeleteClicked();
-    void onLeftDeleteClicked();
-    // Save the edited name and content, left and right.
-    void onLeftSaveClicked();
-    void onRightSaveClicked();
-    // Create..., left and right: the Create dialog for that side.
-    void onLeftCreateClicked();
-    void onRightCreateClicked();
-
-    // Shows the Create dialog modally; tests replace it to answer the dialog themselves.
-    std::function<void(CreateItemDialog&)> runCreateDialog;
-
-    void updateCompareButton();
-    void updateRightDeleteAndCreate();
-    void updateRightSave();
-
-    void onLeftNameEdited();
-    void onLeftContentEdited();
-    void onRightNameEdited();
-    void onRightContentEdited();
-    void onSourcePathChanged();
-    void onInstalledChosen();
-    void onSourceChosen();
 
 protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
-    void showCreateDialog(int side);
+    void fillInstalledChooser();
+    // Points the left tree at the installed file and refreshes its backup.
+    void refreshBackup();
+    void updateCompareButton();
+    void onInstalledChosen();
+    void onSourceChosen();
+    void onDropped(int side, const QStringList& fragments);
+    void showCreateDialog(SidePane& pane);
     // A private folder for the comparison files, made on first use.
     QString compareFolder();
 
+    FieldGuard m_guard;
+    SidePane* m_left;
+    SidePane* m_right;
+    QComboBox* m_sourceChooser;
+    QLabel* m_sourceLabel;
+    QLabel* m_instructionsLabel;
+    QPushButton* m_revertButton;
+    QLineEdit* m_sourcePathField;
+    QPushButton* m_compareButton;
+    QComboBox* m_installedChooser;
+    QLabel* m_installedLabel;
+    MenuBar* m_menus;
+
+    bool m_activated = false;
+    QString m_separatorText;
+    QString m_installedName;
+    int m_dragSource = 0;
+    int m_dropTarget = 0;
     QString m_compareFolder;
+    std::function<void(CreateItemDialog&)> m_runCreateDialog;
 };

@@ -1,6 +1,6 @@
 #include "app/AppContext.h"
 #include "app/Startup.h"
-#include "editing/PlisterCommands.h"
+#include "editing/EditOperations.h"
 #include "platform/FileRef.h"
 
 #include "support/PlistReference.h"
@@ -31,9 +31,9 @@ TEST(DefaultPlisterArchive, FirstStartInstallsAWorkingPlister)
     EXPECT_EQ(AppContext::plisterPath,
               sandbox.folders().applicationData() + QStringLiteral("/Branwick/plister"));
 
-    PlisterCommands::changeItem(FileRef(file), QStringLiteral("0"), QStringLiteral("$x$ & \"y\""),
-                                QStringLiteral("Renamed"));
-    EXPECT_TRUE(sandbox.dialogs.messages.isEmpty()) << sandbox.dialogs.messages.join('|').toStdString();
+    const EditResult result = EditOperations::saveItem(
+        FileRef(file), QStringLiteral("0"), QStringLiteral("$x$ & \"y\""), QStringLiteral("Renamed"));
+    EXPECT_TRUE(result.ok()) << result.errors.join('|').toStdString();
     const auto root = PlistReference::read(file);
     ASSERT_TRUE(root);
     const PlistReference::Value& first = root->find(QStringLiteral("submenu"))->items.at(0);

@@ -1,4 +1,5 @@
 #include "editing/PlisterCommands.h"
+#include "editing/EditOperations.h"
 
 #include "app/AppContext.h"
 #include "platform/QtProcessRunner.h"
@@ -144,56 +145,56 @@ TEST_F(PlisterCommandsTest, RunPlisterReportsEveryWayTheToolCanFailSilently)
     EXPECT_EQ(sandbox.runner.calls.last().args, (QStringList{"remove", "/x.plist", "/submenu/0"}));
 }
 
-TEST_F(PlisterCommandsTest, RemoveitemRemovesTheRowsItem)
+TEST_F(PlisterCommandsTest, DeleteItemsRemovesTheRowsItem)
 {
     const QString file = copyFixture("Macros_Latex.plist");
     Value expected = tree(file);
     submenuItems(expected, {22}).removeAt(4);
 
-    PlisterCommands::removeItem(FileRef(file), "22,4");
+    const EditResult result = EditOperations::deleteItems(FileRef(file), {"22,4"});
 
     EXPECT_TRUE(tree(file) == expected);
-    EXPECT_TRUE(sandbox.dialogs.messages.isEmpty()) << sandbox.dialogs.messages.join('\n').toStdString();
+    EXPECT_TRUE(result.errors.isEmpty()) << result.errors.join('\n').toStdString();
 }
 
-TEST_F(PlisterCommandsTest, RemoveitemFailureShowsTheRowPathAndTheToolsOutput)
+TEST_F(PlisterCommandsTest, DeleteItemsFailureNamesTheRowPathAndTheToolsOutput)
 {
     const QString file = copyFixture("Macros_Latex.plist");
     const QByteArray before = TestSandbox::readFile(file);
 
-    PlisterCommands::removeItem(FileRef(file), "3,0,2"); // item 3 is a macro: it has no submenu
+    const EditResult result =
+        EditOperations::deleteItems(FileRef(file), {"3,0,2"}); // item 3 is a macro: it has no submenu
 
-    ASSERT_EQ(sandbox.dialogs.messages.size(), 1);
-    EXPECT_TRUE(
-        sandbox.dialogs.messages[0].startsWith("Error trying to remove 3,0,2\nPlister returned plister: "))
-        << sandbox.dialogs.messages[0].toStdString();
+    ASSERT_EQ(result.errors.size(), 1);
+    EXPECT_TRUE(result.errors[0].startsWith("Error trying to remove 3,0,2\nPlister returned plister: "))
+        << result.errors[0].toStdString();
     EXPECT_EQ(TestSandbox::readFile(file), before);
 }
 
-TEST_F(PlisterCommandsTest, ChangecontentStoresContentAndNameExactlyAsTyped)
+TEST_F(PlisterCommandsTest, SaveItemStoresContentAndNameExactlyAsTyped)
 {
     const QString file = copyFixture("Macros_Latex.plist");
     const QString content = QStringLiteral("$\\sum_{i=1}^n$ \"x\" `y` \\\\\n\tnext ≤ line\r\n");
     const QString name = QStringLiteral("Sum \"n\" $");
 
-    PlisterCommands::changeItem(FileRef(file), "26,1", content, name);
+    const EditResult result = EditOperations::saveItem(FileRef(file), "26,1", content, name);
 
     const Value changed = item(tree(file), {26, 1});
     EXPECT_EQ(text(changed, "content"), content);
     EXPECT_EQ(text(changed, "name"), name);
-    EXPECT_TRUE(sandbox.dialogs.messages.isEmpty()) << sandbox.dialogs.messages.join('\n').toStdString();
+    EXPECT_TRUE(result.errors.isEmpty()) << result.errors.join('\n').toStdString();
 }
 
-TEST_F(PlisterCommandsTest, ChangecontentOnASubmenuWithoutContentKeyRenamesIt)
+TEST_F(PlisterCommandsTest, SaveItemOnASubmenuWithoutContentKeyRenamesIt)
 {
     const QString file = copyFixture("Macros_Context.plist");
 
-    PlisterCommands::changeItem(FileRef(file), "4", "", "Colours");
+    const EditResult result = EditOperations::saveItem(FileRef(file), "4", "", "Colours");
 
     const Value changed = item(tree(file), {4});
     EXPECT_EQ(text(changed, "name"), QStringLiteral("Colours"));
     EXPECT_EQ(changed.find("submenu")->items.size(), 6);
-    EXPECT_TRUE(sandbox.dialogs.messages.isEmpty()) << sandbox.dialogs.messages.join('\n').toStdString();
+    EXPECT_TRUE(result.errors.isEmpty()) << result.errors.join('\n').toStdString();
 }
 
 TEST_F(PlisterCommandsTest, FailedContentCommandSkipsTheName)
@@ -201,12 +202,12 @@ TEST_F(PlisterCommandsTest, FailedContentCommandSkipsTheName)
     const QString file = copyFixture("Macros_Latex.plist");
     const QByteArray before = TestSandbox::readFile(file);
 
-    PlisterCommands::changeItem(FileRef(file), "40", "new content", "new name");
+    const EditResult result = EditOperations::saveItem(FileRef(file), "40", "new content", "new name");
 
-    ASSERT_EQ(sandbox.dialogs.messages.size(), 1);
-    EXPECT_TRUE(sandbox.dialogs.messages[0].startsWith(
-        "Error trying to change content of 40\nPlister returned plister: "))
-        << sandbox.dialogs.messages[0].toStdString();
+    ASSERT_EQ(result.errors.size(), 1);
+    EXPECT_TRUE(
+        result.errors[0].startsWith("Error trying to change content of 40\nPlister returned plister: "))
+        << result.errors[0].toStdString();
     EXPECT_EQ(plisterRuns(), 1);
     EXPECT_EQ(TestSandbox::readFile(file), before);
 }
@@ -215,11 +216,11 @@ TEST_F(PlisterCommandsTest, MessagesQuoteTheRowPathAndTheWholeOutput)
 {
     sandbox.runner.script(AppContext::plisterPath, 1, "first line\nsecond line\n");
 
-    PlisterCommands::changeItem(FileRef("/m.plist"), "12,3", "c", "n");
-    PlisterCommands::removeItem(FileRef("/m.plist"), "12,3");
+    QStringList errors = EditOperations::saveItem(FileRef("/m.plist"), "12,3", "c", "n").errors;
+    errors += EditOperations::deleteItems(FileRef("/m.plist"), {"12,3"}).errors;
 
     EXPECT_EQ(
-        sandbox.dialogs.messages,
+        errors,
         (QStringList{"Error trying to change content of 12,3\nPlister returned first line\nsecond line\n",
                      "Error trying to remove 12,3\nPlister returned first line\nsecond line\n"}));
     ASSERT_EQ(plisterRuns(), 2);
@@ -245,9 +246,9 @@ TEST_F(PlisterCommandsTest, FailedNameCommandKeepsTheNewContent)
         return real.run(call.program, call.args);
     });
 
-    PlisterCommands::changeItem(FileRef(file), "6,2", "kept content", "lost name");
+    const EditResult result = EditOperations::saveItem(FileRef(file), "6,2", "kept content", "lost name");
 
-    EXPECT_EQ(sandbox.dialogs.messages,
+    EXPECT_EQ(result.errors,
               QStringList{"Error trying to change name of 6,2\nPlister returned name refused\n"});
     const Value changed = item(tree(file), {6, 2});
     EXPECT_EQ(text(changed, "content"), QStringLiteral("kept content"));

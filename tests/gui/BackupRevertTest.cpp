@@ -58,10 +58,10 @@ TEST(Backup, AnUndeletableBackupIsReportedAndStartUpGoesOn)
         QStringList{QStringLiteral("Unable to delete old backup file Macros_latex_orig.plist\nError code: ") +
                     QString::number(lock.deniedCode())});
     EXPECT_EQ(TestSandbox::readFile(backupPath(h)), stale.toUtf8());
-    EXPECT_TRUE(w.activated);
-    EXPECT_FALSE(w.fillingFields);
-    EXPECT_GT(w.leftTree->rowCount(), 0);
-    EXPECT_EQ(w.rightTree->rowCount(), 2);
+    EXPECT_TRUE(w.isActivated());
+    EXPECT_FALSE(w.fieldGuard().isActive());
+    EXPECT_GT(w.leftPane().tree()->rowCount(), 0);
+    EXPECT_EQ(w.rightPane().tree()->rowCount(), 2);
 }
 
 TEST(Revert, RestoresTheStartStateAsOftenAsAsked)
@@ -80,21 +80,21 @@ TEST(Revert, RestoresTheStartStateAsOftenAsAsked)
         W h;
         MainWindow& w = *h.window;
         const QByteArray start = TestSandbox::readFile(installedPath(h));
-        const int rows = w.leftTree->rowCount();
-        w.rightTree->showDetails(0, 2);
-        const QString rightName = w.rightNameField->text();
+        const int rows = w.leftPane().tree()->rowCount();
+        w.rightPane().tree()->showDetails(0);
+        const QString rightName = w.rightPane().nameField()->text();
         for (int round = 1; round <= 2; ++round) {
             SCOPED_TRACE(round);
             c.change(installedPath(h));
-            w.leftTree->load();
-            ASSERT_NE(w.leftTree->rowCount(), rows);
+            w.leftPane().tree()->load();
+            ASSERT_NE(w.leftPane().tree()->rowCount(), rows);
             w.onRevertClicked();
             EXPECT_EQ(h.sandbox.dialogs.messages.size(), round);
             EXPECT_EQ(h.sandbox.dialogs.messages.last(), QStringLiteral("Reversion successful"));
             EXPECT_EQ(TestSandbox::readFile(installedPath(h)), start);
-            EXPECT_EQ(w.leftTree->rowCount(), rows);
+            EXPECT_EQ(w.leftPane().tree()->rowCount(), rows);
             EXPECT_EQ(TestSandbox::readFile(backupPath(h)), start);
-            EXPECT_EQ(w.rightNameField->text(), rightName);
+            EXPECT_EQ(w.rightPane().nameField()->text(), rightName);
         }
     }
 }
@@ -109,15 +109,15 @@ TEST(Revert, WithoutABackupNothingHappens)
         {"BackupRemoved", [](W& h) { QFile::remove(backupPath(h)); }},
         {"OtherLeftFile",
          [](W& h) {
-             h.window->installedChooser->setCurrentIndex(
-                 h.window->installedChooser->findText(QStringLiteral("Macros_Context")));
+             h.window->installedChooser()->setCurrentIndex(
+                 h.window->installedChooser()->findText(QStringLiteral("Macros_Context")));
          }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
         W h;
         c.setup(h);
-        const QString shown = h.window->leftTree->file.path();
+        const QString shown = h.window->leftPane().tree()->file().path();
         const QByteArray changed = W::plist({W::macro(QStringLiteral("changed"))});
         TestSandbox::writeFile(shown, changed);
         h.window->onRevertClicked();
@@ -132,7 +132,7 @@ TEST(Revert, AnInstalledFileThatCannotBeReplacedIsReportedAndKept)
     MainWindow& w = *h.window;
     const QByteArray changed = W::plist({W::macro(QStringLiteral("changed"))});
     TestSandbox::writeFile(installedPath(h), changed);
-    w.leftTree->load();
+    w.leftPane().tree()->load();
     LockedFile lock(h.macrosFolder());
     if (!lock.locked())
         GTEST_SKIP() << lock.reason().toStdString();
@@ -140,5 +140,5 @@ TEST(Revert, AnInstalledFileThatCannotBeReplacedIsReportedAndKept)
     EXPECT_EQ(h.sandbox.dialogs.messages,
               QStringList{QStringLiteral("Unable to delete existing Macros_latex.plist")});
     EXPECT_EQ(TestSandbox::readFile(installedPath(h)), changed);
-    EXPECT_EQ(w.leftTree->rowCount(), 1);
+    EXPECT_EQ(w.leftPane().tree()->rowCount(), 1);
 }

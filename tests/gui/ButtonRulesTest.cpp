@@ -39,12 +39,12 @@ TEST(ButtonRules, CompareNeedsADiffViewerAndEqualNonEmptyNames)
         SCOPED_TRACE(::testing::Message() << c.bbedit << " '" << c.left << "' '" << c.right << "'");
         WindowHarness h(Options{true, c.bbedit, true, true});
         MainWindow& w = *h.window;
-        w.leftNameField->setText(QString::fromLatin1(c.left));
-        w.rightNameField->setText(QString::fromLatin1(c.right));
-        EXPECT_EQ(!w.compareButton->isHidden(), c.shown);
+        w.leftPane().nameField()->setText(QString::fromLatin1(c.left));
+        w.rightPane().nameField()->setText(QString::fromLatin1(c.right));
+        EXPECT_EQ(!w.compareButton()->isHidden(), c.shown);
         // Either field's change judges again.
-        w.leftNameField->setText(QStringLiteral("x"));
-        EXPECT_TRUE(w.compareButton->isHidden());
+        w.leftPane().nameField()->setText(QStringLiteral("x"));
+        EXPECT_TRUE(w.compareButton()->isHidden());
     }
 }
 
@@ -71,18 +71,18 @@ TEST(ButtonRules, RightDeleteAndCreateFollowPlisterWritePermissionAndSelection)
         }
         MainWindow& w = *h.window;
         w.onFirstActivation();
-        EXPECT_EQ(!w.rightCreateButton->isHidden(), c.createShown);
-        EXPECT_TRUE(w.rightDeleteButton->isHidden());
-        w.rightTree->setSelectionIndex(0);
-        EXPECT_EQ(!w.rightDeleteButton->isHidden(), c.deleteWhenSelected);
-        w.rightTree->setSelectionIndex(-1);
-        EXPECT_TRUE(w.rightDeleteButton->isHidden());
+        EXPECT_EQ(!w.rightPane().createButton()->isHidden(), c.createShown);
+        EXPECT_TRUE(w.rightPane().deleteButton()->isHidden());
+        w.rightPane().tree()->setSelectionIndex(0);
+        EXPECT_EQ(!w.rightPane().deleteButton()->isHidden(), c.deleteWhenSelected);
+        w.rightPane().tree()->setSelectionIndex(-1);
+        EXPECT_TRUE(w.rightPane().deleteButton()->isHidden());
 
         // An emptied source path hides Delete and leaves Create as it was.
-        w.rightTree->setSelectionIndex(0);
-        w.sourcePathField->setText(QString());
-        EXPECT_TRUE(w.rightDeleteButton->isHidden());
-        EXPECT_EQ(!w.rightCreateButton->isHidden(), c.createShown);
+        w.rightPane().tree()->setSelectionIndex(0);
+        w.sourcePathField()->setText(QString());
+        EXPECT_TRUE(w.rightPane().deleteButton()->isHidden());
+        EXPECT_EQ(!w.rightPane().createButton()->isHidden(), c.createShown);
     }
 }
 
@@ -90,17 +90,17 @@ TEST(ButtonRules, RightSaveIsJudgedOnlyWithASourcePath)
 {
     WindowHarness h;
     MainWindow& w = *h.window;
-    const QString path = w.sourcePathField->text();
-    w.sourcePathField->setText(QString());
-    w.rightContentField->setPlainText(QStringLiteral("typed"));
-    EXPECT_TRUE(w.rightSaveButton->isHidden());
-    EXPECT_TRUE(w.sourceEdited);
+    const QString path = w.sourcePathField()->text();
+    w.sourcePathField()->setText(QString());
+    w.rightPane().contentField()->setPlainText(QStringLiteral("typed"));
+    EXPECT_TRUE(w.rightPane().saveButton()->isHidden());
+    EXPECT_TRUE(w.rightPane().editPending());
 
     // The next change, with a writeable file named, shows Save and settles the flag.
-    w.sourcePathField->setText(path);
-    w.rightNameField->setText(QStringLiteral("typed name"));
-    EXPECT_FALSE(w.rightSaveButton->isHidden());
-    EXPECT_FALSE(w.sourceEdited);
+    w.sourcePathField()->setText(path);
+    w.rightPane().nameField()->setText(QStringLiteral("typed name"));
+    EXPECT_FALSE(w.rightPane().saveButton()->isHidden());
+    EXPECT_FALSE(w.rightPane().editPending());
 }
 
 TEST(ButtonRules, RightSaveStaysHiddenForAFileThatCannotBeWritten)
@@ -129,9 +129,9 @@ TEST(ButtonRules, RightSaveStaysHiddenForAFileThatCannotBeWritten)
         if (c.missing)
             QFile::remove(bundleFile(h));
         MainWindow& w = *h.window;
-        w.rightContentField->setPlainText(QStringLiteral("typed"));
-        EXPECT_EQ(!w.rightSaveButton->isHidden(), c.shown);
-        EXPECT_FALSE(w.sourceEdited);
+        w.rightPane().contentField()->setPlainText(QStringLiteral("typed"));
+        EXPECT_EQ(!w.rightPane().saveButton()->isHidden(), c.shown);
+        EXPECT_FALSE(w.rightPane().editPending());
     }
 }
 
@@ -144,10 +144,10 @@ TEST(ButtonRules, LeftDeleteFollowsPlisterAndSelectionOnly)
         if (!lock.locked())
             GTEST_SKIP() << lock.reason().toStdString();
         MainWindow& w = *h.window;
-        w.leftTree->setSelectionIndex(2);
-        EXPECT_EQ(!w.leftDeleteButton->isHidden(), plister);
-        w.leftTree->setSelectionIndex(-1);
-        EXPECT_TRUE(w.leftDeleteButton->isHidden());
+        w.leftPane().tree()->setSelectionIndex(2);
+        EXPECT_EQ(!w.leftPane().deleteButton()->isHidden(), plister);
+        w.leftPane().tree()->setSelectionIndex(-1);
+        EXPECT_TRUE(w.leftPane().deleteButton()->isHidden());
     }
 }
 
@@ -159,17 +159,21 @@ TEST(ButtonRules, ClearingAFilledLeftFieldShowsLeftSaveWithPlister)
             WindowHarness h(Options{plister, false, true, true});
             MainWindow& w = *h.window;
             int row = 0;
-            while (row < w.leftTree->rowCount() &&
-                   w.leftTree->itemsByPath.value(w.leftTree->treeRow(row).path).content.isEmpty())
+            while (row < w.leftPane().tree()->rowCount() && w.leftPane()
+                                                                .tree()
+                                                                ->rows()
+                                                                .items()
+                                                                .value(w.leftPane().tree()->treeRow(row).path)
+                                                                .content.isEmpty())
                 ++row;
-            w.leftTree->showDetails(row, 1);
-            ASSERT_FALSE(w.leftContentField->toPlainText().isEmpty());
-            EXPECT_TRUE(w.leftSaveButton->isHidden());
+            w.leftPane().tree()->showDetails(row);
+            ASSERT_FALSE(w.leftPane().contentField()->toPlainText().isEmpty());
+            EXPECT_TRUE(w.leftPane().saveButton()->isHidden());
             if (clearName)
-                w.leftNameField->clear();
+                w.leftPane().nameField()->clear();
             else
-                w.leftContentField->clear();
-            EXPECT_EQ(!w.leftSaveButton->isHidden(), plister);
+                w.leftPane().contentField()->clear();
+            EXPECT_EQ(!w.leftPane().saveButton()->isHidden(), plister);
         }
     }
 }

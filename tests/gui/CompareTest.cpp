@@ -61,9 +61,9 @@ TEST(Compare, RunsTheViewerOnTheTwoFieldsAndReportsIdenticalOutput)
         MainWindow& w = *h.window;
         Seen seen;
         scriptDiff(h, seen, QString::fromLatin1(c.output));
-        w.leftTree->showDetails(0, 1);
-        w.leftContentField->setPlainText(QStringLiteral("unsaved \u00e9dit\nline two"));
-        w.rightContentField->setPlainText(QString());
+        w.leftPane().tree()->showDetails(0);
+        w.leftPane().contentField()->setPlainText(QStringLiteral("unsaved \u00e9dit\nline two"));
+        w.rightPane().contentField()->setPlainText(QString());
         h.sandbox.runner.calls.clear();
 
         w.onCompareClicked();
@@ -88,13 +88,13 @@ TEST(Compare, ASecondComparisonReplacesTheFiles)
     MainWindow& w = *h.window;
     Seen seen;
     scriptDiff(h, seen, QString());
-    w.leftContentField->setPlainText(QStringLiteral("a much longer first left text"));
-    w.rightContentField->setPlainText(QStringLiteral("first right"));
+    w.leftPane().contentField()->setPlainText(QStringLiteral("a much longer first left text"));
+    w.rightPane().contentField()->setPlainText(QStringLiteral("first right"));
     w.onCompareClicked();
     EXPECT_EQ(seen.f2, QByteArray("first right"));
 
-    w.leftContentField->setPlainText(QStringLiteral("short"));
-    w.rightContentField->setPlainText(QString());
+    w.leftPane().contentField()->setPlainText(QStringLiteral("short"));
+    w.rightPane().contentField()->setPlainText(QString());
     w.onCompareClicked();
     EXPECT_EQ(seen.f1, QByteArray("short"));
     EXPECT_EQ(seen.f2, QByteArray());

@@ -54,17 +54,17 @@ protected:
                                                                 WindowHarness::macro(QStringLiteral("y"))}),
                 WindowHarness::macro(QStringLiteral("B")),
             }));
-        w->leftTree->load();
+        w->leftPane().tree()->load();
     }
 
     // Presses the left Create button; answer fills the dialog and presses its buttons.
     void create(const std::function<void(CreateItemDialog&)>& answer)
     {
-        w->runCreateDialog = [&](CreateItemDialog& dialog) {
+        w->setCreateDialogRunner([&](CreateItemDialog& dialog) {
             shown = true;
             answer(dialog);
-        };
-        w->leftCreateButton->click();
+        });
+        w->leftPane().createButton()->click();
     }
 
     std::unique_ptr<WindowHarness> h;
@@ -77,8 +77,7 @@ protected:
 
 TEST_F(CreateDialog, OpensWithItsControls)
 {
-    CreateItemDialog dialog(w);
-    w->createSide = 2;
+    CreateItemDialog dialog(w->rightPane(), FileRef(), w);
     dialog.resetFields();
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Create new..."));
     EXPECT_EQ(dialog.size(), QSize(358, 228));
@@ -89,9 +88,8 @@ TEST_F(CreateDialog, OpensWithItsControls)
     EXPECT_EQ(dialog.nameField->geometry(), QRect(181, 8, 165, 24));
     EXPECT_EQ(dialog.separatorRadio->geometry(), QRect(8, 72, 100, 20));
     EXPECT_TRUE(dialog.okButton->isDefault());
-    w->createSide = 1;
-    dialog.resetFields();
-    EXPECT_EQ(dialog.targetField->text(), QStringLiteral("TeXShop's Macros menu"));
+    CreateItemDialog left(w->leftPane(), FileRef(), w);
+    EXPECT_EQ(left.targetField->text(), QStringLiteral("TeXShop's Macros menu"));
 }
 
 TEST_F(CreateDialog, KindSwitchAdaptsTheName)
@@ -107,7 +105,7 @@ TEST_F(CreateDialog, KindSwitchAdaptsTheName)
         {"", 2, "submenu", true},         {"SUBMENU", 1, "New item", true}, {"Mine", 2, "Mine", true},
         {"Mine", 3, "Mine", false},       {"  ", 1, "New item", true},
     };
-    CreateItemDialog dialog(w);
+    CreateItemDialog dialog(w->leftPane(), FileRef(), w);
     for (const Step& s : steps) {
         SCOPED_TRACE(s.before.toStdString() + " -> " + std::to_string(s.radio));
         dialog.nameField->setText(s.before);
@@ -142,8 +140,10 @@ TEST_F(CreateDialog, CreatesEachKindAfterTheSelectionOrAtTheEnd)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         SetUp();
-        w->leftTree->setSelectionIndex(c.selectedRow);
+        w->leftPane().tree()->setSelectionIndex(c.selectedRow);
         create([&](CreateItemDialog& dialog) {
+            // The left Create button opens the dialog on the left side's file.
+            EXPECT_EQ(dialog.targetField->text(), QStringLiteral("TeXShop's Macros menu"));
             (c.radio == 1   ? dialog.itemRadio
              : c.radio == 2 ? dialog.submenuRadio
                             : dialog.separatorRadio)
@@ -152,7 +152,6 @@ TEST_F(CreateDialog, CreatesEachKindAfterTheSelectionOrAtTheEnd)
             dialog.okButton->click();
             EXPECT_EQ(dialog.result(), QDialog::Accepted);
         });
-        EXPECT_EQ(w->createSide, 1);
         EXPECT_TRUE(h->sandbox.dialogs.messages.isEmpty())
             << h->sandbox.dialogs.messages.join('|').toStdString();
         const auto root = PlistReference::read(leftPath);
@@ -162,16 +161,16 @@ TEST_F(CreateDialog, CreatesEachKindAfterTheSelectionOrAtTheEnd)
         EXPECT_EQ(made.find(QStringLiteral("submenu")) != nullptr, c.submenu);
         if (c.radio == 1)
             EXPECT_EQ(made.find(QStringLiteral("content"))->text, QString());
-        EXPECT_EQ(w->leftTree->selectionIndex(), c.selectedRow);
+        EXPECT_EQ(w->leftPane().tree()->selectionIndex(), c.selectedRow);
         if (c.selectedRow == 1)
-            EXPECT_FALSE(w->leftTree->treeRow(1).isOpen);
+            EXPECT_FALSE(w->leftPane().tree()->treeRow(1).isOpen);
     }
 }
 
 TEST_F(CreateDialog, InsideAnOpenSubmenuTheViewComesBack)
 {
-    w->leftTree->setRowExpanded(1, true);
-    w->leftTree->setSelectionIndex(2); // x, row path 1,0
+    w->leftPane().tree()->setRowExpanded(1, true);
+    w->leftPane().tree()->setSelectionIndex(2); // x, row path 1,0
     create([](CreateItemDialog& dialog) {
         dialog.nameField->setText(QStringLiteral("Between"));
         dialog.okButton->click();
@@ -181,10 +180,10 @@ TEST_F(CreateDialog, InsideAnOpenSubmenuTheViewComesBack)
     const Value* menu = arrayAt(*root, {1});
     ASSERT_EQ(menu->items.size(), 3);
     EXPECT_EQ(menu->items.at(1).find(QStringLiteral("name"))->text, QStringLiteral("Between"));
-    EXPECT_TRUE(w->leftTree->treeRow(1).isOpen);
-    EXPECT_EQ(w->leftTree->rowText(3), QStringLiteral("Between"));
-    EXPECT_EQ(w->leftTree->selectionIndex(), 2);
-    EXPECT_EQ(w->leftNameField->text(), QStringLiteral("x"));
+    EXPECT_TRUE(w->leftPane().tree()->treeRow(1).isOpen);
+    EXPECT_EQ(w->leftPane().tree()->rowText(3), QStringLiteral("Between"));
+    EXPECT_EQ(w->leftPane().tree()->selectionIndex(), 2);
+    EXPECT_EQ(w->leftPane().nameField()->text(), QStringLiteral("x"));
 }
 
 TEST_F(CreateDialog, AnEmptyNameOrAFailedCommandKeepsTheDialogOpen)

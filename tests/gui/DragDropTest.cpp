@@ -101,10 +101,10 @@ protected:
     {
         TestSandbox::writeFile(leftPath, left);
         TestSandbox::writeFile(rightPath, right);
-        w->leftTree->file = FileRef(leftPath);
-        w->leftTree->load();
-        w->rightTree->file = FileRef(rightPath);
-        w->rightTree->load();
+        w->leftPane().tree()->setFile(FileRef(leftPath));
+        w->leftPane().tree()->load();
+        w->rightPane().tree()->setFile(FileRef(rightPath));
+        w->rightPane().tree()->load();
     }
 
     static void select(MacroTree* browser, const QList<int>& rows)
@@ -165,8 +165,8 @@ const QByteArray smallRight = WindowHarness::plist({
 TEST_F(DragDrop, RowsArriveAtTheEndOfTheTopLevelInDragOrder)
 {
     showFiles(smallLeft, smallRight);
-    select(w->rightTree, {0, 3, 4});
-    dragAndDrop(w->rightTree, w->leftTree);
+    select(w->rightPane().tree(), {0, 3, 4});
+    dragAndDrop(w->rightPane().tree(), w->leftPane().tree());
 
     const QList<Item> right = topLevel(rightPath);
     const QList<Item> left = topLevel(leftPath);
@@ -174,11 +174,11 @@ TEST_F(DragDrop, RowsArriveAtTheEndOfTheTopLevelInDragOrder)
     EXPECT_EQ(left.at(1), right.at(0));
     EXPECT_EQ(left.at(2), right.at(3)); // the whole nested submenu, empty one included
     EXPECT_EQ(left.at(3), right.at(4));
-    EXPECT_EQ(w->leftTree->rowCount(), 4);
-    EXPECT_EQ(w->leftTree->rowText(3), QStringLiteral("C"));
-    EXPECT_EQ(w->dragSourceSide, 0);
-    EXPECT_EQ(w->dropTargetSide, 1);
-    EXPECT_EQ(AppContext::lastTopIndex[0], 3);
+    EXPECT_EQ(w->leftPane().tree()->rowCount(), 4);
+    EXPECT_EQ(w->leftPane().tree()->rowText(3), QStringLiteral("C"));
+    EXPECT_EQ(w->dragSourceSide(), 0);
+    EXPECT_EQ(w->dropTargetSide(), 1);
+    EXPECT_EQ(w->leftPane().tree()->lastTopIndex(), 3);
     EXPECT_TRUE(h->sandbox.dialogs.messages.isEmpty()) << h->sandbox.dialogs.messages.join('|').toStdString();
     // Copying never changes the source file.
     EXPECT_EQ(TestSandbox::readFile(rightPath), smallRight);
@@ -187,9 +187,9 @@ TEST_F(DragDrop, RowsArriveAtTheEndOfTheTopLevelInDragOrder)
 TEST_F(DragDrop, DragCarriesOnePayloadPerSelectedRowAndPlainText)
 {
     showFiles(smallLeft, smallRight);
-    select(w->rightTree, {2, 3});
-    std::unique_ptr<QMimeData> data(w->rightTree->selectionMimeData());
-    EXPECT_EQ(w->dragSourceSide, 2);
+    select(w->rightPane().tree(), {2, 3});
+    std::unique_ptr<QMimeData> data(w->rightPane().tree()->selectionMimeData());
+    EXPECT_EQ(w->dragSourceSide(), 2);
     ASSERT_TRUE(data->hasFormat(MacroTree::payloadMimeType));
     ASSERT_TRUE(data->hasText());
     const QString text = data->text();
@@ -205,23 +205,23 @@ TEST_F(DragDrop, DragCarriesOnePayloadPerSelectedRowAndPlainText)
 TEST_F(DragDrop, SeparatorArrivesAsASeparator)
 {
     showFiles(smallLeft, smallRight);
-    select(w->rightTree, {2});
-    dragAndDrop(w->rightTree, w->leftTree);
+    select(w->rightPane().tree(), {2});
+    dragAndDrop(w->rightPane().tree(), w->leftPane().tree());
     const QList<Item> left = topLevel(leftPath);
     ASSERT_EQ(left.size(), 2);
     EXPECT_EQ(left.at(1).name, QStringLiteral("Separator"));
-    EXPECT_EQ(w->leftTree->rowText(1), w->separatorText);
+    EXPECT_EQ(w->leftPane().tree()->rowText(1), w->separatorText());
 }
 
 TEST_F(DragDrop, DropOnItsOwnBrowserChangesNothing)
 {
     showFiles(smallLeft, smallRight);
-    select(w->leftTree, {0});
-    std::unique_ptr<QMimeData> data(w->leftTree->selectionMimeData());
-    w->leftTree->dropPayloads(data.get());
+    select(w->leftPane().tree(), {0});
+    std::unique_ptr<QMimeData> data(w->leftPane().tree()->selectionMimeData());
+    w->leftPane().tree()->dropPayloads(data.get());
     EXPECT_EQ(TestSandbox::readFile(leftPath), smallLeft);
-    EXPECT_EQ(w->dragSourceSide, 1);
-    EXPECT_EQ(w->dropTargetSide, 1);
+    EXPECT_EQ(w->dragSourceSide(), 1);
+    EXPECT_EQ(w->dropTargetSide(), 1);
 }
 
 TEST_F(DragDrop, PlainTextFromOutsideIsSavedOnlyInThePayloadsForm)
@@ -236,12 +236,12 @@ TEST_F(DragDrop, PlainTextFromOutsideIsSavedOnlyInThePayloadsForm)
     };
     for (const QString& text : refused) {
         SCOPED_TRACE(text.toStdString());
-        drop(w->leftTree, plainText(text).get());
+        drop(w->leftPane().tree(), plainText(text).get());
         EXPECT_EQ(TestSandbox::readFile(leftPath), smallLeft);
     }
-    drop(w->leftTree, plainText(QStringLiteral("xmlplist") + cr + QStringLiteral("n") + cr +
-                                QStringLiteral("0") + cr + fragment)
-                          .get());
+    drop(w->leftPane().tree(), plainText(QStringLiteral("xmlplist") + cr + QStringLiteral("n") + cr +
+                                         QStringLiteral("0") + cr + fragment)
+                                   .get());
     const QList<Item> left = topLevel(leftPath);
     ASSERT_EQ(left.size(), 2);
     EXPECT_EQ(left.at(1).name, QStringLiteral("Outside"));
@@ -260,9 +260,9 @@ TEST_F(DragDrop, AMalformedFragmentIsRefusedAndTheFileKept)
     for (const QString& fragment : texts) {
         SCOPED_TRACE(fragment.toStdString());
         h->sandbox.dialogs.messages.clear();
-        drop(w->leftTree, plainText(QStringLiteral("XMLplist") + cr + QStringLiteral("n") + cr +
-                                    QStringLiteral("0") + cr + fragment)
-                              .get());
+        drop(w->leftPane().tree(), plainText(QStringLiteral("XMLplist") + cr + QStringLiteral("n") + cr +
+                                             QStringLiteral("0") + cr + fragment)
+                                       .get());
         EXPECT_EQ(TestSandbox::readFile(leftPath), smallLeft);
         EXPECT_EQ(h->sandbox.dialogs.messages.size(), 1);
     }
@@ -287,14 +287,15 @@ TEST_F(DragDrop, InsertionPointMustLieInTheLast100Characters)
         SCOPED_TRACE(c.label);
         showFiles(c.text, smallRight);
         h->sandbox.dialogs.messages.clear();
-        select(w->rightTree, {1});
-        dragAndDrop(w->rightTree, w->leftTree);
+        select(w->rightPane().tree(), {1});
+        dragAndDrop(w->rightPane().tree(), w->leftPane().tree());
         if (c.accepted) {
             const QList<Item> left = topLevel(leftPath);
             ASSERT_FALSE(left.isEmpty());
             EXPECT_EQ(left.last().name, QStringLiteral("B"));
             EXPECT_TRUE(h->sandbox.dialogs.messages.isEmpty());
-            EXPECT_EQ(w->leftTree->rowText(w->leftTree->rowCount() - 1), QStringLiteral("B"));
+            EXPECT_EQ(w->leftPane().tree()->rowText(w->leftPane().tree()->rowCount() - 1),
+                      QStringLiteral("B"));
         } else {
             EXPECT_EQ(TestSandbox::readFile(leftPath), c.text);
             EXPECT_EQ(h->sandbox.dialogs.messages,
@@ -307,8 +308,8 @@ TEST_F(DragDrop, InsertionPointMustLieInTheLast100Characters)
 TEST_F(DragDrop, AppendedTextIsTheFragmentAndALineFeedBeforeTheArraysEnd)
 {
     showFiles(smallLeft, smallRight);
-    select(w->rightTree, {1, 3});
-    dragAndDrop(w->rightTree, w->leftTree);
+    select(w->rightPane().tree(), {1, 3});
+    dragAndDrop(w->rightPane().tree(), w->leftPane().tree());
     const QByteArray text = TestSandbox::readFile(leftPath);
     const QByteArray macroB =
         "<dict><key>name</key><string>B</string><key>content</key><string>b</string>\n</dict>\n";
@@ -322,13 +323,13 @@ TEST_F(DragDrop, AppendedTextIsTheFragmentAndALineFeedBeforeTheArraysEnd)
 TEST_F(DragDrop, FirstDropOnAnEmptySourceCreatesTheFileThroughTheSaveDialog)
 {
     showFiles(smallLeft, smallRight);
-    w->sourceChooser->setCurrentIndex(3); // "Empty plist"
-    ASSERT_TRUE(w->rightTree->file.isNull());
-    EXPECT_TRUE(w->sourcePathField->text().isEmpty());
-    select(w->leftTree, {0});
+    w->sourceChooser()->setCurrentIndex(3); // "Empty plist"
+    ASSERT_TRUE(w->rightPane().tree()->file().isNull());
+    EXPECT_TRUE(w->sourcePathField()->text().isEmpty());
+    select(w->leftPane().tree(), {0});
 
     h->sandbox.dialogs.saveAnswers << QString();
-    dragAndDrop(w->leftTree, w->rightTree);
+    dragAndDrop(w->leftPane().tree(), w->rightPane().tree());
     ASSERT_EQ(h->sandbox.dialogs.saveRequests.size(), 1);
     const auto& request = h->sandbox.dialogs.saveRequests.first();
     EXPECT_EQ(request.title, QStringLiteral("Save Macros plist"));
@@ -336,12 +337,12 @@ TEST_F(DragDrop, FirstDropOnAnEmptySourceCreatesTheFileThroughTheSaveDialog)
     EXPECT_EQ(request.suggestedName, QStringLiteral("Macros_.plist"));
     EXPECT_EQ(request.startFolder, h->sandbox.folders().documents());
     EXPECT_EQ(request.filter.extension, QStringLiteral("plist"));
-    EXPECT_TRUE(w->rightTree->file.isNull());
-    EXPECT_EQ(w->rightTree->rowCount(), 0);
+    EXPECT_TRUE(w->rightPane().tree()->file().isNull());
+    EXPECT_EQ(w->rightPane().tree()->rowCount(), 0);
 
     const QString created = h->path(QStringLiteral("Documents/My new macros.plist"));
     h->sandbox.dialogs.saveAnswers << created;
-    dragAndDrop(w->leftTree, w->rightTree);
+    dragAndDrop(w->leftPane().tree(), w->rightPane().tree());
     const QByteArray expected =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<!DOCTYPE plist PUBLIC \"-//Apple Computer//DTD PLIST 1.0//EN\" "
@@ -350,14 +351,14 @@ TEST_F(DragDrop, FirstDropOnAnEmptySourceCreatesTheFileThroughTheSaveDialog)
         "<dict><key>name</key><string>Mine</string><key>content</key><string>m</string>\n</dict>\n"
         "</array></dict></plist>\n";
     EXPECT_EQ(TestSandbox::readFile(created), expected);
-    EXPECT_EQ(w->sourcePathField->text(), FileRef(created).shellPath());
-    EXPECT_EQ(w->rightContentLabel->text(), QStringLiteral("Content--editable"));
-    EXPECT_FALSE(w->rightContentField->isReadOnly());
-    EXPECT_FALSE(w->rightNameField->isReadOnly());
-    EXPECT_EQ(w->rightTree->rowCount(), 1);
+    EXPECT_EQ(w->sourcePathField()->text(), FileRef(created).shellPath());
+    EXPECT_EQ(w->rightPane().contentLabel()->text(), QStringLiteral("Content--editable"));
+    EXPECT_FALSE(w->rightPane().contentField()->isReadOnly());
+    EXPECT_FALSE(w->rightPane().nameField()->isReadOnly());
+    EXPECT_EQ(w->rightPane().tree()->rowCount(), 1);
 
     // Later drops append to the file just made.
-    dragAndDrop(w->leftTree, w->rightTree);
+    dragAndDrop(w->leftPane().tree(), w->rightPane().tree());
     EXPECT_EQ(h->sandbox.dialogs.saveRequests.size(), 2);
     EXPECT_EQ(topLevel(created).size(), 2);
 }
@@ -366,8 +367,8 @@ TEST_F(DragDrop, AFileThatVanishedIsReportedAndNothingIsWritten)
 {
     showFiles(smallLeft, smallRight);
     QFile::remove(leftPath);
-    select(w->rightTree, {0});
-    dragAndDrop(w->rightTree, w->leftTree);
+    select(w->rightPane().tree(), {0});
+    dragAndDrop(w->rightPane().tree(), w->leftPane().tree());
     EXPECT_FALSE(QFile::exists(leftPath));
     ASSERT_EQ(h->sandbox.dialogs.messages.size(), 1);
     EXPECT_TRUE(h->sandbox.dialogs.messages.first().contains(QStringLiteral("Nothing was saved")));
@@ -384,8 +385,8 @@ TEST_F(DragDrop, SpecialCharactersArriveUnchanged)
         {WindowHarness::macro(escaped(name), escaped(content), QStringLiteral("T+ControlKey")),
          WindowHarness::submenu(escaped(name), {WindowHarness::macro(escaped(name), escaped(content))})});
     showFiles(smallLeft, right);
-    select(w->rightTree, {0, 1});
-    dragAndDrop(w->rightTree, w->leftTree);
+    select(w->rightPane().tree(), {0, 1});
+    dragAndDrop(w->rightPane().tree(), w->leftPane().tree());
 
     const QList<Item> left = topLevel(leftPath);
     ASSERT_EQ(left.size(), 3) << describe(left);
@@ -397,24 +398,24 @@ TEST_F(DragDrop, SpecialCharactersArriveUnchanged)
     EXPECT_EQ(left.at(2).children.at(0).name, name);
     EXPECT_EQ(left.at(2).children.at(0).content, content);
     // Branwick's own reader agrees.
-    EXPECT_EQ(w->leftTree->itemsByPath.value(QStringLiteral("1")).name, name);
-    EXPECT_EQ(w->leftTree->itemsByPath.value(QStringLiteral("1")).content, content);
+    EXPECT_EQ(w->leftPane().tree()->rows().items().value(QStringLiteral("1")).name, name);
+    EXPECT_EQ(w->leftPane().tree()->rows().items().value(QStringLiteral("1")).content, content);
 }
 
 // Every top-level item of TeXShop's LaTeX macros, one drag at a time, into a new empty file.
 TEST_F(DragDrop, TeXShopsLatexMacrosCopyWholeIntoANewFile)
 {
     const QString source = TestSandbox::fixture(QStringLiteral("Macros_Latex.plist"));
-    w->leftTree->file = FileRef(source);
-    w->leftTree->load();
-    w->sourceChooser->setCurrentIndex(3);
+    w->leftPane().tree()->setFile(FileRef(source));
+    w->leftPane().tree()->load();
+    w->sourceChooser()->setCurrentIndex(3);
     const QString created = h->path(QStringLiteral("Documents/Copy.plist"));
     h->sandbox.dialogs.saveAnswers << created;
-    const int n = w->leftTree->rowCount();
+    const int n = w->leftPane().tree()->rowCount();
     ASSERT_EQ(n, 33);
     for (int i = 0; i < n; ++i) {
-        w->leftTree->setSelectionIndex(i);
-        dragAndDrop(w->leftTree, w->rightTree);
+        w->leftPane().tree()->setSelectionIndex(i);
+        dragAndDrop(w->leftPane().tree(), w->rightPane().tree());
     }
     EXPECT_TRUE(h->sandbox.dialogs.messages.isEmpty()) << h->sandbox.dialogs.messages.join('|').toStdString();
     const QList<Item> original = topLevel(source);
@@ -426,10 +427,11 @@ TEST_F(DragDrop, TeXShopsLatexMacrosCopyWholeIntoANewFile)
     EXPECT_EQ(counts.separators, 8);
 
     // Read back by Branwick's own reader, row for row the same as the source.
-    ASSERT_EQ(w->rightTree->rowCount(), n);
+    ASSERT_EQ(w->rightPane().tree()->rowCount(), n);
     for (int i = 0; i < n; ++i) {
         const QString key = QString::number(i);
-        const MacroItem a = w->leftTree->itemsByPath.value(key), b = w->rightTree->itemsByPath.value(key);
+        const MacroItem a = w->leftPane().tree()->rows().items().value(key),
+                        b = w->rightPane().tree()->rows().items().value(key);
         EXPECT_EQ(a.name, b.name);
         EXPECT_EQ(a.isFolder, b.isFolder);
         EXPECT_EQ(a.isFolder ? QString() : a.content, b.content);

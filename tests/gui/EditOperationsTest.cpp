@@ -59,10 +59,10 @@ protected:
         });
         TestSandbox::writeFile(leftPath, text);
         TestSandbox::writeFile(rightPath, text);
-        w->leftTree->load();
+        w->leftPane().tree()->load();
         h->sandbox.dialogs.openAnswers << rightPath;
-        w->sourceChooser->setCurrentIndex(4); // "Other plist"
-        ASSERT_EQ(w->rightTree->file.path(), rightPath);
+        w->sourceChooser()->setCurrentIndex(4); // "Other plist"
+        ASSERT_EQ(w->rightPane().tree()->file().path(), rightPath);
     }
 
     static void select(MacroTree* browser, const QList<int>& rows)
@@ -84,23 +84,23 @@ protected:
 
 TEST_F(EditOperations, DeleteRemovesSelectedRowsFromTheBottomUp)
 {
-    select(w->leftTree, {1, 3});
-    ASSERT_FALSE(w->leftDeleteButton->isHidden());
-    w->leftDeleteButton->click();
+    select(w->leftPane().tree(), {1, 3});
+    ASSERT_FALSE(w->leftPane().deleteButton()->isHidden());
+    w->leftPane().deleteButton()->click();
     EXPECT_EQ(namesAt(leftPath), (QStringList{"A", "Menu", "D"}));
-    EXPECT_TRUE(w->leftDeleteButton->isHidden());
-    EXPECT_EQ(w->leftTree->rowCount(), 3);
+    EXPECT_TRUE(w->leftPane().deleteButton()->isHidden());
+    EXPECT_EQ(w->leftPane().tree()->rowCount(), 3);
     EXPECT_TRUE(h->sandbox.dialogs.messages.isEmpty()) << h->sandbox.dialogs.messages.join('|').toStdString();
 }
 
 TEST_F(EditOperations, DeletingAnOpenSubmenuWithOneOfItsChildrenNeedsNoMessage)
 {
-    w->rightTree->setRowExpanded(2, true);
-    select(w->rightTree, {2, 4}); // the submenu and its child y
-    w->rightDeleteButton->click();
+    w->rightPane().tree()->setRowExpanded(2, true);
+    select(w->rightPane().tree(), {2, 4}); // the submenu and its child y
+    w->rightPane().deleteButton()->click();
     EXPECT_EQ(namesAt(rightPath), (QStringList{"A", "B", "C", "D"}));
     EXPECT_TRUE(h->sandbox.dialogs.messages.isEmpty()) << h->sandbox.dialogs.messages.join('|').toStdString();
-    EXPECT_TRUE(w->rightNameField->text().isEmpty());
+    EXPECT_TRUE(w->rightPane().nameField()->text().isEmpty());
 }
 
 TEST_F(EditOperations, DeleteOnAReadOnlyRightFileSaysSoAndKeepsTheFile)
@@ -109,8 +109,8 @@ TEST_F(EditOperations, DeleteOnAReadOnlyRightFileSaysSoAndKeepsTheFile)
     LockedFile lock(rightPath);
     if (!lock.locked())
         GTEST_SKIP() << lock.reason().toStdString();
-    select(w->rightTree, {0});
-    w->onRightDeleteClicked();
+    select(w->rightPane().tree(), {0});
+    w->rightPane().onDeleteClicked();
     EXPECT_EQ(h->sandbox.dialogs.messages,
               QStringList{QStringLiteral("Target file: ") + FileRef(rightPath).shellPath() +
                           QStringLiteral(" is not writeable. Bailing.")});
@@ -119,40 +119,41 @@ TEST_F(EditOperations, DeleteOnAReadOnlyRightFileSaysSoAndKeepsTheFile)
 
 TEST_F(EditOperations, SaveWritesNameAndContentAndRestoresTheView)
 {
-    w->rightTree->setRowExpanded(2, true);
-    select(w->rightTree, {4});
-    w->rightTree->showDetails(4, 2);
-    ASSERT_EQ(w->rightNameField->text(), QStringLiteral("y"));
-    w->rightNameField->setText(QStringLiteral("Why \"y\""));
-    w->rightContentField->setPlainText(QStringLiteral("$\\alpha$ & `b`\nline"));
-    ASSERT_FALSE(w->rightSaveButton->isHidden());
-    w->rightSaveButton->click();
+    w->rightPane().tree()->setRowExpanded(2, true);
+    select(w->rightPane().tree(), {4});
+    w->rightPane().tree()->showDetails(4);
+    ASSERT_EQ(w->rightPane().nameField()->text(), QStringLiteral("y"));
+    w->rightPane().nameField()->setText(QStringLiteral("Why \"y\""));
+    w->rightPane().contentField()->setPlainText(QStringLiteral("$\\alpha$ & `b`\nline"));
+    ASSERT_FALSE(w->rightPane().saveButton()->isHidden());
+    w->rightPane().saveButton()->click();
 
     EXPECT_EQ(namesAt(rightPath, {2}), (QStringList{"x", "Why \"y\""}));
-    EXPECT_TRUE(w->rightSaveButton->isHidden());
-    EXPECT_TRUE(w->rightTree->treeRow(2).isOpen);
-    EXPECT_EQ(w->rightTree->selectionIndex(), 4);
-    EXPECT_EQ(w->rightNameField->text(), QStringLiteral("Why \"y\""));
-    EXPECT_EQ(w->rightContentField->toPlainText(), QStringLiteral("$\\alpha$ & `b`\nline"));
-    EXPECT_FALSE(w->sourceEdited);
+    EXPECT_TRUE(w->rightPane().saveButton()->isHidden());
+    EXPECT_TRUE(w->rightPane().tree()->treeRow(2).isOpen);
+    EXPECT_EQ(w->rightPane().tree()->selectionIndex(), 4);
+    EXPECT_EQ(w->rightPane().nameField()->text(), QStringLiteral("Why \"y\""));
+    EXPECT_EQ(w->rightPane().contentField()->toPlainText(), QStringLiteral("$\\alpha$ & `b`\nline"));
+    EXPECT_FALSE(w->rightPane().editPending());
     EXPECT_TRUE(h->sandbox.dialogs.messages.isEmpty()) << h->sandbox.dialogs.messages.join('|').toStdString();
 }
 
 TEST_F(EditOperations, SavingTheLeftFirstRowChangesOnlyIt)
 {
-    select(w->leftTree, {0});
-    w->leftTree->showDetails(0, 1);
-    w->leftContentField->setPlainText(QStringLiteral("new a"));
-    w->leftSaveButton->click();
+    select(w->leftPane().tree(), {0});
+    w->leftPane().tree()->showDetails(0);
+    w->leftPane().contentField()->setPlainText(QStringLiteral("new a"));
+    w->leftPane().saveButton()->click();
     EXPECT_EQ(namesAt(leftPath), (QStringList{"A", "B", "Menu", "C", "D"}));
-    EXPECT_EQ(w->leftTree->itemsByPath.value(QStringLiteral("0")).content, QStringLiteral("new a"));
-    EXPECT_EQ(w->leftTree->itemsByPath.value(QStringLiteral("1")).content, QStringLiteral("b"));
+    EXPECT_EQ(w->leftPane().tree()->rows().items().value(QStringLiteral("0")).content,
+              QStringLiteral("new a"));
+    EXPECT_EQ(w->leftPane().tree()->rows().items().value(QStringLiteral("1")).content, QStringLiteral("b"));
 }
 
 TEST_F(EditOperations, SaveWithoutASelectedRowDoesNothing)
 {
     const QByteArray before = TestSandbox::readFile(leftPath);
-    w->leftContentField->setPlainText(QStringLiteral("typed"));
-    w->onLeftSaveClicked();
+    w->leftPane().contentField()->setPlainText(QStringLiteral("typed"));
+    w->leftPane().onSaveClicked();
     EXPECT_EQ(TestSandbox::readFile(leftPath), before);
 }

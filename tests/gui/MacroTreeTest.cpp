@@ -8,6 +8,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTreeWidgetItem>
 
 #include <gtest/gtest.h>
@@ -65,7 +67,7 @@ QStringList rowPaths(const MacroTree& b)
 // The item table holds exactly the rows' paths, and each row shows and holds the item at its path.
 void expectRowsMirrorFile(const MacroTree& b, const Value& root)
 {
-    QStringList keys = b.itemsByPath.keys();
+    QStringList keys = b.rows().items().keys();
     QStringList paths = rowPaths(b);
     std::sort(keys.begin(), keys.end());
     std::sort(paths.begin(), paths.end());
@@ -76,7 +78,7 @@ void expectRowsMirrorFile(const MacroTree& b, const Value& root)
         const Value* dict = itemAt(root, tag.path);
         ASSERT_NE(dict, nullptr);
         const bool folder = dict->find(QStringLiteral("submenu")) != nullptr;
-        const MacroItem item = b.itemsByPath.value(tag.path);
+        const MacroItem item = b.rows().items().value(tag.path);
         EXPECT_EQ(item.name, text(*dict, "name"));
         EXPECT_EQ(item.isFolder, folder);
         EXPECT_EQ(tag.isFolder, folder);
@@ -100,14 +102,14 @@ TEST_P(MacroTreeOnTexShopFiles, EverySubmenuOpensAndClosesWithTheTableFollowingT
     QMap<QString, QByteArray> installed;
     installed.insert(QStringLiteral("Macros_LaTeX.plist"), TestSandbox::readFile(fixture));
     WindowHarness h(WindowHarness::Options(), installed);
-    MacroTree& b = *h.window->leftTree;
+    MacroTree& b = *h.window->leftPane().tree();
     const auto root = PlistReference::read(fixture);
     ASSERT_TRUE(root);
     const PlistReference::Counts counts = PlistReference::count(*root);
     ASSERT_GT(counts.submenus, 0);
 
     EXPECT_EQ(b.rowCount(), counts.topLevel);
-    EXPECT_EQ(AppContext::lastTopIndex[0], counts.topLevel - 1);
+    EXPECT_EQ(b.lastTopIndex(), counts.topLevel - 1);
     expectRowsMirrorFile(b, *root);
 
     int opened = 0;
@@ -121,7 +123,7 @@ TEST_P(MacroTreeOnTexShopFiles, EverySubmenuOpensAndClosesWithTheTableFollowingT
     }
     EXPECT_EQ(opened, counts.submenus);
     EXPECT_EQ(rowPaths(b), allPaths(*root));
-    EXPECT_EQ(b.itemsByPath.size(), counts.items);
+    EXPECT_EQ(b.rows().items().size(), counts.items);
 
     for (int i = b.rowCount() - 1; i >= 0; --i) {
         if (!b.treeRow(i).isOpen)
@@ -180,7 +182,7 @@ TEST(MacroTreeExpand, ClosingAFolderDropsOnlyTheKeysBelowItAndReopensChildrenClo
     QMap<QString, QByteArray> installed;
     installed.insert(QStringLiteral("Macros_LaTeX.plist"), nestedFile());
     WindowHarness h(WindowHarness::Options(), installed);
-    MacroTree& b = *h.window->leftTree;
+    MacroTree& b = *h.window->leftPane().tree();
 
     b.setRowExpanded(12, true);
     b.setRowExpanded(1, true);
@@ -191,14 +193,14 @@ TEST(MacroTreeExpand, ClosingAFolderDropsOnlyTheKeysBelowItAndReopensChildrenClo
     EXPECT_EQ(indexOfPath(b, QStringLiteral("12,3")), 12 + 4 + 4);
 
     b.setRowExpanded(1, false);
-    QStringList keys = b.itemsByPath.keys();
+    QStringList keys = b.rows().items().keys();
     std::sort(keys.begin(), keys.end());
     for (const QString& k : keys)
         EXPECT_FALSE(k.startsWith(QStringLiteral("1,"))) << k.toStdString();
-    EXPECT_TRUE(b.itemsByPath.contains(QStringLiteral("1")));
-    EXPECT_TRUE(b.itemsByPath.contains(QStringLiteral("10")));
-    EXPECT_TRUE(b.itemsByPath.contains(QStringLiteral("12,3")));
-    EXPECT_EQ(b.itemsByPath.size(), 13 + 4);
+    EXPECT_TRUE(b.rows().items().contains(QStringLiteral("1")));
+    EXPECT_TRUE(b.rows().items().contains(QStringLiteral("10")));
+    EXPECT_TRUE(b.rows().items().contains(QStringLiteral("12,3")));
+    EXPECT_EQ(b.rows().items().size(), 13 + 4);
     EXPECT_EQ(b.rowCount(), 13 + 4);
 
     b.setRowExpanded(1, true);
@@ -207,7 +209,7 @@ TEST(MacroTreeExpand, ClosingAFolderDropsOnlyTheKeysBelowItAndReopensChildrenClo
     EXPECT_FALSE(b.treeRow(child).isOpen);
     EXPECT_TRUE(b.treeRow(child).isFolder);
     EXPECT_FALSE(b.topLevelItem(1)->child(0)->isExpanded());
-    EXPECT_FALSE(b.itemsByPath.contains(QStringLiteral("1,0,0")));
+    EXPECT_FALSE(b.rows().items().contains(QStringLiteral("1,0,0")));
     EXPECT_EQ(b.rowCount(), 13 + 2 + 4);
 }
 
@@ -222,7 +224,7 @@ TEST(MacroTreeRows, SeparatorsShowTheSeparatorTextAndFoldersTheirName)
                                                            W::submenu(QStringLiteral("Empty"), {})}),
                   W::macro(QStringLiteral("Separators"))}));
     WindowHarness h(W::Options(), installed);
-    MacroTree& b = *h.window->leftTree;
+    MacroTree& b = *h.window->leftPane().tree();
     b.setRowExpanded(1, true);
     b.setRowExpanded(3, true);
 
@@ -286,14 +288,14 @@ TEST(MacroTreeLoad, FileContentsTable)
         SCOPED_TRACE(c.title);
         h.sandbox.dialogs.messages.clear();
         const QString path = TestSandbox::writeFile(h.path(QStringLiteral("Documents/case.plist")), c.file);
-        w.rightTree->file = FileRef(path);
-        w.rightTree->load();
+        w.rightPane().tree()->setFile(FileRef(path));
+        w.rightPane().tree()->load();
         QStringList texts;
-        for (int i = 0; i < w.rightTree->rowCount(); ++i)
-            texts << w.rightTree->rowText(i);
+        for (int i = 0; i < w.rightPane().tree()->rowCount(); ++i)
+            texts << w.rightPane().tree()->rowText(i);
         EXPECT_EQ(texts, c.rows);
-        EXPECT_EQ(w.rightTree->itemsByPath.size(), c.rows.size());
-        EXPECT_EQ(AppContext::lastTopIndex[1], c.rootcnt);
+        EXPECT_EQ(w.rightPane().tree()->rows().items().size(), c.rows.size());
+        EXPECT_EQ(w.rightPane().tree()->lastTopIndex(), c.rootcnt);
         ASSERT_EQ(h.sandbox.dialogs.messages.size(), c.message.isEmpty() ? 0 : 1);
         if (!c.message.isEmpty())
             EXPECT_TRUE(h.sandbox.dialogs.messages.at(0).startsWith(c.message))
@@ -301,17 +303,22 @@ TEST(MacroTreeLoad, FileContentsTable)
     }
 }
 
-TEST(MacroTreeLoad, RightLoadClearsSourceChangedLeftDoesNotBothClearIgnore)
+TEST(MacroTreeLoad, RightLoadClearsPendingEditLeftDoesNotBothEndFilling)
 {
     WindowHarness h;
     MainWindow& w = *h.window;
-    w.sourceEdited = true;
-    w.fillingFields = true;
-    w.leftTree->load();
-    EXPECT_TRUE(w.sourceEdited);
-    EXPECT_FALSE(w.fillingFields);
-    w.fillingFields = true;
-    w.rightTree->load();
-    EXPECT_FALSE(w.sourceEdited);
-    EXPECT_FALSE(w.fillingFields);
+    // An edit made while no source path is named stays pending.
+    const QString path = w.sourcePathField()->text();
+    w.sourcePathField()->setText(QString());
+    w.rightPane().contentField()->setPlainText(QStringLiteral("typed"));
+    w.sourcePathField()->setText(path);
+    ASSERT_TRUE(w.rightPane().editPending());
+    w.fieldGuard().setActive(true);
+    w.leftPane().tree()->load();
+    EXPECT_TRUE(w.rightPane().editPending());
+    EXPECT_FALSE(w.fieldGuard().isActive());
+    w.fieldGuard().setActive(true);
+    w.rightPane().tree()->load();
+    EXPECT_FALSE(w.rightPane().editPending());
+    EXPECT_FALSE(w.fieldGuard().isActive());
 }

@@ -38,7 +38,7 @@ void focus(MainWindow& w, QWidget* field)
 TEST(Menus, ItemsNamesCaptionsAndShortcutsInOrder)
 {
     W h;
-    MenuBar& bar = *h.window->menus;
+    MenuBar& bar = *h.window->menus();
     EXPECT_EQ(h.window->menuBar(), &bar);
     QMenu* file = menuNamed(bar, "FileMenu");
     QMenu* edit = menuNamed(bar, "EditMenu");
@@ -88,9 +88,9 @@ TEST(Menus, ReadOnlyFieldCopiesButIsNeverChanged)
 {
     W h;
     MainWindow& w = *h.window;
-    MenuBar& bar = *w.menus;
-    w.rightTree->showDetails(0, 2);
-    QPlainTextEdit* area = w.rightContentField;
+    MenuBar& bar = *w.menus();
+    w.rightPane().tree()->showDetails(0);
+    QPlainTextEdit* area = w.rightPane().contentField();
     ASSERT_TRUE(area->isReadOnly());
     const QString text = area->toPlainText();
     ASSERT_FALSE(text.isEmpty());
@@ -119,10 +119,10 @@ TEST(Menus, EditableFieldTakesPasteCutDeleteSelectAllAndUndo)
 {
     W h;
     MainWindow& w = *h.window;
-    MenuBar& bar = *w.menus;
-    QPlainTextEdit* area = w.leftContentField;
+    MenuBar& bar = *w.menus();
+    QPlainTextEdit* area = w.leftPane().contentField();
     ASSERT_FALSE(area->isReadOnly());
-    w.leftTree->showDetails(0, 1);
+    w.leftPane().tree()->showDetails(0);
     area->setPlainText(QStringLiteral("abc"));
     focus(w, area);
     area->moveCursor(QTextCursor::End);
@@ -132,7 +132,7 @@ TEST(Menus, EditableFieldTakesPasteCutDeleteSelectAllAndUndo)
     ASSERT_TRUE(bar.EditPaste->isEnabled());
     bar.EditPaste->trigger();
     EXPECT_EQ(area->toPlainText(), QStringLiteral("abcXYZ"));
-    EXPECT_FALSE(w.leftSaveButton->isHidden());
+    EXPECT_FALSE(w.leftPane().saveButton()->isHidden());
 
     bar.EditSelectAll->trigger();
     EXPECT_EQ(area->textCursor().selectedText(), QStringLiteral("abcXYZ"));

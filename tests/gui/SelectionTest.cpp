@@ -27,7 +27,7 @@ protected:
                                W::plist({W::macro(QStringLiteral("Other"), QStringLiteral("o")),
                                          W::submenu(QStringLiteral("Folder"), {}),
                                          W::macro(QStringLiteral("Same"), QStringLiteral("right body"))}));
-        h.window->rightTree->load();
+        h.window->rightPane().tree()->load();
     }
 
     static QMap<QString, QByteArray> leftFile()
@@ -43,9 +43,10 @@ protected:
 
     void setAllEnabled(bool enabled)
     {
-        for (QWidget* widget :
-             {static_cast<QWidget*>(w().leftContentLabel), static_cast<QWidget*>(w().leftContentField),
-              static_cast<QWidget*>(w().rightContentLabel), static_cast<QWidget*>(w().rightContentField)})
+        for (QWidget* widget : {static_cast<QWidget*>(w().leftPane().contentLabel()),
+                                static_cast<QWidget*>(w().leftPane().contentField()),
+                                static_cast<QWidget*>(w().rightPane().contentLabel()),
+                                static_cast<QWidget*>(w().rightPane().contentField())})
             widget->setEnabled(enabled);
     }
 
@@ -72,15 +73,16 @@ TEST_F(Selection, ClickShowsTheItemAndEnablesOnlyItsSidesContent)
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "side " << c.side << " row " << c.row);
         setAllEnabled(!c.enabled);
-        MacroTree* b = c.side == 1 ? w().leftTree : w().rightTree;
-        b->showDetails(c.row, c.side);
-        QLineEdit* name = c.side == 1 ? w().leftNameField : w().rightNameField;
-        QPlainTextEdit* content = c.side == 1 ? w().leftContentField : w().rightContentField;
-        QLabel* label = c.side == 1 ? w().leftContentLabel : w().rightContentLabel;
-        QWidget* otherContent =
-            c.side == 1 ? static_cast<QWidget*>(w().rightContentField) : w().leftContentField;
-        QWidget* otherLabel =
-            c.side == 1 ? static_cast<QWidget*>(w().rightContentLabel) : w().leftContentLabel;
+        MacroTree* b = c.side == 1 ? w().leftPane().tree() : w().rightPane().tree();
+        b->showDetails(c.row);
+        QLineEdit* name = c.side == 1 ? w().leftPane().nameField() : w().rightPane().nameField();
+        QPlainTextEdit* content =
+            c.side == 1 ? w().leftPane().contentField() : w().rightPane().contentField();
+        QLabel* label = c.side == 1 ? w().leftPane().contentLabel() : w().rightPane().contentLabel();
+        QWidget* otherContent = c.side == 1 ? static_cast<QWidget*>(w().rightPane().contentField())
+                                            : w().leftPane().contentField();
+        QWidget* otherLabel = c.side == 1 ? static_cast<QWidget*>(w().rightPane().contentLabel())
+                                          : w().leftPane().contentLabel();
         EXPECT_EQ(name->text(), QString::fromLatin1(c.name));
         EXPECT_EQ(content->toPlainText(), QString::fromLatin1(c.content));
         EXPECT_EQ(content->isEnabled(), c.enabled);
@@ -88,56 +90,56 @@ TEST_F(Selection, ClickShowsTheItemAndEnablesOnlyItsSidesContent)
         EXPECT_EQ(otherContent->isEnabled(), !c.enabled);
         EXPECT_EQ(otherLabel->isEnabled(), !c.enabled);
         // Filling the fields is the program's doing, not an edit.
-        EXPECT_FALSE(w().fillingFields);
-        EXPECT_FALSE(w().sourceEdited);
-        EXPECT_TRUE(w().leftSaveButton->isHidden());
-        EXPECT_TRUE(w().rightSaveButton->isHidden());
+        EXPECT_FALSE(w().fieldGuard().isActive());
+        EXPECT_FALSE(w().rightPane().editPending());
+        EXPECT_TRUE(w().leftPane().saveButton()->isHidden());
+        EXPECT_TRUE(w().rightPane().saveButton()->isHidden());
     }
 }
 
 TEST_F(Selection, ClickOutsideTheRowsChangesNothing)
 {
-    w().leftTree->showDetails(1, 1);
-    w().rightTree->showDetails(0, 2);
-    for (int r : {-1, w().leftTree->rowCount(), w().leftTree->rowCount() + 5}) {
+    w().leftPane().tree()->showDetails(1);
+    w().rightPane().tree()->showDetails(0);
+    for (int r : {-1, w().leftPane().tree()->rowCount(), w().leftPane().tree()->rowCount() + 5}) {
         SCOPED_TRACE(r);
-        w().leftTree->showDetails(r, 1);
-        w().rightTree->showDetails(r == -1 ? -1 : w().rightTree->rowCount(), 2);
-        EXPECT_EQ(w().leftNameField->text(), QStringLiteral("Menu"));
-        EXPECT_FALSE(w().leftContentField->isEnabled());
-        EXPECT_FALSE(w().leftContentLabel->isEnabled());
-        EXPECT_EQ(w().rightNameField->text(), QStringLiteral("Other"));
-        EXPECT_EQ(w().rightContentField->toPlainText(), QStringLiteral("o"));
-        EXPECT_TRUE(w().rightContentField->isEnabled());
+        w().leftPane().tree()->showDetails(r);
+        w().rightPane().tree()->showDetails(r == -1 ? -1 : w().rightPane().tree()->rowCount());
+        EXPECT_EQ(w().leftPane().nameField()->text(), QStringLiteral("Menu"));
+        EXPECT_FALSE(w().leftPane().contentField()->isEnabled());
+        EXPECT_FALSE(w().leftPane().contentLabel()->isEnabled());
+        EXPECT_EQ(w().rightPane().nameField()->text(), QStringLiteral("Other"));
+        EXPECT_EQ(w().rightPane().contentField()->toPlainText(), QStringLiteral("o"));
+        EXPECT_TRUE(w().rightPane().contentField()->isEnabled());
     }
 }
 
 TEST_F(Selection, EqualNamesShowCompareAtOnce)
 {
-    w().leftTree->showDetails(0, 1);
-    EXPECT_TRUE(w().compareButton->isHidden());
-    w().rightTree->showDetails(2, 2);
-    EXPECT_FALSE(w().compareButton->isHidden());
-    w().rightTree->showDetails(0, 2);
-    EXPECT_TRUE(w().compareButton->isHidden());
+    w().leftPane().tree()->showDetails(0);
+    EXPECT_TRUE(w().compareButton()->isHidden());
+    w().rightPane().tree()->showDetails(2);
+    EXPECT_FALSE(w().compareButton()->isHidden());
+    w().rightPane().tree()->showDetails(0);
+    EXPECT_TRUE(w().compareButton()->isHidden());
 }
 
 TEST_F(Selection, MousePressOnARowShowsItAndSelectsIt)
 {
-    MacroTree& b = *w().leftTree;
+    MacroTree& b = *w().leftPane().tree();
     const QPoint at = b.visualItemRect(b.topLevelItem(1)).center();
     QTest::mouseClick(b.viewport(), Qt::LeftButton, {}, at);
-    EXPECT_EQ(w().leftNameField->text(), QStringLiteral("Menu"));
-    EXPECT_FALSE(w().leftContentField->isEnabled());
+    EXPECT_EQ(w().leftPane().nameField()->text(), QStringLiteral("Menu"));
+    EXPECT_FALSE(w().leftPane().contentField()->isEnabled());
     EXPECT_TRUE(b.isRowSelected(1));
     EXPECT_EQ(b.selectionIndex(), 1);
-    EXPECT_FALSE(w().leftDeleteButton->isHidden());
+    EXPECT_FALSE(w().leftPane().deleteButton()->isHidden());
 
-    MacroTree& right = *w().rightTree;
+    MacroTree& right = *w().rightPane().tree();
     QTest::mouseClick(right.viewport(), Qt::LeftButton, {},
                       right.visualItemRect(right.topLevelItem(2)).center());
-    EXPECT_EQ(w().rightNameField->text(), QStringLiteral("Same"));
-    EXPECT_EQ(w().rightContentField->toPlainText(), QStringLiteral("right body"));
-    EXPECT_FALSE(w().leftContentField->isEnabled());
+    EXPECT_EQ(w().rightPane().nameField()->text(), QStringLiteral("Same"));
+    EXPECT_EQ(w().rightPane().contentField()->toPlainText(), QStringLiteral("right body"));
+    EXPECT_FALSE(w().leftPane().contentField()->isEnabled());
     EXPECT_TRUE(right.isRowSelected(2));
 }

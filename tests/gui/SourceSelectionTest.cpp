@@ -42,36 +42,36 @@ protected:
     // Picks a row of the right chooser as the user does, starting from no row so that its handler runs.
     void choose(int row)
     {
-        w().sourceChooser->setCurrentIndex(-1);
+        w().sourceChooser()->setCurrentIndex(-1);
         h.sandbox.dialogs.messages.clear();
-        w().sourceChooser->setCurrentIndex(row);
+        w().sourceChooser()->setCurrentIndex(row);
     }
 
     // Fills the right fields as a click would, so that emptying them can be seen.
     void fillRightFields()
     {
-        w().fillingFields = true;
-        w().rightNameField->setText(QStringLiteral("shown"));
-        w().rightContentField->setPlainText(QStringLiteral("shown"));
-        w().fillingFields = false;
+        w().fieldGuard().setActive(true);
+        w().rightPane().nameField()->setText(QStringLiteral("shown"));
+        w().rightPane().contentField()->setPlainText(QStringLiteral("shown"));
+        w().fieldGuard().setActive(false);
     }
 
     QStringList rightRows()
     {
         QStringList rows;
-        for (int i = 0; i < w().rightTree->rowCount(); ++i)
-            rows << w().rightTree->rowText(i);
+        for (int i = 0; i < w().rightPane().tree()->rowCount(); ++i)
+            rows << w().rightPane().tree()->rowText(i);
         return rows;
     }
 
     void expectRightEmptyWithoutFile()
     {
-        EXPECT_EQ(w().rightTree->rowCount(), 0);
-        EXPECT_TRUE(w().rightTree->itemsByPath.isEmpty());
-        EXPECT_TRUE(w().sourcePathField->text().isEmpty());
-        EXPECT_TRUE(w().rightNameField->text().isEmpty());
-        EXPECT_TRUE(w().rightContentField->toPlainText().isEmpty());
-        EXPECT_TRUE(w().rightDeleteButton->isHidden());
+        EXPECT_EQ(w().rightPane().tree()->rowCount(), 0);
+        EXPECT_TRUE(w().rightPane().tree()->rows().items().isEmpty());
+        EXPECT_TRUE(w().sourcePathField()->text().isEmpty());
+        EXPECT_TRUE(w().rightPane().nameField()->text().isEmpty());
+        EXPECT_TRUE(w().rightPane().contentField()->toPlainText().isEmpty());
+        EXPECT_TRUE(w().rightPane().deleteButton()->isHidden());
     }
 
     QString library(const QString& relative) const
@@ -90,15 +90,16 @@ TEST_F(SourceSelection, BundleFollowsTheLeftFileAndStaysWhenTheLeftChanges)
 {
     const QString context = TestSandbox::writeFile(h.bundleFolder() + QStringLiteral("/Macros_context.plist"),
                                                    items(QStringLiteral("ctx"), 3));
-    w().installedChooser->setCurrentIndex(w().installedChooser->findText(QStringLiteral("Macros_Context")));
+    w().installedChooser()->setCurrentIndex(
+        w().installedChooser()->findText(QStringLiteral("Macros_Context")));
     choose(Bundle);
     EXPECT_TRUE(h.sandbox.dialogs.messages.isEmpty());
     EXPECT_EQ(rightRows(), (QStringList{"ctx0", "ctx1", "ctx2"}));
-    EXPECT_EQ(w().sourcePathField->text(), FileRef(context).shellPath());
+    EXPECT_EQ(w().sourcePathField()->text(), FileRef(context).shellPath());
 
-    w().installedChooser->setCurrentIndex(w().installedChooser->findText(QStringLiteral("Macros_LaTeX")));
+    w().installedChooser()->setCurrentIndex(w().installedChooser()->findText(QStringLiteral("Macros_LaTeX")));
     EXPECT_EQ(rightRows(), (QStringList{"ctx0", "ctx1", "ctx2"}));
-    EXPECT_EQ(w().rightTree->file.path(), context);
+    EXPECT_EQ(w().rightPane().tree()->file().path(), context);
 }
 
 TEST_F(SourceSelection, BundleWithoutTeXShopShowsItsMessageAndNothing)
@@ -153,15 +154,15 @@ TEST(SourceSelectionNew, FolderCases)
         MainWindow& w = *h.window;
         const QString teXShop = h.sandbox.folders().library() + QStringLiteral("/TeXShop");
         c.setup(teXShop);
-        w.sourceChooser->setCurrentIndex(-1);
+        w.sourceChooser()->setCurrentIndex(-1);
         h.sandbox.dialogs.messages.clear();
-        w.sourceChooser->setCurrentIndex(New);
+        w.sourceChooser()->setCurrentIndex(New);
         EXPECT_EQ(h.sandbox.dialogs.messages, c.message.isEmpty() ? QStringList() : QStringList{c.message});
         const QString file = c.file ? teXShop + QString::fromLatin1(c.file) : QString();
         if (c.file || c.message.isEmpty())
-            EXPECT_EQ(w.rightTree->file.path(), file);
-        EXPECT_EQ(w.sourcePathField->text(), c.file ? FileRef(file).shellPath() : QString());
-        EXPECT_EQ(w.rightTree->rowCount(), c.rows);
+            EXPECT_EQ(w.rightPane().tree()->file().path(), file);
+        EXPECT_EQ(w.sourcePathField()->text(), c.file ? FileRef(file).shellPath() : QString());
+        EXPECT_EQ(w.rightPane().tree()->rowCount(), c.rows);
     }
 }
 
@@ -169,7 +170,7 @@ TEST_F(SourceSelection, OpenDialogsRefuseTheLeftFileAndCancelLeavesNothing)
 {
     const QString documents = h.sandbox.folders().documents();
     const QString macros = h.macrosFolder();
-    const QString left = w().leftTree->file.path();
+    const QString left = w().leftPane().tree()->file().path();
     ASSERT_TRUE(left.endsWith(QStringLiteral("/Macros_LaTeX.plist")));
     TestSandbox::writeFile(documents + QStringLiteral("/Other.plist"), items(QStringLiteral("other"), 2));
     TestSandbox::writeFile(documents + QStringLiteral("/MACROS_LATEX.plist"),
@@ -209,27 +210,27 @@ TEST_F(SourceSelection, OpenDialogsRefuseTheLeftFileAndCancelLeavesNothing)
         EXPECT_EQ(h.sandbox.dialogs.messages, c.message.isEmpty() ? QStringList() : QStringList{c.message});
         const bool loaded = !c.answer.isEmpty() && c.message.isEmpty();
         if (loaded) {
-            EXPECT_EQ(w().rightTree->file.path(), c.answer);
-            EXPECT_EQ(w().sourcePathField->text(), FileRef(c.answer).shellPath());
+            EXPECT_EQ(w().rightPane().tree()->file().path(), c.answer);
+            EXPECT_EQ(w().sourcePathField()->text(), FileRef(c.answer).shellPath());
             if (!c.rows.isEmpty())
                 EXPECT_EQ(rightRows(), c.rows);
             else
-                EXPECT_GT(w().rightTree->rowCount(), 0);
+                EXPECT_GT(w().rightPane().tree()->rowCount(), 0);
         } else {
-            EXPECT_TRUE(w().rightTree->file.isNull());
+            EXPECT_TRUE(w().rightPane().tree()->file().isNull());
             expectRightEmptyWithoutFile();
         }
-        EXPECT_EQ(w().sourceChooser->currentIndex(), c.row);
+        EXPECT_EQ(w().sourceChooser()->currentIndex(), c.row);
     }
 }
 
 TEST_F(SourceSelection, EmptyPlistHasNoFileAndHidesRightDelete)
 {
-    w().rightTree->setSelectionIndex(0);
-    ASSERT_FALSE(w().rightDeleteButton->isHidden());
+    w().rightPane().tree()->setSelectionIndex(0);
+    ASSERT_FALSE(w().rightPane().deleteButton()->isHidden());
     fillRightFields();
     choose(Empty);
-    EXPECT_TRUE(w().rightTree->file.isNull());
+    EXPECT_TRUE(w().rightPane().tree()->file().isNull());
     expectRightEmptyWithoutFile();
     EXPECT_TRUE(h.sandbox.dialogs.messages.isEmpty());
 }
@@ -257,15 +258,15 @@ TEST(SourceSelectionEditing, RightFieldsAreEditableForAWriteableFileWithPlister)
         }
         // A writeable file first, so that what the second pick sets is seen.
         h.sandbox.dialogs.openAnswers = QStringList{writeable, file};
-        w.sourceChooser->setCurrentIndex(Other);
-        EXPECT_EQ(w.rightContentField->isReadOnly(), !c.plister);
-        w.sourceChooser->setCurrentIndex(-1);
-        w.sourceChooser->setCurrentIndex(Other);
-        EXPECT_EQ(w.rightContentLabel->text(),
+        w.sourceChooser()->setCurrentIndex(Other);
+        EXPECT_EQ(w.rightPane().contentField()->isReadOnly(), !c.plister);
+        w.sourceChooser()->setCurrentIndex(-1);
+        w.sourceChooser()->setCurrentIndex(Other);
+        EXPECT_EQ(w.rightPane().contentLabel()->text(),
                   c.editable ? QStringLiteral("Content--editable") : QStringLiteral("Content"));
-        EXPECT_EQ(w.rightContentField->isReadOnly(), !c.editable);
-        EXPECT_EQ(w.rightNameField->isReadOnly(), !c.editable);
-        EXPECT_EQ(w.rightTree->rowCount(), 1);
+        EXPECT_EQ(w.rightPane().contentField()->isReadOnly(), !c.editable);
+        EXPECT_EQ(w.rightPane().nameField()->isReadOnly(), !c.editable);
+        EXPECT_EQ(w.rightPane().tree()->rowCount(), 1);
     }
 }
 
@@ -274,21 +275,23 @@ TEST_F(SourceSelection, LeftChooserShowsTheChosenFileAndTouchesNoBackup)
     const QString backup = h.macrosFolder() + QStringLiteral("/Macros_latex_orig.plist");
     const QByteArray backupBefore = TestSandbox::readFile(backup);
     ASSERT_FALSE(backupBefore.isEmpty());
-    const FileRef rightFile = w().rightTree->file;
-    const int rightRowsBefore = w().rightTree->rowCount();
-    w().leftTree->showDetails(0, 1);
-    ASSERT_FALSE(w().leftNameField->text().isEmpty());
+    const FileRef rightFile = w().rightPane().tree()->file();
+    const int rightRowsBefore = w().rightPane().tree()->rowCount();
+    w().leftPane().tree()->showDetails(0);
+    ASSERT_FALSE(w().leftPane().nameField()->text().isEmpty());
 
-    w().installedChooser->setCurrentIndex(w().installedChooser->findText(QStringLiteral("Macros_Context")));
+    w().installedChooser()->setCurrentIndex(
+        w().installedChooser()->findText(QStringLiteral("Macros_Context")));
 
-    EXPECT_EQ(w().installedName, QStringLiteral("Macros_Context"));
-    EXPECT_TRUE(w().leftNameField->text().isEmpty());
-    EXPECT_TRUE(w().leftContentField->toPlainText().isEmpty());
+    EXPECT_EQ(w().installedName(), QStringLiteral("Macros_Context"));
+    EXPECT_TRUE(w().leftPane().nameField()->text().isEmpty());
+    EXPECT_TRUE(w().leftPane().contentField()->toPlainText().isEmpty());
     const QString context = h.macrosFolder() + QStringLiteral("/Macros_Context.plist");
-    EXPECT_EQ(w().leftTree->file.path(), context);
-    EXPECT_EQ(w().leftTree->rowCount(), PlistReference::count(*PlistReference::read(context)).topLevel);
+    EXPECT_EQ(w().leftPane().tree()->file().path(), context);
+    EXPECT_EQ(w().leftPane().tree()->rowCount(),
+              PlistReference::count(*PlistReference::read(context)).topLevel);
     EXPECT_FALSE(QFile::exists(h.macrosFolder() + QStringLiteral("/Macros_Context_orig.plist")));
     EXPECT_EQ(TestSandbox::readFile(backup), backupBefore);
-    EXPECT_EQ(w().rightTree->file, rightFile);
-    EXPECT_EQ(w().rightTree->rowCount(), rightRowsBefore);
+    EXPECT_EQ(w().rightPane().tree()->file(), rightFile);
+    EXPECT_EQ(w().rightPane().tree()->rowCount(), rightRowsBefore);
 }

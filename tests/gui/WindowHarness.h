@@ -2,13 +2,14 @@
 
 #include "support/QtPrinters.h"
 #include "support/TestSandbox.h"
+#include "ui/SidePane.h"
 
 #include <QMap>
 #include <QString>
 
 #include <memory>
 
-class MainWindow;
+#include "ui/MainWindow.h"
 
 // A sandbox home with installed macro files, a TeXShop bundle and (optionally) plister,
 // start-up run through Startup::run, and the main window made and first activated.

@@ -86,12 +86,12 @@ TEST(WindowLayout, EveryControlHasItsPlaceCaptionHelpAndState)
         EXPECT_EQ(widget->toolTip(), QString::fromLatin1(c.toolTip));
         EXPECT_EQ(!widget->isHidden(), c.shown);
     }
-    EXPECT_TRUE(w.leftTitleLabel->font().bold());
-    EXPECT_TRUE(w.rightTitleLabel->font().bold());
-    EXPECT_FALSE(w.leftNameLabel->font().bold());
-    EXPECT_EQ(w.sourcePathField->text(), QStringLiteral("Untitled"));
-    EXPECT_TRUE(w.sourcePathField->isReadOnly());
-    EXPECT_EQ(w.sourcePathField->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_TRUE(w.leftPane().titleLabel()->font().bold());
+    EXPECT_TRUE(w.rightPane().titleLabel()->font().bold());
+    EXPECT_FALSE(w.leftPane().nameLabel()->font().bold());
+    EXPECT_EQ(w.sourcePathField()->text(), QStringLiteral("Untitled"));
+    EXPECT_TRUE(w.sourcePathField()->isReadOnly());
+    EXPECT_EQ(w.sourcePathField()->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
 }
 
 TEST(WindowLayout, InstructionsAreThreeBulletedParagraphsSeparatedByCarriageReturns)
@@ -116,11 +116,11 @@ TEST(WindowLayout, ResizingKeepsEachControlsAnchoredEdges)
     w.resize(w.width() + 100, w.height() + 60);
     h.layoutNow();
     ASSERT_EQ(w.centralWidget()->size(), QSize(1040, 647));
-    EXPECT_EQ(w.leftTree->geometry(), QRect(6, 33, 195, 479));       // left, top, bottom: grows down
-    EXPECT_EQ(w.leftNameField->geometry(), QRect(210, 56, 223, 22)); // left, top: stays
-    EXPECT_EQ(w.instructionsLabel->geometry(),
-              QRect(8, 548, 1023, 93));                           // left, right, bottom: moves down, widens
-    EXPECT_EQ(w.revertButton->geometry(), QRect(6, 457, 61, 80)); // left, top, bottom: grows
+    EXPECT_EQ(w.leftPane().tree()->geometry(), QRect(6, 33, 195, 479));       // left, top, bottom: grows down
+    EXPECT_EQ(w.leftPane().nameField()->geometry(), QRect(210, 56, 223, 22)); // left, top: stays
+    EXPECT_EQ(w.instructionsLabel()->geometry(),
+              QRect(8, 548, 1023, 93));                             // left, right, bottom: moves down, widens
+    EXPECT_EQ(w.revertButton()->geometry(), QRect(6, 457, 61, 80)); // left, top, bottom: grows
 }
 
 TEST(WindowLayout, AnchorPlacementTable)

@@ -52,39 +52,39 @@ TEST_P(WindowStartup, StateFieldsAndBrowsersAfterFirstActivation)
     WindowHarness h(WindowHarness::Options{c.plister, false, c.bundle, true});
     MainWindow& w = *h.window;
 
-    EXPECT_TRUE(w.activated);
-    EXPECT_FALSE(w.fillingFields);
-    EXPECT_FALSE(w.sourceEdited);
-    EXPECT_EQ(w.separatorText, QStringLiteral("============="));
-    EXPECT_EQ(w.installedName, QStringLiteral("Macros_latex"));
+    EXPECT_TRUE(w.isActivated());
+    EXPECT_FALSE(w.fieldGuard().isActive());
+    EXPECT_FALSE(w.rightPane().editPending());
+    EXPECT_EQ(w.separatorText(), QStringLiteral("============="));
+    EXPECT_EQ(w.installedName(), QStringLiteral("Macros_latex"));
 
-    EXPECT_EQ(w.leftContentLabel->text(), QString::fromLatin1(c.label));
-    EXPECT_EQ(w.leftContentField->isReadOnly(), !c.leftContentEditable);
-    EXPECT_TRUE(w.leftNameField->isReadOnly());
-    EXPECT_EQ(w.leftCreateButton->isHidden(), !c.plister);
+    EXPECT_EQ(w.leftPane().contentLabel()->text(), QString::fromLatin1(c.label));
+    EXPECT_EQ(w.leftPane().contentField()->isReadOnly(), !c.leftContentEditable);
+    EXPECT_TRUE(w.leftPane().nameField()->isReadOnly());
+    EXPECT_EQ(w.leftPane().createButton()->isHidden(), !c.plister);
     // The right side stays read-only until a source is picked.
-    EXPECT_TRUE(w.rightNameField->isReadOnly());
-    EXPECT_TRUE(w.rightContentField->isReadOnly());
-    EXPECT_EQ(w.rightContentLabel->text(), QStringLiteral("Content"));
+    EXPECT_TRUE(w.rightPane().nameField()->isReadOnly());
+    EXPECT_TRUE(w.rightPane().contentField()->isReadOnly());
+    EXPECT_EQ(w.rightPane().contentLabel()->text(), QStringLiteral("Content"));
 
     // The source path names the bundle's file whether or not it is there, and a missing one is no error.
     const QString bundleFile = h.bundleFolder() + QStringLiteral("/Macros_latex.plist");
-    EXPECT_EQ(w.sourcePathField->text(), FileRef(bundleFile).shellPath());
-    EXPECT_EQ(FileRef::fromShellPath(w.sourcePathField->text()).path(), bundleFile);
-    EXPECT_EQ(w.rightTree->rowCount(), c.rightRows);
+    EXPECT_EQ(w.sourcePathField()->text(), FileRef(bundleFile).shellPath());
+    EXPECT_EQ(FileRef::fromShellPath(w.sourcePathField()->text()).path(), bundleFile);
+    EXPECT_EQ(w.rightPane().tree()->rowCount(), c.rightRows);
     EXPECT_TRUE(h.sandbox.dialogs.messages.isEmpty())
         << h.sandbox.dialogs.messages.join(QLatin1Char('|')).toStdString();
 
-    EXPECT_EQ(w.leftTree->rowCount(),
+    EXPECT_EQ(w.leftPane().tree()->rowCount(),
               topLevelCount(h.macrosFolder() + QStringLiteral("/Macros_LaTeX.plist")));
     const QStringList sources{QStringLiteral("TeXShop bundle"), QStringLiteral("'New' in TeXShop"),
                               QStringLiteral("TeXShop Macros"), QStringLiteral("Empty plist"),
                               QStringLiteral("Other plist")};
     QStringList rows;
-    for (int i = 0; i < w.sourceChooser->count(); ++i)
-        rows << w.sourceChooser->itemText(i);
+    for (int i = 0; i < w.sourceChooser()->count(); ++i)
+        rows << w.sourceChooser()->itemText(i);
     EXPECT_EQ(rows, sources);
-    EXPECT_EQ(w.sourceChooser->currentIndex(), 0);
+    EXPECT_EQ(w.sourceChooser()->currentIndex(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WindowStartup, ::testing::ValuesIn(startCases),
@@ -116,18 +116,18 @@ TEST(WindowStartupChooser, ListsInstalledFilesInOrderAndSelectsLatexWhateverItsC
         WindowHarness h(WindowHarness::Options(), installed);
         MainWindow& w = *h.window;
         QStringList rows;
-        for (int i = 0; i < w.installedChooser->count(); ++i)
-            rows << w.installedChooser->itemText(i);
+        for (int i = 0; i < w.installedChooser()->count(); ++i)
+            rows << w.installedChooser()->itemText(i);
         EXPECT_EQ(rows, AppContext::installedFiles);
         QStringList sorted = c.files;
         std::sort(sorted.begin(), sorted.end());
         EXPECT_EQ(rows, sorted);
-        EXPECT_EQ(w.installedChooser->currentIndex(), c.selected);
-        EXPECT_EQ(w.installedName, QString::fromLatin1(c.installedName));
+        EXPECT_EQ(w.installedChooser()->currentIndex(), c.selected);
+        EXPECT_EQ(w.installedName(), QString::fromLatin1(c.installedName));
         // The left browser shows the file the chooser shows (each file has a different item count).
-        const QString shown = w.installedChooser->currentText();
-        EXPECT_EQ(w.leftTree->rowCount(), c.files.indexOf(shown) + 1);
-        EXPECT_EQ(w.leftTree->file.name(), shown + QStringLiteral(".plist"));
+        const QString shown = w.installedChooser()->currentText();
+        EXPECT_EQ(w.leftPane().tree()->rowCount(), c.files.indexOf(shown) + 1);
+        EXPECT_EQ(w.leftPane().tree()->file().name(), shown + QStringLiteral(".plist"));
     }
 }
 
@@ -138,8 +138,8 @@ TEST(WindowStartupActivation, LaterActivationsReloadNothing)
     const QString installed = h.macrosFolder() + QStringLiteral("/Macros_LaTeX.plist");
     const QByteArray backup =
         TestSandbox::readFile(h.macrosFolder() + QStringLiteral("/Macros_latex_orig.plist"));
-    const int leftRows = w.leftTree->rowCount();
-    const int rightRows = w.rightTree->rowCount();
+    const int leftRows = w.leftPane().tree()->rowCount();
+    const int rightRows = w.rightPane().tree()->rowCount();
     ASSERT_GT(leftRows, 1);
 
     TestSandbox::writeFile(installed, WindowHarness::plist({WindowHarness::macro(QStringLiteral("Only"))}));
@@ -150,9 +150,9 @@ TEST(WindowStartupActivation, LaterActivationsReloadNothing)
     QCoreApplication::sendEvent(&w, &activate);
     QCoreApplication::processEvents();
 
-    EXPECT_EQ(w.sourceChooser->count(), 5);
-    EXPECT_EQ(w.leftTree->rowCount(), leftRows);
-    EXPECT_EQ(w.rightTree->rowCount(), rightRows);
+    EXPECT_EQ(w.sourceChooser()->count(), 5);
+    EXPECT_EQ(w.leftPane().tree()->rowCount(), leftRows);
+    EXPECT_EQ(w.rightPane().tree()->rowCount(), rightRows);
     EXPECT_EQ(TestSandbox::readFile(h.macrosFolder() + QStringLiteral("/Macros_latex_orig.plist")), backup);
 }
 
@@ -160,21 +160,21 @@ TEST(WindowStartupActivation, BeforeActivationProgramChangesRunNoHandlerWork)
 {
     WindowHarness h(WindowHarness::Options{true, true, true, false});
     MainWindow& w = *h.window;
-    ASSERT_FALSE(w.activated);
-    EXPECT_TRUE(w.fillingFields);
-    EXPECT_EQ(w.sourceChooser->count(), 0);
+    ASSERT_FALSE(w.isActivated());
+    EXPECT_TRUE(w.fieldGuard().isActive());
+    EXPECT_EQ(w.sourceChooser()->count(), 0);
 
-    w.leftNameField->setText(QStringLiteral("Same"));
-    w.leftContentField->setPlainText(QStringLiteral("typed"));
-    w.rightNameField->setText(QStringLiteral("Other"));
-    w.rightContentField->setPlainText(QStringLiteral("typed"));
-    w.installedChooser->setCurrentIndex(w.installedChooser->findText(QStringLiteral("Macros_Context")));
+    w.leftPane().nameField()->setText(QStringLiteral("Same"));
+    w.leftPane().contentField()->setPlainText(QStringLiteral("typed"));
+    w.rightPane().nameField()->setText(QStringLiteral("Other"));
+    w.rightPane().contentField()->setPlainText(QStringLiteral("typed"));
+    w.installedChooser()->setCurrentIndex(w.installedChooser()->findText(QStringLiteral("Macros_Context")));
 
-    EXPECT_TRUE(w.leftSaveButton->isHidden());
-    EXPECT_TRUE(w.rightSaveButton->isHidden());
-    EXPECT_FALSE(w.sourceEdited);
-    EXPECT_EQ(w.installedName, QStringLiteral("Macros_latex"));
-    EXPECT_EQ(w.leftTree->rowCount(), 0);
-    EXPECT_TRUE(w.leftTree->file.isNull());
-    EXPECT_EQ(w.leftNameField->text(), QStringLiteral("Same"));
+    EXPECT_TRUE(w.leftPane().saveButton()->isHidden());
+    EXPECT_TRUE(w.rightPane().saveButton()->isHidden());
+    EXPECT_FALSE(w.rightPane().editPending());
+    EXPECT_EQ(w.installedName(), QStringLiteral("Macros_latex"));
+    EXPECT_EQ(w.leftPane().tree()->rowCount(), 0);
+    EXPECT_TRUE(w.leftPane().tree()->file().isNull());
+    EXPECT_EQ(w.leftPane().nameField()->text(), QStringLiteral("Same"));
 }
