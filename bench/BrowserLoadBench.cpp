@@ -6,6 +6,7 @@
 #include "platform/SandboxFolders.h"
 #include "support/ScriptedDialogs.h"
 #include "ui/MainWindow.h"
+#include "ui/SidePane.h"
 
 #include <QApplication>
 #include <QFile>
