@@ -1,12 +1,10 @@
 #pragma once
 
-#include "platform/FileRef.h"
-
 #include <QString>
 #include <QStringList>
 
 // Running the plister tool: one elementary change of a macro file per run, judged by its output
-// alone (empty output is success), and the two operations built on it.
+// alone (empty output is success), and how a command is shown to the user.
 class PlisterCommands
 {
 public:
@@ -18,11 +16,4 @@ public:
     // How a command is shown to the user: the tool's shell-escaped path and the arguments, files
     // shell-escaped, keys and string values in double quotes, everything else bare.
     static QString displayForm(const QStringList& args);
-
-    // Removes the item at rowPath from file; a failure is shown in a message box.
-    static void removeitem(const FileRef& file, const QString& rowPath);
-    // Sets the content and then the name of the item at rowPath; failures are shown in message boxes,
-    // and a failed content change skips the name.
-    static void changecontent(const FileRef& file, const QString& rowPath, const QString& content,
-                              const QString& name);
 };

@@ -1,7 +1,7 @@
 #include "WindowHarness.h"
 
-#include "browser/plistBrowser.h"
-#include "ui/Window1.h"
+#include "browser/MacroTree.h"
+#include "ui/MainWindow.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -27,7 +27,7 @@ protected:
                                W::plist({W::macro(QStringLiteral("Other"), QStringLiteral("o")),
                                          W::submenu(QStringLiteral("Folder"), {}),
                                          W::macro(QStringLiteral("Same"), QStringLiteral("right body"))}));
-        h.window->Listbox2->load();
+        h.window->rightPane().tree()->load();
     }
 
     static QMap<QString, QByteArray> leftFile()
@@ -43,12 +43,14 @@ protected:
 
     void setAllEnabled(bool enabled)
     {
-        for (QWidget* widget : {static_cast<QWidget*>(w().StaticText4), static_cast<QWidget*>(w().TextArea1),
-                                static_cast<QWidget*>(w().StaticText6), static_cast<QWidget*>(w().TextArea2)})
+        for (QWidget* widget : {static_cast<QWidget*>(w().leftPane().contentLabel()),
+                                static_cast<QWidget*>(w().leftPane().contentField()),
+                                static_cast<QWidget*>(w().rightPane().contentLabel()),
+                                static_cast<QWidget*>(w().rightPane().contentField())})
             widget->setEnabled(enabled);
     }
 
-    Window1& w() { return *h.window; }
+    MainWindow& w() { return *h.window; }
 
     WindowHarness h;
 };
@@ -71,13 +73,16 @@ TEST_F(Selection, ClickShowsTheItemAndEnablesOnlyItsSidesContent)
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "side " << c.side << " row " << c.row);
         setAllEnabled(!c.enabled);
-        plistBrowser* b = c.side == 1 ? w().Listbox1 : w().Listbox2;
-        b->click(c.row, c.side);
-        QLineEdit* name = c.side == 1 ? w().TextField1 : w().TextField2;
-        QPlainTextEdit* content = c.side == 1 ? w().TextArea1 : w().TextArea2;
-        QLabel* label = c.side == 1 ? w().StaticText4 : w().StaticText6;
-        QWidget* otherContent = c.side == 1 ? static_cast<QWidget*>(w().TextArea2) : w().TextArea1;
-        QWidget* otherLabel = c.side == 1 ? static_cast<QWidget*>(w().StaticText6) : w().StaticText4;
+        MacroTree* b = c.side == 1 ? w().leftPane().tree() : w().rightPane().tree();
+        b->showDetails(c.row);
+        QLineEdit* name = c.side == 1 ? w().leftPane().nameField() : w().rightPane().nameField();
+        QPlainTextEdit* content =
+            c.side == 1 ? w().leftPane().contentField() : w().rightPane().contentField();
+        QLabel* label = c.side == 1 ? w().leftPane().contentLabel() : w().rightPane().contentLabel();
+        QWidget* otherContent = c.side == 1 ? static_cast<QWidget*>(w().rightPane().contentField())
+                                            : w().leftPane().contentField();
+        QWidget* otherLabel = c.side == 1 ? static_cast<QWidget*>(w().rightPane().contentLabel())
+                                          : w().leftPane().contentLabel();
         EXPECT_EQ(name->text(), QString::fromLatin1(c.name));
         EXPECT_EQ(content->toPlainText(), QString::fromLatin1(c.content));
         EXPECT_EQ(content->isEnabled(), c.enabled);
@@ -85,56 +90,56 @@ TEST_F(Selection, ClickShowsTheItemAndEnablesOnlyItsSidesContent)
         EXPECT_EQ(otherContent->isEnabled(), !c.enabled);
         EXPECT_EQ(otherLabel->isEnabled(), !c.enabled);
         // Filling the fields is the program's doing, not an edit.
-        EXPECT_FALSE(w().ignore);
-        EXPECT_FALSE(w().source_changed);
-        EXPECT_TRUE(w().PushButton5->isHidden());
-        EXPECT_TRUE(w().PushButton6->isHidden());
+        EXPECT_FALSE(w().fieldGuard().isActive());
+        EXPECT_FALSE(w().rightPane().editPending());
+        EXPECT_TRUE(w().leftPane().saveButton()->isHidden());
+        EXPECT_TRUE(w().rightPane().saveButton()->isHidden());
     }
 }
 
 TEST_F(Selection, ClickOutsideTheRowsChangesNothing)
 {
-    w().Listbox1->click(1, 1);
-    w().Listbox2->click(0, 2);
-    for (int r : {-1, w().Listbox1->rowCount(), w().Listbox1->rowCount() + 5}) {
+    w().leftPane().tree()->showDetails(1);
+    w().rightPane().tree()->showDetails(0);
+    for (int r : {-1, w().leftPane().tree()->rowCount(), w().leftPane().tree()->rowCount() + 5}) {
         SCOPED_TRACE(r);
-        w().Listbox1->click(r, 1);
-        w().Listbox2->click(r == -1 ? -1 : w().Listbox2->rowCount(), 2);
-        EXPECT_EQ(w().TextField1->text(), QStringLiteral("Menu"));
-        EXPECT_FALSE(w().TextArea1->isEnabled());
-        EXPECT_FALSE(w().StaticText4->isEnabled());
-        EXPECT_EQ(w().TextField2->text(), QStringLiteral("Other"));
-        EXPECT_EQ(w().TextArea2->toPlainText(), QStringLiteral("o"));
-        EXPECT_TRUE(w().TextArea2->isEnabled());
+        w().leftPane().tree()->showDetails(r);
+        w().rightPane().tree()->showDetails(r == -1 ? -1 : w().rightPane().tree()->rowCount());
+        EXPECT_EQ(w().leftPane().nameField()->text(), QStringLiteral("Menu"));
+        EXPECT_FALSE(w().leftPane().contentField()->isEnabled());
+        EXPECT_FALSE(w().leftPane().contentLabel()->isEnabled());
+        EXPECT_EQ(w().rightPane().nameField()->text(), QStringLiteral("Other"));
+        EXPECT_EQ(w().rightPane().contentField()->toPlainText(), QStringLiteral("o"));
+        EXPECT_TRUE(w().rightPane().contentField()->isEnabled());
     }
 }
 
 TEST_F(Selection, EqualNamesShowCompareAtOnce)
 {
-    w().Listbox1->click(0, 1);
-    EXPECT_TRUE(w().PushButton2->isHidden());
-    w().Listbox2->click(2, 2);
-    EXPECT_FALSE(w().PushButton2->isHidden());
-    w().Listbox2->click(0, 2);
-    EXPECT_TRUE(w().PushButton2->isHidden());
+    w().leftPane().tree()->showDetails(0);
+    EXPECT_TRUE(w().compareButton()->isHidden());
+    w().rightPane().tree()->showDetails(2);
+    EXPECT_FALSE(w().compareButton()->isHidden());
+    w().rightPane().tree()->showDetails(0);
+    EXPECT_TRUE(w().compareButton()->isHidden());
 }
 
 TEST_F(Selection, MousePressOnARowShowsItAndSelectsIt)
 {
-    plistBrowser& b = *w().Listbox1;
+    MacroTree& b = *w().leftPane().tree();
     const QPoint at = b.visualItemRect(b.topLevelItem(1)).center();
     QTest::mouseClick(b.viewport(), Qt::LeftButton, {}, at);
-    EXPECT_EQ(w().TextField1->text(), QStringLiteral("Menu"));
-    EXPECT_FALSE(w().TextArea1->isEnabled());
+    EXPECT_EQ(w().leftPane().nameField()->text(), QStringLiteral("Menu"));
+    EXPECT_FALSE(w().leftPane().contentField()->isEnabled());
     EXPECT_TRUE(b.isRowSelected(1));
     EXPECT_EQ(b.selectionIndex(), 1);
-    EXPECT_FALSE(w().PushButton4->isHidden());
+    EXPECT_FALSE(w().leftPane().deleteButton()->isHidden());
 
-    plistBrowser& right = *w().Listbox2;
+    MacroTree& right = *w().rightPane().tree();
     QTest::mouseClick(right.viewport(), Qt::LeftButton, {},
                       right.visualItemRect(right.topLevelItem(2)).center());
-    EXPECT_EQ(w().TextField2->text(), QStringLiteral("Same"));
-    EXPECT_EQ(w().TextArea2->toPlainText(), QStringLiteral("right body"));
-    EXPECT_FALSE(w().TextArea1->isEnabled());
+    EXPECT_EQ(w().rightPane().nameField()->text(), QStringLiteral("Same"));
+    EXPECT_EQ(w().rightPane().contentField()->toPlainText(), QStringLiteral("right body"));
+    EXPECT_FALSE(w().leftPane().contentField()->isEnabled());
     EXPECT_TRUE(right.isRowSelected(2));
 }

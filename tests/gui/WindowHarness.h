@@ -2,16 +2,17 @@
 
 #include "support/QtPrinters.h"
 #include "support/TestSandbox.h"
+#include "ui/SidePane.h"
 
 #include <QMap>
 #include <QString>
 
 #include <memory>
 
-class Window1;
+#include "ui/MainWindow.h"
 
 // A sandbox home with installed macro files, a TeXShop bundle and (optionally) plister,
-// start-up run through Module1::init, and the main window made and first activated.
+// start-up run through Startup::run, and the main window made and first activated.
 class WindowHarness
 {
 public:
@@ -49,7 +50,7 @@ public:
     }
 
     TestSandbox sandbox;
-    std::unique_ptr<Window1> window;
+    std::unique_ptr<MainWindow> window;
     bool initResult = false;
 
 private:

@@ -1,0 +1,304 @@
+#include "browser/MacroTree.h"
+
+#include "browser/DragPayload.h"
+#include "model/MacroDocument.h"
+#include "model/MacroWriter.h"
+#include "platform/Dialogs.h"
+#include "platform/Platform.h"
+
+#include <QDataStream>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QHeaderView>
+#include <QMimeData>
+#include <QMouseEvent>
+
+const QString MacroTree::payloadMimeType = QStringLiteral("application/x-branwick-macro-payloads");
+
+// A row of the list with its text kept beside it. The text is answered from here rather than stored
+// as item data, which keeps a reload of a long file quick.
+class MacroTree::Row : public QTreeWidgetItem
+{
+public:
+    explicit Row(const QString& text) : text(text) {}
+
+    QVariant data(int column, int role) const override
+    {
+        if (column == 0 && (role == Qt::DisplayRole || role == Qt::ToolTipRole))
+            return text;
+        return QTreeWidgetItem::data(column, role);
+    }
+
+    QString text;
+};
+
+namespace
+{
+
+QByteArray encodePayloads(const QStringList& payloads)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream << payloads;
+    return bytes;
+}
+
+QStringList decodePayloads(const QByteArray& bytes)
+{
+    QStringList payloads;
+    QDataStream stream(bytes);
+    stream >> payloads;
+    return stream.status() == QDataStream::Ok ? payloads : QStringList();
+}
+
+} // namespace
+
+MacroTree::MacroTree(QWidget* parent) : QTreeWidget(parent), m_document(std::make_unique<MacroDocument>())
+{
+    setColumnCount(1);
+    setHeaderHidden(true);
+    header()->setSectionsClickable(false);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    setDropIndicatorShown(true);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    setDefaultDropAction(Qt::CopyAction);
+    setContextMenuPolicy(Qt::NoContextMenu);
+    setUniformRowHeights(true);
+
+    connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
+        if (const int r = m_widgetRows.indexOf(static_cast<Row*>(item)); r >= 0)
+            expandRow(r);
+    });
+    connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) {
+        if (const int r = m_widgetRows.indexOf(static_cast<Row*>(item)); r >= 0)
+            collapseRow(r);
+    });
+    connect(this, &QTreeWidget::itemSelectionChanged, this, [this] {
+        syncSelection();
+        emit selectionChanged();
+    });
+}
+
+MacroTree::~MacroTree() = default;
+
+QList<MacroItem> MacroTree::readItems(pugi::xml_node array) const
+{
+    QList<MacroItem> items;
+    for (pugi::xml_node child = array.first_child(); child; child = child.next_sibling()) {
+        if (child.type() != pugi::node_element)
+            continue;
+        MacroItem item(child);
+        if (!item.message.isEmpty())
+            Platform::dialogs().message(item.message);
+        items.append(std::move(item));
+    }
+    return items;
+}
+
+MacroTree::Row* MacroTree::makeRow(const MacroItem& item) const
+{
+    auto* row = new Row(!item.isFolder && item.isSeparator() ? m_separatorText : item.name);
+    if (item.isFolder)
+        row->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    return row;
+}
+
+void MacroTree::load()
+{
+    // The items point into the document: rows, items and document go together, before the file is
+    // read again, so that the new document reuses the old one's memory.
+    deleteAllRows();
+    m_rootNode = pugi::xml_node();
+    m_document = std::make_unique<MacroDocument>();
+    if (!m_file.isNull()) {
+        // A file that is not there (no TeXShop installed, a vanished source) shows an empty tree;
+        // only a file that cannot be read as XML is reported.
+        QString error;
+        if (m_file.exists() && !m_file.isFolder() && !m_document->loadFile(m_file.path(), &error))
+            Platform::dialogs().message(QStringLiteral("XML error: ") + error);
+        m_rootNode = m_document->rootNode();
+        m_rows.setTopLevel(readItems(m_rootNode));
+        m_lastTopIndex = m_rows.topLevelCount() - 1;
+        QList<QTreeWidgetItem*> widgetRows;
+        widgetRows.reserve(m_rows.count());
+        m_widgetRows.reserve(m_rows.count());
+        for (int i = 0; i < m_rows.count(); ++i) {
+            Row* row = makeRow(m_rows.itemAt(i));
+            widgetRows.append(row);
+            m_widgetRows.append(row);
+        }
+        addTopLevelItems(widgetRows);
+    }
+    emit loaded();
+    viewport()->update();
+}
+
+void MacroTree::expandRow(int r)
+{
+    const QString path = m_rows.row(r).path;
+    if (!m_rows.open(r, readItems(m_rows.items().value(path).submenu)))
+        return;
+    QList<QTreeWidgetItem*> widgetRows;
+    int i = r + 1;
+    for (; i < m_rows.count() && m_rows.row(i).path.startsWith(path + QLatin1Char(',')); ++i) {
+        Row* row = makeRow(m_rows.itemAt(i));
+        widgetRows.append(row);
+        m_widgetRows.insert(i, row);
+    }
+    m_widgetRows.at(r)->addChildren(widgetRows);
+    syncSelection();
+    emit rowOpened(r);
+    viewport()->update();
+}
+
+void MacroTree::collapseRow(int r)
+{
+    Row* folder = m_widgetRows.at(r);
+    const int removed = m_rows.close(r);
+    m_widgetRows.remove(r + 1, removed);
+    // The rows below a closed folder are dropped, not kept hidden.
+    qDeleteAll(folder->takeChildren());
+    syncSelection();
+    emit rowClosed(r);
+}
+
+void MacroTree::showDetails(int r)
+{
+    if (r < 0 || r >= rowCount())
+        return;
+    emit detailShown(m_rows.itemAt(r));
+}
+
+QString MacroTree::payloadOf(const MacroItem& item) const
+{
+    return MacroWriter::payloadOf(item);
+}
+
+QMimeData* MacroTree::selectionMimeData()
+{
+    emit dragStarted();
+    QStringList payloads;
+    for (int i : m_rows.selectedRows())
+        payloads << payloadOf(m_rows.itemAt(i));
+    auto* data = new QMimeData;
+    data->setData(payloadMimeType, encodePayloads(payloads));
+    data->setText(payloads.join(QLatin1Char('\n')));
+    return data;
+}
+
+void MacroTree::dropPayloads(const QMimeData* data)
+{
+    QStringList texts;
+    if (data->hasFormat(payloadMimeType))
+        texts = decodePayloads(data->data(payloadMimeType));
+    else if (data->hasText())
+        texts << data->text();
+    QStringList fragments;
+    for (const QString& text : std::as_const(texts)) {
+        if (const std::optional<QString> fragment = DragPayload::fragmentOf(text))
+            fragments << *fragment;
+    }
+    emit fragmentsDropped(fragments);
+}
+
+QString MacroTree::rowText(int i) const
+{
+    return i >= 0 && i < m_widgetRows.size() ? m_widgetRows.at(i)->text : QString();
+}
+
+void MacroTree::syncSelection()
+{
+    for (int i = 0; i < m_widgetRows.size(); ++i)
+        m_rows.setSelected(i, m_widgetRows.at(i)->isSelected());
+}
+
+void MacroTree::setSelectionIndex(int i)
+{
+    if (i >= 0 && i < m_widgetRows.size())
+        setCurrentItem(m_widgetRows.at(i), 0, QItemSelectionModel::ClearAndSelect);
+    else
+        clearSelection();
+}
+
+void MacroTree::setRowExpanded(int i, bool open)
+{
+    // Only folder rows open: an index noted before the file changed may now name a plain row.
+    if (i >= 0 && i < m_widgetRows.size() && m_rows.row(i).isFolder)
+        m_widgetRows.at(i)->setExpanded(open);
+}
+
+void MacroTree::reloadKeepingView()
+{
+    const int held = selectionIndex();
+    const QList<int> open = m_rows.openFolders();
+    load();
+    // Opened top down, every row above a noted one is as it was, so each index names the same row.
+    for (int i : open)
+        setRowExpanded(i, true);
+    setSelectionIndex(held);
+    if (held >= 0)
+        showDetails(held);
+}
+
+void MacroTree::deleteAllRows()
+{
+    m_widgetRows.clear();
+    m_rows.clear();
+    clear();
+    // clear() reports no selection change of its own; the rows it took had none left to keep.
+    syncSelection();
+}
+
+void MacroTree::mousePressEvent(QMouseEvent* event)
+{
+    // The click shows the row's details first; selection and dragging follow as usual.
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid())
+        showDetails(m_widgetRows.indexOf(static_cast<Row*>(itemFromIndex(index))));
+    QTreeWidget::mousePressEvent(event);
+}
+
+void MacroTree::startDrag(Qt::DropActions)
+{
+    if (selectedItems().isEmpty())
+        return;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(selectionMimeData());
+    // Dragging out copies; the source file is never changed by it.
+    drag->exec(Qt::CopyAction, Qt::CopyAction);
+}
+
+bool MacroTree::acceptCopy(QDropEvent* event) const
+{
+    // Rows dragged within one tree are not copied onto itself.
+    const QMimeData* data = event->mimeData();
+    const bool accepted = event->source() != this && (data->hasFormat(payloadMimeType) || data->hasText());
+    if (accepted) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+    return accepted;
+}
+
+void MacroTree::dragEnterEvent(QDragEnterEvent* event)
+{
+    acceptCopy(event);
+}
+
+void MacroTree::dragMoveEvent(QDragMoveEvent* event)
+{
+    // The tree shows where the pointer is; the dropped items still go to the end of the top level.
+    QTreeWidget::dragMoveEvent(event);
+    acceptCopy(event);
+}
+
+void MacroTree::dropEvent(QDropEvent* event)
+{
+    if (acceptCopy(event))
+        dropPayloads(event->mimeData());
+}

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "browser/TreeRows.h"
+#include "model/MacroItem.h"
+#include "platform/FileRef.h"
+
+#include <QTreeWidget>
+
+#include <memory>
+
+class MacroDocument;
+class QMimeData;
+
+// A macro plist shown as a tree of rows. Only the top level is built by load; the rows of a submenu are
+// built when it opens and dropped when it closes, so the rows (TreeRows) hold exactly the visible rows,
+// addressed by list index. The tree reads its file and reports what happens through signals; it knows
+// nothing of the window around it.
+class MacroTree : public QTreeWidget
+{
+    Q_OBJECT
+public:
+    // MIME type of a drag from a tree: the payloads of the dragged rows, one text each.
+    static const QString payloadMimeType;
+
+    explicit MacroTree(QWidget* parent = nullptr);
+    ~MacroTree() override;
+
+    // The text shown for separator rows.
+    void setSeparatorText(const QString& text) { m_separatorText = text; }
+    // The file shown; none for an empty tree. Takes effect at the next load.
+    void setFile(const FileRef& file) { m_file = file; }
+    const FileRef& file() const { return m_file; }
+    // The array holding the top-level items of the loaded file.
+    pugi::xml_node rootNode() const { return m_rootNode; }
+    // The rows and their items.
+    const TreeRows& rows() const { return m_rows; }
+    // The last top-level index of the file at its last load (count - 1); kept while no file is set.
+    int lastTopIndex() const { return m_lastTopIndex; }
+
+    // Rebuilds the rows from the file: top level only, every folder closed, nothing selected.
+    void load();
+    // Reports the item of list index r through detailShown.
+    void showDetails(int r);
+    // The drag payload of item.
+    QString payloadOf(const MacroItem& item) const;
+
+    // The start of a drag: reports dragStarted and returns the selected rows' payloads.
+    QMimeData* selectionMimeData();
+    // Something was dropped on this tree: reports the fragments of the payloads it carries, in order.
+    void dropPayloads(const QMimeData* data);
+
+    // Number of rows in the list.
+    int rowCount() const { return m_rows.count(); }
+    // Row i of the list.
+    TreeRow treeRow(int i) const { return m_rows.row(i); }
+    // Text shown by list row i.
+    QString rowText(int i) const;
+    // True when list row i is selected.
+    bool isRowSelected(int i) const { return m_rows.isSelected(i); }
+    // The lowest selected list index, -1 when none.
+    int selectionIndex() const { return m_rows.firstSelected(); }
+    // Selects list row i alone; -1 clears the selection.
+    void setSelectionIndex(int i);
+    // Opens or closes folder row i, running the same notices as the user's click; other rows stay as
+    // they are.
+    void setRowExpanded(int i, bool open);
+    // Reloads after a change of the file with the same submenus open and the same row selected and shown.
+    void reloadKeepingView();
+    // Removes every row and forgets every item.
+    void deleteAllRows();
+
+signals:
+    // The file was (re)loaded.
+    void loaded();
+    // The item of a row is to be shown in the detail fields (a click on it, or a reload keeping it).
+    void detailShown(const MacroItem& item);
+    // The selected rows changed.
+    void selectionChanged();
+    // A drag of this tree's rows starts.
+    void dragStarted();
+    // Payloads were dropped on this tree; fragments holds the XML fragment of each valid one, in order.
+    void fragmentsDropped(const QStringList& fragments);
+    // The folder at list index r was opened or closed.
+    void rowOpened(int r);
+    void rowClosed(int r);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    class Row;
+
+    // Builds the rows of the submenu at list index r below it.
+    void expandRow(int r);
+    // Forgets the items below the folder at list index r and removes their rows.
+    void collapseRow(int r);
+    Row* makeRow(const MacroItem& item) const;
+    QList<MacroItem> readItems(pugi::xml_node array) const;
+    // Accepts a drop from elsewhere as a copy, or ignores it; true when accepted.
+    bool acceptCopy(QDropEvent* event) const;
+    void syncSelection();
+
+    std::unique_ptr<MacroDocument> m_document;
+    FileRef m_file;
+    pugi::xml_node m_rootNode;
+    QString m_separatorText;
+    TreeRows m_rows;
+    QList<Row*> m_widgetRows; // the widget row of each list index
+    int m_lastTopIndex = 0;
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+// One row of a macro tree: where its item lies in the file and whether it is an open or closed folder.
+struct TreeRow {
+    QString path; // the row path, e.g. "3,0,2"
+    bool isFolder = false;
+    bool isOpen = false;
+};

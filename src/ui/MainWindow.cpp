@@ -1,0 +1,384 @@
+#include "ui/MainWindow.h"
+
+#include "app/AppContext.h"
+#include "browser/MacroTree.h"
+#include "platform/AtomicFile.h"
+#include "platform/Dialogs.h"
+#include "platform/Platform.h"
+#include "platform/ProcessRunner.h"
+#include "platform/SpecialFolders.h"
+#include "ui/AnchorLayout.h"
+#include "ui/Controls.h"
+#include "ui/CreateItemDialog.h"
+#include "ui/MenuBar.h"
+#include "ui/SidePane.h"
+#include "ui/SourceLocator.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cstdlib>
+
+const QSize MainWindow::contentSize(940, 587);
+
+namespace
+{
+
+constexpr int L = AnchorLayout::Left;
+constexpr int T = AnchorLayout::Top;
+constexpr int R = AnchorLayout::Right;
+constexpr int B = AnchorLayout::Bottom;
+
+const SidePane::Setup leftSetup{QStringLiteral("left"),
+                                QStringLiteral("Inst macros"),
+                                {{6, 1, 78, 20},
+                                 {6, 33, 195, 419},
+                                 {210, 33, 37, 20},
+                                 {210, 56, 223, 22},
+                                 {210, 82, 118, 20},
+                                 {208, 106, 245, 346},
+                                 {88, 2, 114, 20},
+                                 {373, 82, 80, 20},
+                                 {373, 31, 80, 20}},
+                                false,
+                                false,
+                                false,
+                                QStringLiteral("TeXShop's Macros menu")};
+
+const SidePane::Setup rightSetup{QStringLiteral("right"),
+                                 QStringLiteral("New macros"),
+                                 {{480, 1, 84, 20},
+                                  {480, 33, 203, 422},
+                                  {688, 33, 37, 20},
+                                  {690, 56, 223, 22},
+                                  {688, 81, 127, 20},
+                                  {688, 104, 245, 348},
+                                  {563, 2, 120, 20},
+                                  {853, 82, 80, 20},
+                                  {853, 31, 80, 20}},
+                                 true,
+                                 true,
+                                 true,
+                                 QStringLiteral("External plist")};
+
+} // namespace
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("MainWindow"));
+    setWindowTitle(QStringLiteral("Branwick"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setMinimumSize(64, 64);
+    setMaximumSize(32000, 32000);
+
+    auto* content = new QWidget(this);
+    content->setObjectName(QStringLiteral("content"));
+    auto* layout = new AnchorLayout(contentSize, content);
+
+    m_left = new SidePane(leftSetup, layout, m_guard, this);
+    m_right = new SidePane(rightSetup, layout, m_guard, this);
+    m_sourceChooser =
+        Controls::make<QComboBox>(layout, QStringLiteral("sourceChooser"), {741, 2, 192, 20}, L | T);
+    m_sourceLabel = Controls::label(layout, QStringLiteral("sourceLabel"), QStringLiteral("Source:"),
+                                    {689, 1, 52, 20}, L | T);
+    m_instructionsLabel =
+        Controls::label(layout, QStringLiteral("instructionsLabel"),
+                        QString(instructions()).replace(QChar(13), QChar(10)), {8, 488, 923, 93}, L | R | B);
+    m_instructionsLabel->setWordWrap(true);
+    m_instructionsLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_revertButton =
+        Controls::button(layout, QStringLiteral("revertButton"), QStringLiteral("Revert"),
+                         QStringLiteral("Revert to last saved version"), {6, 457, 61, 20}, L | T | B, true);
+    m_sourcePathField =
+        Controls::textField(layout, QStringLiteral("sourcePathField"), {252, 456, 681, 25}, L | T | B);
+    m_sourcePathField->setText(QStringLiteral("Untitled"));
+    m_sourcePathField->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_right->setTargetPath(m_sourcePathField->text());
+    m_compareButton = Controls::button(layout, QStringLiteral("compareButton"), QStringLiteral("Compare"),
+                                       QStringLiteral("Compare content of selected macros"),
+                                       {72, 457, 71, 20}, L | T | B, false);
+    m_installedChooser =
+        Controls::make<QComboBox>(layout, QStringLiteral("installedChooser"), {262, 2, 192, 20}, L | T);
+    m_installedLabel = Controls::label(layout, QStringLiteral("installedLabel"), QStringLiteral("Source:"),
+                                       {210, 1, 52, 20}, L | T);
+    // The keyboard visits the controls side by side, then the window's own, then the buttons.
+    QWidget* chain[] = {m_left->tree(),          m_left->nameField(),     m_left->contentField(),
+                        m_right->tree(),         m_right->nameField(),    m_right->contentField(),
+                        m_sourceChooser,         m_revertButton,          m_sourcePathField,
+                        m_compareButton,         m_right->deleteButton(), m_left->deleteButton(),
+                        m_left->saveButton(),    m_right->saveButton(),   m_left->createButton(),
+                        m_right->createButton(), m_installedChooser};
+    for (std::size_t i = 1; i < std::size(chain); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
+
+    setCentralWidget(content);
+    m_menus = new MenuBar(this);
+    setMenuBar(m_menus);
+    resize(contentSize.width(), contentSize.height() + m_menus->sizeHint().height());
+
+    for (SidePane* pane : {m_left, m_right}) {
+        const int side = pane == m_left ? 1 : 2;
+        connect(pane, &SidePane::nameChanged, this, &MainWindow::updateCompareButton);
+        connect(pane, &SidePane::createRequested, this, [this, pane] { showCreateDialog(*pane); });
+        connect(pane->tree(), &MacroTree::dragStarted, this, [this, side] { m_dragSource = side; });
+        connect(pane->tree(), &MacroTree::fragmentsDropped, this,
+                [this, side](const QStringList& fragments) { onDropped(side, fragments); });
+    }
+    connect(m_right, &SidePane::newFileChosen, this,
+            [this](const FileRef& file) { m_sourcePathField->setText(file.shellPath()); });
+    connect(m_sourcePathField, &QLineEdit::textChanged, m_right, [this](const QString& path) {
+        m_right->setTargetPath(path);
+        m_right->updateActions();
+    });
+    connect(m_sourceChooser, &QComboBox::currentIndexChanged, this, &MainWindow::onSourceChosen);
+    connect(m_installedChooser, &QComboBox::currentIndexChanged, this, &MainWindow::onInstalledChosen);
+    connect(m_revertButton, &QPushButton::clicked, this, &MainWindow::onRevertClicked);
+    connect(m_compareButton, &QPushButton::clicked, this, &MainWindow::onCompareClicked);
+    m_runCreateDialog = [](CreateItemDialog& dialog) { dialog.exec(); };
+
+    fillInstalledChooser();
+}
+
+MainWindow::~MainWindow()
+{
+    if (!m_compareFolder.isEmpty())
+        QDir(m_compareFolder).removeRecursively();
+}
+
+QString MainWindow::instructions()
+{
+    const QString cr(QChar(13));
+    return QStringLiteral(
+               "\u2022 This program allows you to copy macros (or folders of macros) from one plist file to "
+               "another. The left side shows macros installed in ~/Library/TeXShop/Macros, which are "
+               "loaded into TeXShop's Macros menu. The right side can be made to show the content of any "
+               "other .plist.") +
+           cr +
+           QStringLiteral(
+               "\u2022 You may drag and drop from one side to the other. Dropped items are placed at the "
+               "end of the list.") +
+           cr +
+           QStringLiteral(
+               "\u2022 If you install plister, you may edit Name and Content (eg, copy and paste), delete "
+               "and rearrange items provided you have write permission for that file. Other editing "
+               "requires the TeXShop Macro Editor.");
+}
+
+void MainWindow::fillInstalledChooser()
+{
+    m_guard.setActive(true);
+    m_separatorText = QStringLiteral("=============");
+    m_left->tree()->setSeparatorText(m_separatorText);
+    m_right->tree()->setSeparatorText(m_separatorText);
+    m_installedName = QStringLiteral("Macros_latex");
+    m_left->setEditable(AppContext::hasPlister);
+    m_left->createButton()->setVisible(AppContext::hasPlister);
+    m_installedChooser->clear();
+    int position = -1;
+    for (int i = 0; i < AppContext::installedFiles.size(); ++i) {
+        if (AppContext::installedFiles.at(i).compare(QLatin1String("Macros_LaTeX"), Qt::CaseInsensitive) ==
+            0) {
+            position = i;
+            break;
+        }
+    }
+    m_installedChooser->addItems(AppContext::installedFiles);
+    m_installedChooser->setCurrentIndex(position >= 0 ? position : 0);
+    // Without a LaTeX set the chooser shows its first file, so the left side works on that file.
+    if (position < 0 && !AppContext::installedFiles.isEmpty())
+        m_installedName = AppContext::installedFiles.constFirst();
+}
+
+void MainWindow::onFirstActivation()
+{
+    if (m_activated)
+        return;
+    m_activated = true;
+    m_sourceChooser->addItems({QStringLiteral("TeXShop bundle"), QStringLiteral("'New' in TeXShop"),
+                               QStringLiteral("TeXShop Macros"), QStringLiteral("Empty plist"),
+                               QStringLiteral("Other plist")});
+    m_sourceChooser->setCurrentIndex(0);
+    refreshBackup();
+    FileRef bundle(Platform::folders().applications());
+    for (const char* step : {"TeX", "TeXShop.app", "Contents", "Resources", "TeXShop", "Macros"})
+        bundle = bundle.child(QString::fromLatin1(step));
+    m_right->tree()->setFile(bundle.child(QStringLiteral("Macros_latex.plist")));
+    m_sourcePathField->setText(m_right->tree()->file().shellPath());
+    m_left->tree()->load();
+    m_right->tree()->load();
+    m_guard.setActive(false);
+}
+
+bool MainWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        onFirstActivation();
+    return QMainWindow::event(event);
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // Without a window manager the window is never activated; start-up must still finish.
+    if (!m_activated)
+        QTimer::singleShot(0, this, &MainWindow::onFirstActivation);
+}
+
+void MainWindow::refreshBackup()
+{
+    FileRef installed = AppContext::macrosFolder.child(m_installedName + QStringLiteral(".plist"));
+    m_left->tree()->setFile(installed);
+    if (installed.isNull() || !installed.exists())
+        return;
+    FileRef backup = AppContext::macrosFolder.child(m_installedName + QStringLiteral("_orig.plist"));
+    if (backup.exists()) {
+        if (!backup.remove()) {
+            Platform::dialogs().message(QStringLiteral("Unable to delete old backup file ") +
+                                        m_installedName + QStringLiteral("_orig.plist\nError code: ") +
+                                        QString::number(backup.lastErrorCode()));
+            return;
+        }
+    }
+    // A missing backup is made too, so that Revert can always return to the state at the start of the run.
+    installed.copyTo(backup);
+}
+
+void MainWindow::onRevertClicked()
+{
+    const FileRef backup = AppContext::macrosFolder.child(m_installedName + QStringLiteral("_orig.plist"));
+    if (!backup.exists())
+        return;
+    FileRef installed = m_left->tree()->file();
+    // The installed file is replaced in one step (copy beside it, then rename), so the user is never
+    // left without it; a folder that does not let us replace it is what "cannot delete" means here.
+    if (installed.exists() && !installed.parent().isWriteable()) {
+        Platform::dialogs().message(QStringLiteral("Unable to delete existing ") + m_installedName +
+                                    QStringLiteral(".plist"));
+        return;
+    }
+    FileRef source = backup;
+    if (!source.copyTo(installed)) {
+        Platform::dialogs().message(QStringLiteral("Unable to copy ") + m_installedName +
+                                    QStringLiteral("_orig.plist to ") + m_installedName +
+                                    QStringLiteral(".plist\nMust quit"));
+        return;
+    }
+    Platform::dialogs().message(QStringLiteral("Reversion successful"));
+    m_left->tree()->load();
+}
+
+QString MainWindow::compareFolder()
+{
+    if (!m_compareFolder.isEmpty() && QDir(m_compareFolder).exists())
+        return m_compareFolder;
+    // A private folder, so that nobody else can plant or read the comparison files.
+    QByteArray pattern =
+        (Platform::folders().temporary() + QStringLiteral("/Branwick-compare-XXXXXX")).toLocal8Bit();
+    if (!::mkdtemp(pattern.data()))
+        return {};
+    m_compareFolder = QString::fromLocal8Bit(pattern);
+    return m_compareFolder;
+}
+
+void MainWindow::onCompareClicked()
+{
+    if (AppContext::diffViewer == 0)
+        return;
+    const QString folder = compareFolder();
+    const bool written = !folder.isEmpty() &&
+                         AtomicFile::write((folder + QStringLiteral("/f1.txt")).toStdString(),
+                                           m_left->contentField()->toPlainText().toStdString()) &&
+                         AtomicFile::write((folder + QStringLiteral("/f2.txt")).toStdString(),
+                                           m_right->contentField()->toPlainText().toStdString());
+    if (!written) {
+        Platform::dialogs().message(
+            QStringLiteral("Unable to write the files to compare in the temporary folder."));
+        return;
+    }
+    const QString program = AppContext::diffCommand.trimmed();
+    const ProcessRunner::Result result =
+        Platform::runner().run(program,
+                               {QStringLiteral("--wait"), QStringLiteral("--resume"),
+                                QStringLiteral("f1.txt"), QStringLiteral("f2.txt")},
+                               folder);
+    if (result.output.contains(QLatin1String("identical"), Qt::CaseInsensitive))
+        Platform::dialogs().message(QStringLiteral("The two macros are identical."));
+}
+
+void MainWindow::showCreateDialog(SidePane& pane)
+{
+    // The left side creates in the installed file the chooser names, the right one in the source file.
+    const FileRef target = &pane == m_left
+                               ? AppContext::macrosFolder.child(m_installedName + QStringLiteral(".plist"))
+                               : sourceFile();
+    // Each showing makes a fresh dialog, so it always starts as it opens.
+    CreateItemDialog dialog(pane, target, this);
+    m_runCreateDialog(dialog);
+}
+
+FileRef MainWindow::sourceFile() const
+{
+    return FileRef::fromShellPath(m_sourcePathField->text());
+}
+
+void MainWindow::updateCompareButton()
+{
+    if (AppContext::diffViewer == 0)
+        return;
+    const QString a = m_left->nameField()->text();
+    const QString b = m_right->nameField()->text();
+    m_compareButton->setVisible(!a.isEmpty() && !b.isEmpty() && a == b);
+}
+
+void MainWindow::onInstalledChosen()
+{
+    if (m_guard.isActive())
+        return;
+    m_installedName = m_installedChooser->currentText();
+    m_left->nameField()->setText(QString());
+    m_left->contentField()->setPlainText(QString());
+    m_left->tree()->setFile(AppContext::macrosFolder.child(m_installedName + QStringLiteral(".plist")));
+    m_left->tree()->load();
+}
+
+void MainWindow::onSourceChosen()
+{
+    if (m_guard.isActive())
+        return;
+    MacroTree* tree = m_right->tree();
+    m_sourcePathField->setText(QString());
+    m_right->nameField()->setText(QString());
+    m_right->contentField()->setPlainText(QString());
+    tree->deleteAllRows();
+    const SourceLocator::Location location = SourceLocator::locate(
+        m_sourceChooser->currentIndex(), m_installedName, m_left->tree()->file(), tree->file());
+    tree->setFile(location.file);
+    if (!location.load)
+        return;
+    m_right->setEditable(false);
+    const FileRef& file = location.file;
+    if (!file.isNull()) {
+        m_sourcePathField->setText(file.shellPath());
+        if (file.exists() && file.isWriteable() && AppContext::hasPlister)
+            m_right->setEditable(true);
+    }
+    tree->load();
+}
+
+void MainWindow::onDropped(int side, const QStringList& fragments)
+{
+    m_dropTarget = side;
+    // Rows dropped back on the side they came from are not copied.
+    if (side == m_dragSource)
+        return;
+    m_dragSource = 0;
+    SidePane& pane = side == 1 ? *m_left : *m_right;
+    for (const QString& fragment : fragments)
+        pane.appendFragment(fragment);
+}

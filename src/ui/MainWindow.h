@@ -1,0 +1,108 @@
+#pragma once
+
+#include "platform/FileRef.h"
+#include "ui/FieldGuard.h"
+
+#include <QMainWindow>
+
+#include <functional>
+
+class CreateItemDialog;
+class MenuBar;
+class SidePane;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The main window: the installed macro file on the left, a source file on the right, each a SidePane,
+// with the window's own controls around them: the installed and source choosers, the source path,
+// Revert, Compare and the instructions.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // The design size of the content area; controls are placed in it and follow its edges.
+    static const QSize contentSize;
+
+    // Builds the controls and fills the installed chooser; the rest waits for the first activation.
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // The instructions text shown at the bottom.
+    static QString instructions();
+
+    SidePane& leftPane() const { return *m_left; }
+    SidePane& rightPane() const { return *m_right; }
+    QComboBox* sourceChooser() const { return m_sourceChooser; }
+    QComboBox* installedChooser() const { return m_installedChooser; }
+    QLineEdit* sourcePathField() const { return m_sourcePathField; }
+    QPushButton* revertButton() const { return m_revertButton; }
+    QPushButton* compareButton() const { return m_compareButton; }
+    QLabel* sourceLabel() const { return m_sourceLabel; }
+    QLabel* installedLabel() const { return m_installedLabel; }
+    QLabel* instructionsLabel() const { return m_instructionsLabel; }
+    MenuBar* menus() const { return m_menus; }
+
+    // Whether the program, not the user, is changing the fields and choosers now.
+    FieldGuard& fieldGuard() { return m_guard; }
+    bool isActivated() const { return m_activated; }
+    // Base name of the installed file shown on the left.
+    const QString& installedName() const { return m_installedName; }
+    const QString& separatorText() const { return m_separatorText; }
+    // Side (1 left, 2 right) where the current drag started, 0 none; side of the last drop.
+    int dragSourceSide() const { return m_dragSource; }
+    int dropTargetSide() const { return m_dropTarget; }
+    // The file the source path field names, or none.
+    FileRef sourceFile() const;
+
+    // Shows the Create dialog modally; tests replace it to answer the dialog themselves.
+    void setCreateDialogRunner(std::function<void(CreateItemDialog&)> run)
+    {
+        m_runCreateDialog = std::move(run);
+    }
+
+    // First activation: fills the right chooser, refreshes the backup and loads both trees.
+    void onFirstActivation();
+    // Revert: restores the installed file from its backup.
+    void onRevertClicked();
+    // Compare: shows the two contents in the diff viewer.
+    void onCompareClicked();
+
+protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void fillInstalledChooser();
+    // Points the left tree at the installed file and refreshes its backup.
+    void refreshBackup();
+    void updateCompareButton();
+    void onInstalledChosen();
+    void onSourceChosen();
+    void onDropped(int side, const QStringList& fragments);
+    void showCreateDialog(SidePane& pane);
+    // A private folder for the comparison files, made on first use.
+    QString compareFolder();
+
+    FieldGuard m_guard;
+    SidePane* m_left;
+    SidePane* m_right;
+    QComboBox* m_sourceChooser;
+    QLabel* m_sourceLabel;
+    QLabel* m_instructionsLabel;
+    QPushButton* m_revertButton;
+    QLineEdit* m_sourcePathField;
+    QPushButton* m_compareButton;
+    QComboBox* m_installedChooser;
+    QLabel* m_installedLabel;
+    MenuBar* m_menus;
+
+    bool m_activated = false;
+    QString m_separatorText;
+    QString m_installedName;
+    int m_dragSource = 0;
+    int m_dropTarget = 0;
+    QString m_compareFolder;
+    std::function<void(CreateItemDialog&)> m_runCreateDialog;
+};

@@ -1,0 +1,226 @@
+#include "ui/SidePane.h"
+
+#include "app/AppContext.h"
+#include "app/MacroFileTypes.h"
+#include "browser/MacroTree.h"
+#include "editing/EditOperations.h"
+#include "model/MacroItem.h"
+#include "model/PlistSaver.h"
+#include "platform/Dialogs.h"
+#include "platform/Platform.h"
+#include "platform/SpecialFolders.h"
+#include "ui/Controls.h"
+#include "ui/FieldGuard.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace
+{
+
+constexpr int L = AnchorLayout::Left;
+constexpr int T = AnchorLayout::Top;
+constexpr int B = AnchorLayout::Bottom;
+
+void showErrors(const EditResult& result)
+{
+    for (const QString& error : result.errors)
+        Platform::dialogs().message(error);
+}
+
+} // namespace
+
+SidePane::SidePane(const Setup& setup, AnchorLayout* layout, FieldGuard& guard, QObject* parent)
+    : QObject(parent), m_setup(setup), m_guard(guard)
+{
+    setObjectName(setup.name + QStringLiteral("Pane"));
+    const Geometry& g = setup.geometry;
+    const auto name = [&setup](const char* part) { return setup.name + QString::fromLatin1(part); };
+    m_tree = Controls::make<MacroTree>(layout, name("Tree"), g.tree, L | T | B);
+    m_nameLabel = Controls::label(layout, name("NameLabel"), QStringLiteral("Name"), g.nameLabel, L | T);
+    m_title = Controls::label(layout, name("TitleLabel"), setup.title, g.title, L | T, true);
+    m_nameField = Controls::textField(layout, name("NameField"), g.nameField, L | T);
+    m_contentLabel =
+        Controls::label(layout, name("ContentLabel"), QStringLiteral("Content"), g.contentLabel, L | T);
+    m_contentField = Controls::textArea(layout, name("ContentField"), g.contentField, L | T | B);
+    m_deleteButton =
+        Controls::button(layout, name("DeleteButton"), QStringLiteral("Delete selected"),
+                         QStringLiteral("Delete selected items from list"), g.deleteButton, L | T, false);
+    m_saveButton =
+        Controls::button(layout, name("SaveButton"), QStringLiteral("Save"),
+                         QStringLiteral("Save modified name/content to disk"), g.saveButton, L | T, false);
+    m_createButton = Controls::button(layout, name("CreateButton"), QStringLiteral("Create..."),
+                                      QStringLiteral("Create new item, submenu or separator"), g.createButton,
+                                      L | T, true);
+
+    connect(m_nameField, &QLineEdit::textChanged, this, [this] {
+        emit nameChanged();
+        onFieldEdited();
+    });
+    connect(m_contentField, &QPlainTextEdit::textChanged, this, &SidePane::onFieldEdited);
+    connect(m_deleteButton, &QPushButton::clicked, this, &SidePane::onDeleteClicked);
+    connect(m_saveButton, &QPushButton::clicked, this, &SidePane::onSaveClicked);
+    connect(m_createButton, &QPushButton::clicked, this, &SidePane::createRequested);
+    connect(m_tree, &MacroTree::selectionChanged, this, &SidePane::updateActions);
+    connect(m_tree, &MacroTree::detailShown, this, &SidePane::showItem);
+    connect(m_tree, &MacroTree::loaded, this, [this] {
+        m_editPending = false;
+        m_guard.setActive(false);
+    });
+}
+
+void SidePane::setTargetPath(const QString& shellPath)
+{
+    m_targetPath = shellPath;
+}
+
+FileRef SidePane::targetFile() const
+{
+    return m_setup.usesTargetPath ? FileRef::fromShellPath(m_targetPath) : m_tree->file();
+}
+
+void SidePane::updateActions()
+{
+    const bool selection = m_tree->selectionIndex() >= 0;
+    if (!m_setup.usesTargetPath) {
+        m_deleteButton->setVisible(AppContext::hasPlister && selection);
+        return;
+    }
+    if (m_targetPath.isEmpty()) {
+        m_deleteButton->setVisible(false);
+        return;
+    }
+    const FileRef file = targetFile();
+    const bool writeable = AppContext::hasPlister && !file.isNull() && file.exists() && file.isWriteable();
+    m_deleteButton->setVisible(writeable && selection);
+    m_createButton->setVisible(writeable);
+}
+
+void SidePane::updateSaveButton()
+{
+    if (!m_editPending)
+        return;
+    if (!m_setup.usesTargetPath) {
+        m_saveButton->setVisible(AppContext::hasPlister);
+    } else if (m_targetPath.isEmpty()) {
+        // Judged again at the next edit, once a file is named.
+        m_saveButton->setVisible(false);
+        return;
+    } else {
+        const FileRef file = targetFile();
+        m_saveButton->setVisible(AppContext::hasPlister && !file.isNull() && file.exists() &&
+                                 file.isWriteable());
+    }
+    m_editPending = false;
+}
+
+void SidePane::onFieldEdited()
+{
+    if (m_guard.isActive())
+        return;
+    m_editPending = true;
+    updateSaveButton();
+}
+
+void SidePane::setEditable(bool editable)
+{
+    m_nameField->setReadOnly(!(editable && m_setup.nameEditable));
+    m_contentField->setReadOnly(!editable);
+    m_contentLabel->setText(editable ? QStringLiteral("Content--editable") : QStringLiteral("Content"));
+}
+
+void SidePane::showItem(const MacroItem& item)
+{
+    m_guard.setActive(true);
+    m_nameField->setText(item.name);
+    m_contentField->setPlainText(QString());
+    if (!item.isFolder && !item.isSeparator())
+        m_contentField->setPlainText(item.content);
+    m_guard.setActive(false);
+    m_contentLabel->setEnabled(!item.isFolder);
+    m_contentField->setEnabled(!item.isFolder);
+}
+
+void SidePane::clearFields()
+{
+    m_contentField->setPlainText(QString());
+    m_nameField->setText(QString());
+}
+
+void SidePane::appendFragment(const QString& fragment)
+{
+    if (m_setup.asksForNewFile && m_tree->file().isNull()) {
+        Dialogs::FileRequest request;
+        request.title = QStringLiteral("Save Macros plist");
+        request.prompt = QStringLiteral("Choose save location");
+        request.suggestedName = QStringLiteral("Macros_.plist");
+        request.startFolder = Platform::folders().documents();
+        request.filter = MacroFileTypes::plistType();
+        const QString chosen = Platform::dialogs().saveFile(request);
+        if (chosen.isEmpty())
+            return;
+        const FileRef file(chosen);
+        m_tree->setFile(file);
+        emit newFileChosen(file);
+        setEditable(true);
+        // A file that does not exist yet is writeable when its folder is.
+        const bool writeable = file.exists() ? file.isWriteable() : file.parent().isWriteable();
+        if (writeable) {
+            const PlistSaver::Result result = PlistSaver::createFile(file.path(), fragment);
+            if (!result)
+                Platform::dialogs().message(result.message);
+        } else {
+            Platform::dialogs().message(QStringLiteral("You don't have permission to write to that file"));
+        }
+    } else {
+        const PlistSaver::Result result = PlistSaver::appendToFile(m_tree->file().path(), fragment);
+        if (!result) {
+            Platform::dialogs().message(result.message);
+            // Only a refused permission reloads; every other failure leaves the tree as it is.
+            if (result.status != PlistSaver::Status::NotWriteable)
+                return;
+        }
+    }
+    m_tree->load();
+}
+
+void SidePane::onDeleteClicked()
+{
+    if (m_tree->selectionIndex() < 0)
+        return;
+    const FileRef file = targetFile();
+    if (m_setup.usesTargetPath) {
+        if (file.isNull() || !file.exists())
+            return;
+        if (!file.isWriteable()) {
+            Platform::dialogs().message(QStringLiteral("Target file: ") + file.shellPath() +
+                                        QStringLiteral(" is not writeable. Bailing."));
+            return;
+        }
+    }
+    QStringList paths;
+    for (int i : m_tree->rows().selectedRows())
+        paths << m_tree->treeRow(i).path;
+    showErrors(EditOperations::deleteItems(file, paths));
+    clearFields();
+    m_deleteButton->setVisible(false);
+    m_tree->load();
+}
+
+void SidePane::onSaveClicked()
+{
+    const FileRef file = targetFile();
+    if (m_setup.usesTargetPath && (file.isNull() || !file.exists()))
+        return;
+    // Without a selected row there is no item to write to.
+    const int selected = m_tree->selectionIndex();
+    if (selected < 0)
+        return;
+    showErrors(EditOperations::saveItem(file, m_tree->treeRow(selected).path, m_contentField->toPlainText(),
+                                        m_nameField->text()));
+    clearFields();
+    m_saveButton->setVisible(false);
+    m_tree->reloadKeepingView();
+}

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "platform/FileRef.h"
+
+#include <QObject>
+#include <QRect>
+#include <QString>
+
+class AnchorLayout;
+class FieldGuard;
+class MacroItem;
+class MacroTree;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+// One side of the main window: its title, the tree of its file, the name and content fields of the
+// shown item and its Delete, Save and Create buttons. The window makes two; what differs between the
+// sides is given in Setup. The controls are placed in the window's layout, so the pane is no widget.
+class SidePane : public QObject
+{
+    Q_OBJECT
+public:
+    // Where the controls sit in the window's content area.
+    struct Geometry {
+        QRect title, tree, nameLabel, nameField, contentLabel, contentField, deleteButton, saveButton,
+            createButton;
+    };
+    struct Setup {
+        QString name;  // object name prefix of the controls: "left" or "right"
+        QString title; // the side's caption
+        Geometry geometry;
+        bool nameEditable;    // the name field can be made editable, not only the content
+        bool usesTargetPath;  // edits go to the file of setTargetPath, checked before use
+        bool asksForNewFile;  // a drop on an empty side asks where to save a new file
+        QString createTarget; // how the Create dialog names this side's file
+    };
+
+    SidePane(const Setup& setup, AnchorLayout* layout, FieldGuard& guard, QObject* parent = nullptr);
+
+    MacroTree* tree() const { return m_tree; }
+    QLabel* titleLabel() const { return m_title; }
+    QLabel* nameLabel() const { return m_nameLabel; }
+    QLineEdit* nameField() const { return m_nameField; }
+    QLabel* contentLabel() const { return m_contentLabel; }
+    QPlainTextEdit* contentField() const { return m_contentField; }
+    QPushButton* deleteButton() const { return m_deleteButton; }
+    QPushButton* saveButton() const { return m_saveButton; }
+    QPushButton* createButton() const { return m_createButton; }
+    // How the Create dialog names this side's file.
+    const QString& createTarget() const { return m_setup.createTarget; }
+
+    // The shell path of the file edits go to, when the side uses one (the right side's path field);
+    // the buttons follow at the next updateActions.
+    void setTargetPath(const QString& shellPath);
+    // The file Delete and Save change.
+    FileRef targetFile() const;
+    // True after an edit of the fields that the Save button could not be judged for yet.
+    bool editPending() const { return m_editPending; }
+
+    // Shows Delete and Create as the file and the selection allow.
+    void updateActions();
+    // Shows Save after an edit, as the file allows.
+    void updateSaveButton();
+    // Marks the fields editable (content caption, read-only flags) or not.
+    void setEditable(bool editable);
+    // Shows item in the fields as the program's doing; a folder's content field is disabled.
+    void showItem(const MacroItem& item);
+    // Empties the name and content fields.
+    void clearFields();
+    // Adds a dropped item's XML fragment to the file, asking for a new file where the side does, and
+    // reloads.
+    void appendFragment(const QString& fragment);
+
+    // Delete selected: removes every selected item from the file, then reloads.
+    void onDeleteClicked();
+    // Save: writes the fields into the selected item, then reloads keeping the view.
+    void onSaveClicked();
+
+signals:
+    // The name field changed, by the user or the program.
+    void nameChanged();
+    // Create... was clicked.
+    void createRequested();
+    // A drop made the side show a new file, chosen by the user.
+    void newFileChosen(const FileRef& file);
+
+private:
+    void onFieldEdited();
+
+    Setup m_setup;
+    FieldGuard& m_guard;
+    QString m_targetPath;
+    bool m_editPending = false;
+
+    MacroTree* m_tree;
+    QLabel* m_title;
+    QLabel* m_nameLabel;
+    QLineEdit* m_nameField;
+    QLabel* m_contentLabel;
+    QPlainTextEdit* m_contentField;
+    QPushButton* m_deleteButton;
+    QPushButton* m_saveButton;
+    QPushButton* m_createButton;
+};
