@@ -269,6 +269,7 @@ void MacroTree::startDrag(Qt::DropActions)
     drag->setMimeData(selectionMimeData());
     // Dragging out copies; the source file is never changed by it.
     drag->exec(Qt::CopyAction, Qt::CopyAction);
+    emit dragEnded();
 }
 
 bool MacroTree::acceptCopy(QDropEvent* event) const

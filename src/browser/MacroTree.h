@@ -78,6 +78,8 @@ signals:
     void selectionChanged();
     // A drag of this tree's rows starts.
     void dragStarted();
+    // That drag is over, dropped or not.
+    void dragEnded();
     // Payloads were dropped on this tree; fragments holds the XML fragment of each valid one, in order.
     void fragmentsDropped(const QStringList& fragments);
     // The folder at list index r was opened or closed.

@@ -145,6 +145,8 @@ void SidePane::showItem(const MacroItem& item)
 
 void SidePane::clearFields()
 {
+    // Emptying is the program's doing, never an edit to save.
+    const FieldGuard::Scope programChange(m_guard);
     m_contentField->setPlainText(QString());
     m_nameField->setText(QString());
 }
@@ -214,10 +216,12 @@ void SidePane::onSaveClicked()
     const FileRef file = targetFile();
     if (m_setup.usesTargetPath && (file.isNull() || !file.exists()))
         return;
-    // Without a selected row there is no item to write to.
+    // Without a selected row there is no item to write to, and nothing left for Save to do.
     const int selected = m_tree->selectionIndex();
-    if (selected < 0)
+    if (selected < 0) {
+        m_saveButton->setVisible(false);
         return;
+    }
     showErrors(EditOperations::saveItem(file, m_tree->treeRow(selected).path, m_contentField->toPlainText(),
                                         m_nameField->text()));
     clearFields();
