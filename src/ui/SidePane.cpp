@@ -65,6 +65,8 @@ SidePane::SidePane(const Setup& setup, AnchorLayout* layout, FieldGuard& guard, 
     connect(m_createButton, &QPushButton::clicked, this, &SidePane::createRequested);
     connect(m_tree, &MacroTree::selectionChanged, this, &SidePane::updateActions);
     connect(m_tree, &MacroTree::detailShown, this, &SidePane::showItem);
+    connect(m_tree, &MacroTree::problemFound, this,
+            [](const QString& message) { Platform::dialogs().message(message); });
     connect(m_tree, &MacroTree::loaded, this, [this] {
         m_editPending = false;
         m_guard.setActive(false);
