@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "browser/MacroTree.h"
+#include "model/MacroDocument.h"
 #include "platform/AtomicFile.h"
 #include "platform/Dialogs.h"
 #include "platform/Platform.h"
@@ -65,6 +66,16 @@ const SidePane::Setup rightSetup{QStringLiteral("right"),
                                  true,
                                  true,
                                  QStringLiteral("External plist")};
+
+// Why file cannot be read as a macro plist; empty when it can.
+QString macroPlistProblem(const FileRef& file)
+{
+    MacroDocument document;
+    QString error;
+    if (!document.loadFile(file.path(), &error))
+        return error;
+    return document.rootProblem();
+}
 
 } // namespace
 
@@ -240,6 +251,14 @@ void MainWindow::refreshBackup()
     if (installed.isNull() || !installed.exists())
         return;
     FileRef backup = AppContext::macrosFolder.child(m_installedName + QStringLiteral("_orig.plist"));
+    // A broken installed file never replaces the backup: that backup may be all the user has to go back to.
+    if (const QString problem = macroPlistProblem(installed); !problem.isEmpty()) {
+        Platform::dialogs().message(m_installedName + QStringLiteral(".plist cannot be read (") + problem +
+                                    (backup.exists() ? QStringLiteral("). The backup ") + m_installedName +
+                                                           QStringLiteral("_orig.plist was kept.")
+                                                     : QStringLiteral("). No backup was made.")));
+        return;
+    }
     if (backup.exists()) {
         if (!backup.remove()) {
             Platform::dialogs().message(QStringLiteral("Unable to delete old backup file ") +
