@@ -61,7 +61,23 @@ QByteArray TestSandbox::readFile(const QString& path)
     return file.readAll();
 }
 
+QString TestSandbox::fixturesFolder()
+{
+    // The suite is also run as a plain clone sees it, with the folder pointed elsewhere.
+    return qEnvironmentVariable("BRANWICK_FIXTURES_DIR", QStringLiteral(BRANWICK_FIXTURES_DIR));
+}
+
+bool TestSandbox::hasFixtures()
+{
+    return QFileInfo(fixturesFolder() + QStringLiteral("/Macros_Latex.plist")).isFile();
+}
+
 QString TestSandbox::fixture(const QString& name)
 {
-    return QStringLiteral(BRANWICK_FIXTURES_DIR "/") + name;
+    return fixturesFolder() + QLatin1Char('/') + name;
+}
+
+QString TestSandbox::sample(const QString& name)
+{
+    return QStringLiteral(BRANWICK_SOURCE_DIR "/samples/") + name;
 }
