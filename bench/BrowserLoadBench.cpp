@@ -1,11 +1,11 @@
 // Loading a macro file into a browser, beside a bare parse of the same file.
-#include "app/Module1.h"
-#include "browser/plistBrowser.h"
+#include "app/AppContext.h"
+#include "browser/MacroTree.h"
 #include "model/MacroDocument.h"
 #include "platform/Platform.h"
 #include "platform/SandboxFolders.h"
 #include "support/ScriptedDialogs.h"
-#include "ui/Window1.h"
+#include "ui/MainWindow.h"
 
 #include <QApplication>
 #include <QFile>
@@ -54,13 +54,13 @@ struct Setup {
     QTemporaryDir dir;
     SandboxFolders folders{dir.path()};
     ScriptedDialogs dialogs;
-    std::unique_ptr<Window1> window;
+    std::unique_ptr<MainWindow> window;
 
     Setup()
     {
         folders.createAll();
         Platform::install(&folders, nullptr, &dialogs);
-        window = std::make_unique<Window1>();
+        window = std::make_unique<MainWindow>();
     }
 };
 
@@ -83,13 +83,13 @@ void bareParse(benchmark::State& state, const QString& path)
 
 void browserLoad(benchmark::State& state, const QString& path)
 {
-    plistBrowser* browser = setup().window->Listbox1;
-    browser->plfile = FileRef(path);
+    MacroTree* browser = setup().window->leftTree;
+    browser->file = FileRef(path);
     for (auto _ : state)
         browser->load();
     // The item table holds the visible rows only: the top level, however deep the file goes.
     state.counters["rows"] = browser->rowCount();
-    state.counters["items"] = browser->xdict.size();
+    state.counters["items"] = browser->itemsByPath.size();
     state.counters["messages"] = setup().dialogs.messages.size();
 }
 

@@ -1,6 +1,6 @@
 #include "editing/PlisterCommands.h"
 
-#include "app/Module1.h"
+#include "app/AppContext.h"
 #include "platform/Dialogs.h"
 #include "platform/Platform.h"
 #include "platform/ProcessRunner.h"
@@ -49,10 +49,10 @@ QList<Shown> layoutOf(const QStringList& args)
 
 QString PlisterCommands::runPlister(const QStringList& args)
 {
-    const ProcessRunner::Result result = Platform::runner().run(Module1::plister, args);
+    const ProcessRunner::Result result = Platform::runner().run(AppContext::plisterPath, args);
     if (!result.started) {
         return result.output.isEmpty()
-                   ? QStringLiteral("Unable to start plister at \"%1\"").arg(Module1::plister)
+                   ? QStringLiteral("Unable to start plister at \"%1\"").arg(AppContext::plisterPath)
                    : result.output;
     }
     // A tool that crashed or failed without a word must not pass for a success.
@@ -72,7 +72,7 @@ QString PlisterCommands::toolPath(const QString& rowPath)
 QString PlisterCommands::displayForm(const QStringList& args)
 {
     const QList<Shown> layout = layoutOf(args);
-    QString text = FileRef::shellEscape(Module1::plister);
+    QString text = FileRef::shellEscape(AppContext::plisterPath);
     for (int i = 0; i < args.size(); ++i) {
         const QString& arg = args[i];
         text += QLatin1Char(' ');
@@ -94,7 +94,7 @@ QString PlisterCommands::displayForm(const QStringList& args)
     return text;
 }
 
-void PlisterCommands::removeitem(const FileRef& file, const QString& rowPath)
+void PlisterCommands::removeItem(const FileRef& file, const QString& rowPath)
 {
     const QString output = runPlister({QStringLiteral("remove"), file.path(), toolPath(rowPath)});
     if (!output.isEmpty()) {
@@ -103,8 +103,8 @@ void PlisterCommands::removeitem(const FileRef& file, const QString& rowPath)
     }
 }
 
-void PlisterCommands::changecontent(const FileRef& file, const QString& rowPath, const QString& content,
-                                    const QString& name)
+void PlisterCommands::changeItem(const FileRef& file, const QString& rowPath, const QString& content,
+                                 const QString& name)
 {
     const QString item = toolPath(rowPath);
     const QStringList contentCommand = {QStringLiteral("set"), QStringLiteral("string"), content, file.path(),

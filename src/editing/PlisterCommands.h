@@ -20,9 +20,9 @@ public:
     static QString displayForm(const QStringList& args);
 
     // Removes the item at rowPath from file; a failure is shown in a message box.
-    static void removeitem(const FileRef& file, const QString& rowPath);
+    static void removeItem(const FileRef& file, const QString& rowPath);
     // Sets the content and then the name of the item at rowPath; failures are shown in message boxes,
     // and a failed content change skips the name.
-    static void changecontent(const FileRef& file, const QString& rowPath, const QString& content,
-                              const QString& name);
+    static void changeItem(const FileRef& file, const QString& rowPath, const QString& content,
+                           const QString& name);
 };

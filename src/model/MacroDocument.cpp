@@ -15,7 +15,7 @@ bool MacroDocument::loadText(const QString& text, QString* error)
                   error);
 }
 
-pugi::xml_node MacroDocument::rootnode() const
+pugi::xml_node MacroDocument::rootNode() const
 {
     return m_doc.select_node("/plist/dict/array").node();
 }

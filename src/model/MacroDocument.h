@@ -23,7 +23,7 @@ public:
     bool loadText(const QString& text, QString* error = nullptr);
 
     // The element holding the top-level items: the first match of "/plist/dict/array", or none.
-    pugi::xml_node rootnode() const;
+    pugi::xml_node rootNode() const;
 
     pugi::xml_document& document() { return m_doc; }
     const pugi::xml_document& document() const { return m_doc; }

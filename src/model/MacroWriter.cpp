@@ -1,6 +1,6 @@
 #include "model/MacroWriter.h"
 
-#include "model/MenuItemClass.h"
+#include "model/MacroItem.h"
 
 #include <string>
 
@@ -32,7 +32,7 @@ QString arrayText(pugi::xml_node array)
 
 } // namespace
 
-QString MacroWriter::MItoString(const MenuItemClass& item)
+QString MacroWriter::payloadOf(const MacroItem& item)
 {
     QString name = item.name;
     name.remove(cr);
@@ -40,7 +40,7 @@ QString MacroWriter::MItoString(const MenuItemClass& item)
            (item.isFolder ? QStringLiteral("1") : QStringLiteral("0")) + cr + fragment(item);
 }
 
-QString MacroWriter::fragment(const MenuItemClass& item)
+QString MacroWriter::fragment(const MacroItem& item)
 {
     QString out = QStringLiteral("<dict><key>name</key><string>") + escape(item.name);
     if (item.isFolder)

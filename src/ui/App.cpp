@@ -1,9 +1,10 @@
 #include "ui/App.h"
 
-#include "app/Module1.h"
+#include "app/AppContext.h"
+#include "app/Startup.h"
 #include "platform/Platform.h"
 #include "platform/QtDialogs.h"
-#include "ui/Window1.h"
+#include "ui/MainWindow.h"
 
 App::App(int& argc, char** argv) : QApplication(argc, argv)
 {
@@ -11,18 +12,18 @@ App::App(int& argc, char** argv) : QApplication(argc, argv)
     setQuitOnLastWindowClosed(true);
 }
 
-bool App::Event_Open()
+bool App::startUp()
 {
-    return Module1::init();
+    return Startup::run();
 }
 
 int App::run()
 {
     static QtDialogs dialogs;
     Platform::install(nullptr, nullptr, &dialogs);
-    if (!Event_Open())
+    if (!startUp())
         return 1;
-    Window1 window;
+    MainWindow window;
     window.show();
     return exec();
 }

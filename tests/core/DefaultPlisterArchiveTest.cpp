@@ -1,4 +1,5 @@
-#include "app/Module1.h"
+#include "app/AppContext.h"
+#include "app/Startup.h"
 #include "editing/PlisterCommands.h"
 #include "platform/FileRef.h"
 
@@ -15,22 +16,23 @@
 TEST(DefaultPlisterArchive, FirstStartInstallsAWorkingPlister)
 {
     TestSandbox sandbox;
-    ASSERT_TRUE(Module1::plisterUrl.startsWith(QStringLiteral("file://")))
-        << Module1::plisterUrl.toStdString();
-    ASSERT_EQ(Module1::plisterDigest.size(), 64);
+    ASSERT_TRUE(AppContext::plisterUrl.startsWith(QStringLiteral("file://")))
+        << AppContext::plisterUrl.toStdString();
+    ASSERT_EQ(AppContext::plisterDigest.size(), 64);
     const QString file = sandbox.macrosFolder() + QStringLiteral("/Macros_LaTeX.plist");
     ASSERT_TRUE(QFile::copy(TestSandbox::fixture(QStringLiteral("Macros_Latex.plist")), file));
 
     sandbox.dialogs.yesNoAnswers << true;
-    ASSERT_TRUE(Module1::init());
+    ASSERT_TRUE(Startup::run());
     EXPECT_EQ(sandbox.dialogs.questions,
               QStringList{QStringLiteral("Program plister not found. Download and install?")});
     EXPECT_TRUE(sandbox.dialogs.messages.isEmpty()) << sandbox.dialogs.messages.join('|').toStdString();
-    ASSERT_TRUE(Module1::hasplister);
-    EXPECT_EQ(Module1::plister, sandbox.folders().applicationData() + QStringLiteral("/Branwick/plister"));
+    ASSERT_TRUE(AppContext::hasPlister);
+    EXPECT_EQ(AppContext::plisterPath,
+              sandbox.folders().applicationData() + QStringLiteral("/Branwick/plister"));
 
-    PlisterCommands::changecontent(FileRef(file), QStringLiteral("0"), QStringLiteral("$x$ & \"y\""),
-                                   QStringLiteral("Renamed"));
+    PlisterCommands::changeItem(FileRef(file), QStringLiteral("0"), QStringLiteral("$x$ & \"y\""),
+                                QStringLiteral("Renamed"));
     EXPECT_TRUE(sandbox.dialogs.messages.isEmpty()) << sandbox.dialogs.messages.join('|').toStdString();
     const auto root = PlistReference::read(file);
     ASSERT_TRUE(root);

@@ -1,6 +1,6 @@
 #include "browser/DragPayload.h"
+#include "model/MacroItem.h"
 #include "model/MacroWriter.h"
-#include "model/MenuItemClass.h"
 
 #include <gtest/gtest.h>
 
@@ -32,9 +32,9 @@ TEST(DragPayload, TakesTheFragmentAfterThreeHeaderLines)
 
 TEST(DragPayload, ReceivesWhatTheWriterSends)
 {
-    MenuItemClass item;
+    MacroItem item;
     item.name = QStringLiteral("Line\rbreak & more");
     item.content = QStringLiteral("a\rb");
     item.shortcut = QStringLiteral("X");
-    EXPECT_EQ(DragPayload::fragmentOf(MacroWriter::MItoString(item)), MacroWriter::fragment(item));
+    EXPECT_EQ(DragPayload::fragmentOf(MacroWriter::payloadOf(item)), MacroWriter::fragment(item));
 }

@@ -7,7 +7,7 @@ TEST(MacroDocument, RootnodeIsTheFirstArrayOfTheRootDict)
 {
     struct Case {
         const char* xml;
-        const char* firstItemName; // nullptr: no rootnode
+        const char* firstItemName; // nullptr: no rootNode
     };
     const Case cases[] = {
         {"<plist><dict><key>name</key><string>ROOT</string><key>submenu</key><array>"
@@ -26,7 +26,7 @@ TEST(MacroDocument, RootnodeIsTheFirstArrayOfTheRootDict)
         SCOPED_TRACE(c.xml);
         MacroDocument doc;
         ASSERT_TRUE(doc.loadText(QString::fromUtf8(c.xml)));
-        const pugi::xml_node root = doc.rootnode();
+        const pugi::xml_node root = doc.rootNode();
         ASSERT_EQ(bool(root), c.firstItemName != nullptr);
         if (c.firstItemName) {
             EXPECT_STREQ(root.first_child().child("string").child_value(), c.firstItemName);
@@ -44,12 +44,12 @@ TEST(MacroDocument, ReportsTheParsersMessageAndKeepsNothing)
     MacroDocument doc;
     QString error;
     ASSERT_TRUE(doc.loadFile(good, &error));
-    ASSERT_TRUE(doc.rootnode());
+    ASSERT_TRUE(doc.rootNode());
 
     EXPECT_FALSE(doc.loadFile(bad, &error));
     EXPECT_TRUE(error.startsWith(QStringLiteral("Start-end tags mismatch at offset ")))
         << error.toStdString();
-    EXPECT_FALSE(doc.rootnode());
+    EXPECT_FALSE(doc.rootNode());
     EXPECT_FALSE(doc.document().first_child());
 
     EXPECT_FALSE(doc.loadFile(sandbox.root() + QStringLiteral("/missing.plist"), &error));
@@ -73,5 +73,5 @@ TEST(MacroDocument, SkipsTheDoctype)
                                     "<string>&e;</string></dict></array></dict></plist>\n"),
                      &error))
         << error.toStdString();
-    EXPECT_STREQ(doc.rootnode().first_child().child("string").child_value(), "&e;");
+    EXPECT_STREQ(doc.rootNode().first_child().child("string").child_value(), "&e;");
 }

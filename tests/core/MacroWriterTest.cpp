@@ -1,7 +1,7 @@
 #include "model/MacroWriter.h"
 #include "browser/DragPayload.h"
 #include "model/MacroDocument.h"
-#include "model/MenuItemClass.h"
+#include "model/MacroItem.h"
 #include "model/PlistSaver.h"
 #include "support/PlistReference.h"
 #include "support/TestSandbox.h"
@@ -11,9 +11,9 @@
 namespace
 {
 
-MenuItemClass macro(const QString& name, const QString& content, const QString& shortcut = QString())
+MacroItem macro(const QString& name, const QString& content, const QString& shortcut = QString())
 {
-    MenuItemClass item;
+    MacroItem item;
     item.name = name;
     item.content = content;
     item.shortcut = shortcut;
@@ -23,7 +23,7 @@ MenuItemClass macro(const QString& name, const QString& content, const QString& 
 // The items of the top-level array of the plist at path.
 struct Loaded {
     MacroDocument doc;
-    std::vector<MenuItemClass> items;
+    std::vector<MacroItem> items;
 };
 
 std::unique_ptr<Loaded> load(const QString& path)
@@ -31,7 +31,7 @@ std::unique_ptr<Loaded> load(const QString& path)
     auto loaded = std::make_unique<Loaded>();
     QString error;
     EXPECT_TRUE(loaded->doc.loadFile(path, &error)) << error.toStdString();
-    for (pugi::xml_node dict : loaded->doc.rootnode().children()) {
+    for (pugi::xml_node dict : loaded->doc.rootNode().children()) {
         if (dict.type() == pugi::node_element)
             loaded->items.emplace_back(dict);
     }
@@ -44,7 +44,7 @@ TEST(MacroWriter, WritesMacroAndSeparatorPayloadsExactly)
 {
     struct Case {
         const char* label;
-        MenuItemClass item;
+        MacroItem item;
         QString payload;
     };
     const Case cases[] = {
@@ -70,7 +70,7 @@ TEST(MacroWriter, WritesMacroAndSeparatorPayloadsExactly)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        EXPECT_EQ(MacroWriter::MItoString(c.item), c.payload);
+        EXPECT_EQ(MacroWriter::payloadOf(c.item), c.payload);
     }
 }
 
@@ -90,12 +90,12 @@ TEST(MacroWriter, WritesSubmenusWithTheirArrayWhole)
                        "<array><dict><key>name</key><string>Separator</string></dict></array>"
                        "</dict>\n\t</array>\n</dict>\n"
                        "</array></dict></plist>")));
-    const pugi::xml_node first = doc.rootnode().first_child();
+    const pugi::xml_node first = doc.rootNode().first_child();
     EXPECT_EQ(
-        MacroWriter::MItoString(MenuItemClass(first)),
+        MacroWriter::payloadOf(MacroItem(first)),
         QStringLiteral("XMLplist\rEmpty\r1\r<dict><key>name</key><string>Empty</string><key>submenu</key>\n"
                        "<array/></dict>\n"));
-    EXPECT_EQ(MacroWriter::MItoString(MenuItemClass(first.next_sibling())),
+    EXPECT_EQ(MacroWriter::payloadOf(MacroItem(first.next_sibling())),
               QStringLiteral(
                   "XMLplist\rGreek & more\r1\r<dict><key>name</key><string>Greek &amp; more</string>"
                   "<key>submenu</key>\n<array><dict><key>Content</key><string>\\alpha</string>"
@@ -123,8 +123,8 @@ TEST(MacroWriter, Escapes)
 // The payload's lines end in carriage returns: one inside the name must not shift the fragment.
 TEST(MacroWriter, CarriageReturnInNameStaysOutOfTheHeaderLines)
 {
-    const MenuItemClass item = macro(QStringLiteral("Two\rLines"), QStringLiteral("c"));
-    const QString payload = MacroWriter::MItoString(item);
+    const MacroItem item = macro(QStringLiteral("Two\rLines"), QStringLiteral("c"));
+    const QString payload = MacroWriter::payloadOf(item);
     EXPECT_TRUE(payload.startsWith(QStringLiteral("XMLplist\rTwoLines\r0\r<dict>")));
     EXPECT_TRUE(MacroWriter::fragment(item).contains(QStringLiteral("<string>Two&#13;Lines</string>")));
     EXPECT_EQ(DragPayload::fragmentOf(payload), MacroWriter::fragment(item));
@@ -137,7 +137,7 @@ TEST(MacroWriter, FragmentsReadBackUnchangedFromAFile)
     const QString hard =
         QString::fromUtf8("& < > \" ' $ \\ ]]> <![CDATA[ &amp; \xc3\xa9\xe2\x89\xa5\xf0\x9f\x98\x80 "
                           "cr\r lf\n crlf\r\n tab\t  ");
-    const MenuItemClass items[] = {
+    const MacroItem items[] = {
         macro(hard, hard, QStringLiteral("A+ControlKey")),
         macro(QStringLiteral("\r"), QStringLiteral("\r\n\r")),
         macro(QStringLiteral("  "), QStringLiteral(" \t ")),
@@ -157,7 +157,7 @@ TEST(MacroWriter, FragmentsReadBackUnchangedFromAFile)
     const auto& referenceItems = reference->find(QStringLiteral("submenu"))->items;
     for (size_t i = 0; i < std::size(items); ++i) {
         SCOPED_TRACE(i);
-        const MenuItemClass& back = loaded->items[i];
+        const MacroItem& back = loaded->items[i];
         EXPECT_EQ(back.message, QString());
         EXPECT_EQ(back.name, items[i].name);
         EXPECT_EQ(back.content, items[i].content);

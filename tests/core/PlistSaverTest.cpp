@@ -1,6 +1,6 @@
 #include "model/PlistSaver.h"
 #include "model/MacroDocument.h"
-#include "model/MenuItemClass.h"
+#include "model/MacroItem.h"
 #include "support/PlistReference.h"
 #include "support/TestSandbox.h"
 
@@ -41,9 +41,9 @@ QStringList topLevelNames(const QString& path)
     QString error;
     EXPECT_TRUE(doc.loadFile(path, &error)) << error.toStdString();
     QStringList names;
-    for (pugi::xml_node dict : doc.rootnode().children()) {
+    for (pugi::xml_node dict : doc.rootNode().children()) {
         if (dict.type() == pugi::node_element)
-            names << MenuItemClass(dict).name;
+            names << MacroItem(dict).name;
     }
     return names;
 }

@@ -1,6 +1,6 @@
 #include "editing/PlisterCommands.h"
 
-#include "app/Module1.h"
+#include "app/AppContext.h"
 #include "platform/QtProcessRunner.h"
 #include "support/PlistReference.h"
 #include "support/TestSandbox.h"
@@ -18,7 +18,7 @@ using Value = PlistReference::Value;
 class PlisterCommandsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { Module1::plister = QStringLiteral(BRANWICK_PLISTER_TOOL); }
+    void SetUp() override { AppContext::plisterPath = QStringLiteral(BRANWICK_PLISTER_TOOL); }
 
     QString copyFixture(const QString& name)
     {
@@ -67,7 +67,7 @@ protected:
     {
         return static_cast<int>(
             std::count_if(sandbox.runner.calls.begin(), sandbox.runner.calls.end(),
-                          [](const auto& call) { return call.program == Module1::plister; }));
+                          [](const auto& call) { return call.program == AppContext::plisterPath; }));
     }
 
     TestSandbox sandbox;
@@ -89,7 +89,7 @@ TEST(PlisterToolPathTest, ReplacesEveryCommaAndPrefixesTheTopArray)
 TEST(PlisterDisplayFormTest, QuotesKeysAndValuesEscapesFilesAndLeavesTheRestBare)
 {
     TestSandbox sandbox;
-    Module1::plister = QStringLiteral("/Users/me/Library/Application Support/Branwick/plister");
+    AppContext::plisterPath = QStringLiteral("/Users/me/Library/Application Support/Branwick/plister");
     const QString tool = QStringLiteral("/Users/me/Library/Application\\ Support/Branwick/plister ");
     const QString file = QStringLiteral("/Users/me/My Macros/Macros_Latex (copy).plist");
     const QString shown = QStringLiteral("/Users/me/My\\ Macros/Macros_Latex\\ \\(copy\\).plist");
@@ -126,20 +126,20 @@ TEST_F(PlisterCommandsTest, RunPlisterGivesEmptyTextOnSuccessAndTheToolsLineOnFa
 
 TEST_F(PlisterCommandsTest, RunPlisterReportsEveryWayTheToolCanFailSilently)
 {
-    Module1::plister = sandbox.root() + QStringLiteral("/no such folder/plister");
+    AppContext::plisterPath = sandbox.root() + QStringLiteral("/no such folder/plister");
     EXPECT_FALSE(PlisterCommands::runPlister({"remove", "/x.plist", "/submenu/0"}).isEmpty());
 
-    Module1::plister.clear();
+    AppContext::plisterPath.clear();
     EXPECT_FALSE(PlisterCommands::runPlister({"remove", "/x.plist", "/submenu/0"}).isEmpty());
 
-    Module1::plister = QStringLiteral("/opt/tools/plister");
-    sandbox.runner.script(Module1::plister, -1); // crashed
+    AppContext::plisterPath = QStringLiteral("/opt/tools/plister");
+    sandbox.runner.script(AppContext::plisterPath, -1); // crashed
     EXPECT_FALSE(PlisterCommands::runPlister({"remove", "/x.plist", "/submenu/0"}).isEmpty());
-    sandbox.runner.script(Module1::plister, 3); // failed without a word
+    sandbox.runner.script(AppContext::plisterPath, 3); // failed without a word
     EXPECT_FALSE(PlisterCommands::runPlister({"remove", "/x.plist", "/submenu/0"}).isEmpty());
-    sandbox.runner.script(Module1::plister, 0, "warning: odd file\n");
+    sandbox.runner.script(AppContext::plisterPath, 0, "warning: odd file\n");
     EXPECT_EQ(PlisterCommands::runPlister({"remove", "/x.plist", "/submenu/0"}), "warning: odd file\n");
-    sandbox.runner.script(Module1::plister, 0);
+    sandbox.runner.script(AppContext::plisterPath, 0);
     EXPECT_EQ(PlisterCommands::runPlister({"remove", "/x.plist", "/submenu/0"}), QString());
     EXPECT_EQ(sandbox.runner.calls.last().args, (QStringList{"remove", "/x.plist", "/submenu/0"}));
 }
@@ -150,7 +150,7 @@ TEST_F(PlisterCommandsTest, RemoveitemRemovesTheRowsItem)
     Value expected = tree(file);
     submenuItems(expected, {22}).removeAt(4);
 
-    PlisterCommands::removeitem(FileRef(file), "22,4");
+    PlisterCommands::removeItem(FileRef(file), "22,4");
 
     EXPECT_TRUE(tree(file) == expected);
     EXPECT_TRUE(sandbox.dialogs.messages.isEmpty()) << sandbox.dialogs.messages.join('\n').toStdString();
@@ -161,7 +161,7 @@ TEST_F(PlisterCommandsTest, RemoveitemFailureShowsTheRowPathAndTheToolsOutput)
     const QString file = copyFixture("Macros_Latex.plist");
     const QByteArray before = TestSandbox::readFile(file);
 
-    PlisterCommands::removeitem(FileRef(file), "3,0,2"); // item 3 is a macro: it has no submenu
+    PlisterCommands::removeItem(FileRef(file), "3,0,2"); // item 3 is a macro: it has no submenu
 
     ASSERT_EQ(sandbox.dialogs.messages.size(), 1);
     EXPECT_TRUE(
@@ -176,7 +176,7 @@ TEST_F(PlisterCommandsTest, ChangecontentStoresContentAndNameExactlyAsTyped)
     const QString content = QStringLiteral("$\\sum_{i=1}^n$ \"x\" `y` \\\\\n\tnext ≤ line\r\n");
     const QString name = QStringLiteral("Sum \"n\" $");
 
-    PlisterCommands::changecontent(FileRef(file), "26,1", content, name);
+    PlisterCommands::changeItem(FileRef(file), "26,1", content, name);
 
     const Value changed = item(tree(file), {26, 1});
     EXPECT_EQ(text(changed, "content"), content);
@@ -188,7 +188,7 @@ TEST_F(PlisterCommandsTest, ChangecontentOnASubmenuWithoutContentKeyRenamesIt)
 {
     const QString file = copyFixture("Macros_Context.plist");
 
-    PlisterCommands::changecontent(FileRef(file), "4", "", "Colours");
+    PlisterCommands::changeItem(FileRef(file), "4", "", "Colours");
 
     const Value changed = item(tree(file), {4});
     EXPECT_EQ(text(changed, "name"), QStringLiteral("Colours"));
@@ -201,7 +201,7 @@ TEST_F(PlisterCommandsTest, FailedContentCommandSkipsTheName)
     const QString file = copyFixture("Macros_Latex.plist");
     const QByteArray before = TestSandbox::readFile(file);
 
-    PlisterCommands::changecontent(FileRef(file), "40", "new content", "new name");
+    PlisterCommands::changeItem(FileRef(file), "40", "new content", "new name");
 
     ASSERT_EQ(sandbox.dialogs.messages.size(), 1);
     EXPECT_TRUE(sandbox.dialogs.messages[0].startsWith(
@@ -213,10 +213,10 @@ TEST_F(PlisterCommandsTest, FailedContentCommandSkipsTheName)
 
 TEST_F(PlisterCommandsTest, MessagesQuoteTheRowPathAndTheWholeOutput)
 {
-    sandbox.runner.script(Module1::plister, 1, "first line\nsecond line\n");
+    sandbox.runner.script(AppContext::plisterPath, 1, "first line\nsecond line\n");
 
-    PlisterCommands::changecontent(FileRef("/m.plist"), "12,3", "c", "n");
-    PlisterCommands::removeitem(FileRef("/m.plist"), "12,3");
+    PlisterCommands::changeItem(FileRef("/m.plist"), "12,3", "c", "n");
+    PlisterCommands::removeItem(FileRef("/m.plist"), "12,3");
 
     EXPECT_EQ(
         sandbox.dialogs.messages,
@@ -233,7 +233,7 @@ TEST_F(PlisterCommandsTest, FailedNameCommandKeepsTheNewContent)
     const QString file = copyFixture("Macros_Latex.plist");
     const QString oldName = text(item(tree(file), {6, 2}), "name");
     // The real tool sets the content; the name command is refused.
-    sandbox.runner.script(Module1::plister, [](const ScriptedProcessRunner::Call& call) {
+    sandbox.runner.script(AppContext::plisterPath, [](const ScriptedProcessRunner::Call& call) {
         if (call.args.last().endsWith("/name")) {
             ProcessRunner::Result refused;
             refused.started = true;
@@ -245,7 +245,7 @@ TEST_F(PlisterCommandsTest, FailedNameCommandKeepsTheNewContent)
         return real.run(call.program, call.args);
     });
 
-    PlisterCommands::changecontent(FileRef(file), "6,2", "kept content", "lost name");
+    PlisterCommands::changeItem(FileRef(file), "6,2", "kept content", "lost name");
 
     EXPECT_EQ(sandbox.dialogs.messages,
               QStringList{"Error trying to change name of 6,2\nPlister returned name refused\n"});

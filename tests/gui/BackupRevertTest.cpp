@@ -1,8 +1,8 @@
 #include "LockedFile.h"
 #include "WindowHarness.h"
 
-#include "browser/plistBrowser.h"
-#include "ui/Window1.h"
+#include "browser/MacroTree.h"
+#include "ui/MainWindow.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -38,7 +38,7 @@ TEST(Backup, StartUpMakesTheBackupACopyOfTheInstalledFile)
         W h(W::Options{true, false, true, false});
         if (hadBackup)
             TestSandbox::writeFile(backupPath(h), stale.toUtf8());
-        h.window->Event_Activate();
+        h.window->onFirstActivation();
         EXPECT_EQ(TestSandbox::readFile(backupPath(h)), TestSandbox::readFile(installedPath(h)));
         EXPECT_TRUE(h.sandbox.dialogs.messages.isEmpty());
     }
@@ -51,17 +51,17 @@ TEST(Backup, AnUndeletableBackupIsReportedAndStartUpGoesOn)
     LockedFile lock(h.macrosFolder());
     if (!lock.locked())
         GTEST_SKIP() << lock.reason().toStdString();
-    Window1& w = *h.window;
-    w.Event_Activate();
+    MainWindow& w = *h.window;
+    w.onFirstActivation();
     EXPECT_EQ(
         h.sandbox.dialogs.messages,
         QStringList{QStringLiteral("Unable to delete old backup file Macros_latex_orig.plist\nError code: ") +
                     QString::number(lock.deniedCode())});
     EXPECT_EQ(TestSandbox::readFile(backupPath(h)), stale.toUtf8());
     EXPECT_TRUE(w.activated);
-    EXPECT_FALSE(w.ignore);
-    EXPECT_GT(w.Listbox1->rowCount(), 0);
-    EXPECT_EQ(w.Listbox2->rowCount(), 2);
+    EXPECT_FALSE(w.fillingFields);
+    EXPECT_GT(w.leftTree->rowCount(), 0);
+    EXPECT_EQ(w.rightTree->rowCount(), 2);
 }
 
 TEST(Revert, RestoresTheStartStateAsOftenAsAsked)
@@ -78,23 +78,23 @@ TEST(Revert, RestoresTheStartStateAsOftenAsAsked)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
         W h;
-        Window1& w = *h.window;
+        MainWindow& w = *h.window;
         const QByteArray start = TestSandbox::readFile(installedPath(h));
-        const int rows = w.Listbox1->rowCount();
-        w.Listbox2->click(0, 2);
-        const QString rightName = w.TextField2->text();
+        const int rows = w.leftTree->rowCount();
+        w.rightTree->showDetails(0, 2);
+        const QString rightName = w.rightNameField->text();
         for (int round = 1; round <= 2; ++round) {
             SCOPED_TRACE(round);
             c.change(installedPath(h));
-            w.Listbox1->load();
-            ASSERT_NE(w.Listbox1->rowCount(), rows);
-            w.PushButton1_Action();
+            w.leftTree->load();
+            ASSERT_NE(w.leftTree->rowCount(), rows);
+            w.onRevertClicked();
             EXPECT_EQ(h.sandbox.dialogs.messages.size(), round);
             EXPECT_EQ(h.sandbox.dialogs.messages.last(), QStringLiteral("Reversion successful"));
             EXPECT_EQ(TestSandbox::readFile(installedPath(h)), start);
-            EXPECT_EQ(w.Listbox1->rowCount(), rows);
+            EXPECT_EQ(w.leftTree->rowCount(), rows);
             EXPECT_EQ(TestSandbox::readFile(backupPath(h)), start);
-            EXPECT_EQ(w.TextField2->text(), rightName);
+            EXPECT_EQ(w.rightNameField->text(), rightName);
         }
     }
 }
@@ -109,18 +109,18 @@ TEST(Revert, WithoutABackupNothingHappens)
         {"BackupRemoved", [](W& h) { QFile::remove(backupPath(h)); }},
         {"OtherLeftFile",
          [](W& h) {
-             h.window->PopupMenu2->setCurrentIndex(
-                 h.window->PopupMenu2->findText(QStringLiteral("Macros_Context")));
+             h.window->installedChooser->setCurrentIndex(
+                 h.window->installedChooser->findText(QStringLiteral("Macros_Context")));
          }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
         W h;
         c.setup(h);
-        const QString shown = h.window->Listbox1->plfile.path();
+        const QString shown = h.window->leftTree->file.path();
         const QByteArray changed = W::plist({W::macro(QStringLiteral("changed"))});
         TestSandbox::writeFile(shown, changed);
-        h.window->PushButton1_Action();
+        h.window->onRevertClicked();
         EXPECT_TRUE(h.sandbox.dialogs.messages.isEmpty());
         EXPECT_EQ(TestSandbox::readFile(shown), changed);
     }
@@ -129,16 +129,16 @@ TEST(Revert, WithoutABackupNothingHappens)
 TEST(Revert, AnInstalledFileThatCannotBeReplacedIsReportedAndKept)
 {
     W h;
-    Window1& w = *h.window;
+    MainWindow& w = *h.window;
     const QByteArray changed = W::plist({W::macro(QStringLiteral("changed"))});
     TestSandbox::writeFile(installedPath(h), changed);
-    w.Listbox1->load();
+    w.leftTree->load();
     LockedFile lock(h.macrosFolder());
     if (!lock.locked())
         GTEST_SKIP() << lock.reason().toStdString();
-    w.PushButton1_Action();
+    w.onRevertClicked();
     EXPECT_EQ(h.sandbox.dialogs.messages,
               QStringList{QStringLiteral("Unable to delete existing Macros_latex.plist")});
     EXPECT_EQ(TestSandbox::readFile(installedPath(h)), changed);
-    EXPECT_EQ(w.Listbox1->rowCount(), 1);
+    EXPECT_EQ(w.leftTree->rowCount(), 1);
 }

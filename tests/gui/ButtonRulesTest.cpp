@@ -1,8 +1,8 @@
 #include "LockedFile.h"
 #include "WindowHarness.h"
 
-#include "browser/plistBrowser.h"
-#include "ui/Window1.h"
+#include "browser/MacroTree.h"
+#include "ui/MainWindow.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -38,13 +38,13 @@ TEST(ButtonRules, CompareNeedsADiffViewerAndEqualNonEmptyNames)
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.bbedit << " '" << c.left << "' '" << c.right << "'");
         WindowHarness h(Options{true, c.bbedit, true, true});
-        Window1& w = *h.window;
-        w.TextField1->setText(QString::fromLatin1(c.left));
-        w.TextField2->setText(QString::fromLatin1(c.right));
-        EXPECT_EQ(!w.PushButton2->isHidden(), c.shown);
+        MainWindow& w = *h.window;
+        w.leftNameField->setText(QString::fromLatin1(c.left));
+        w.rightNameField->setText(QString::fromLatin1(c.right));
+        EXPECT_EQ(!w.compareButton->isHidden(), c.shown);
         // Either field's change judges again.
-        w.TextField1->setText(QStringLiteral("x"));
-        EXPECT_TRUE(w.PushButton2->isHidden());
+        w.leftNameField->setText(QStringLiteral("x"));
+        EXPECT_TRUE(w.compareButton->isHidden());
     }
 }
 
@@ -69,38 +69,38 @@ TEST(ButtonRules, RightDeleteAndCreateFollowPlisterWritePermissionAndSelection)
             if (!lock->locked())
                 GTEST_SKIP() << lock->reason().toStdString();
         }
-        Window1& w = *h.window;
-        w.Event_Activate();
-        EXPECT_EQ(!w.PushButton8->isHidden(), c.createShown);
-        EXPECT_TRUE(w.PushButton3->isHidden());
-        w.Listbox2->setSelectionIndex(0);
-        EXPECT_EQ(!w.PushButton3->isHidden(), c.deleteWhenSelected);
-        w.Listbox2->setSelectionIndex(-1);
-        EXPECT_TRUE(w.PushButton3->isHidden());
+        MainWindow& w = *h.window;
+        w.onFirstActivation();
+        EXPECT_EQ(!w.rightCreateButton->isHidden(), c.createShown);
+        EXPECT_TRUE(w.rightDeleteButton->isHidden());
+        w.rightTree->setSelectionIndex(0);
+        EXPECT_EQ(!w.rightDeleteButton->isHidden(), c.deleteWhenSelected);
+        w.rightTree->setSelectionIndex(-1);
+        EXPECT_TRUE(w.rightDeleteButton->isHidden());
 
         // An emptied source path hides Delete and leaves Create as it was.
-        w.Listbox2->setSelectionIndex(0);
-        w.StaticText10->setText(QString());
-        EXPECT_TRUE(w.PushButton3->isHidden());
-        EXPECT_EQ(!w.PushButton8->isHidden(), c.createShown);
+        w.rightTree->setSelectionIndex(0);
+        w.sourcePathField->setText(QString());
+        EXPECT_TRUE(w.rightDeleteButton->isHidden());
+        EXPECT_EQ(!w.rightCreateButton->isHidden(), c.createShown);
     }
 }
 
 TEST(ButtonRules, RightSaveIsJudgedOnlyWithASourcePath)
 {
     WindowHarness h;
-    Window1& w = *h.window;
-    const QString path = w.StaticText10->text();
-    w.StaticText10->setText(QString());
-    w.TextArea2->setPlainText(QStringLiteral("typed"));
-    EXPECT_TRUE(w.PushButton6->isHidden());
-    EXPECT_TRUE(w.source_changed);
+    MainWindow& w = *h.window;
+    const QString path = w.sourcePathField->text();
+    w.sourcePathField->setText(QString());
+    w.rightContentField->setPlainText(QStringLiteral("typed"));
+    EXPECT_TRUE(w.rightSaveButton->isHidden());
+    EXPECT_TRUE(w.sourceEdited);
 
     // The next change, with a writeable file named, shows Save and settles the flag.
-    w.StaticText10->setText(path);
-    w.TextField2->setText(QStringLiteral("typed name"));
-    EXPECT_FALSE(w.PushButton6->isHidden());
-    EXPECT_FALSE(w.source_changed);
+    w.sourcePathField->setText(path);
+    w.rightNameField->setText(QStringLiteral("typed name"));
+    EXPECT_FALSE(w.rightSaveButton->isHidden());
+    EXPECT_FALSE(w.sourceEdited);
 }
 
 TEST(ButtonRules, RightSaveStaysHiddenForAFileThatCannotBeWritten)
@@ -128,10 +128,10 @@ TEST(ButtonRules, RightSaveStaysHiddenForAFileThatCannotBeWritten)
         }
         if (c.missing)
             QFile::remove(bundleFile(h));
-        Window1& w = *h.window;
-        w.TextArea2->setPlainText(QStringLiteral("typed"));
-        EXPECT_EQ(!w.PushButton6->isHidden(), c.shown);
-        EXPECT_FALSE(w.source_changed);
+        MainWindow& w = *h.window;
+        w.rightContentField->setPlainText(QStringLiteral("typed"));
+        EXPECT_EQ(!w.rightSaveButton->isHidden(), c.shown);
+        EXPECT_FALSE(w.sourceEdited);
     }
 }
 
@@ -143,11 +143,11 @@ TEST(ButtonRules, LeftDeleteFollowsPlisterAndSelectionOnly)
         LockedFile lock(h.macrosFolder() + QStringLiteral("/Macros_LaTeX.plist"));
         if (!lock.locked())
             GTEST_SKIP() << lock.reason().toStdString();
-        Window1& w = *h.window;
-        w.Listbox1->setSelectionIndex(2);
-        EXPECT_EQ(!w.PushButton4->isHidden(), plister);
-        w.Listbox1->setSelectionIndex(-1);
-        EXPECT_TRUE(w.PushButton4->isHidden());
+        MainWindow& w = *h.window;
+        w.leftTree->setSelectionIndex(2);
+        EXPECT_EQ(!w.leftDeleteButton->isHidden(), plister);
+        w.leftTree->setSelectionIndex(-1);
+        EXPECT_TRUE(w.leftDeleteButton->isHidden());
     }
 }
 
@@ -157,19 +157,19 @@ TEST(ButtonRules, ClearingAFilledLeftFieldShowsLeftSaveWithPlister)
         for (bool clearName : {true, false}) {
             SCOPED_TRACE(::testing::Message() << "plister " << plister << " name " << clearName);
             WindowHarness h(Options{plister, false, true, true});
-            Window1& w = *h.window;
+            MainWindow& w = *h.window;
             int row = 0;
-            while (row < w.Listbox1->rowCount() &&
-                   w.Listbox1->xdict.value(w.Listbox1->rowTag(row).path).content.isEmpty())
+            while (row < w.leftTree->rowCount() &&
+                   w.leftTree->itemsByPath.value(w.leftTree->treeRow(row).path).content.isEmpty())
                 ++row;
-            w.Listbox1->click(row, 1);
-            ASSERT_FALSE(w.TextArea1->toPlainText().isEmpty());
-            EXPECT_TRUE(w.PushButton5->isHidden());
+            w.leftTree->showDetails(row, 1);
+            ASSERT_FALSE(w.leftContentField->toPlainText().isEmpty());
+            EXPECT_TRUE(w.leftSaveButton->isHidden());
             if (clearName)
-                w.TextField1->clear();
+                w.leftNameField->clear();
             else
-                w.TextArea1->clear();
-            EXPECT_EQ(!w.PushButton5->isHidden(), plister);
+                w.leftContentField->clear();
+            EXPECT_EQ(!w.leftSaveButton->isHidden(), plister);
         }
     }
 }

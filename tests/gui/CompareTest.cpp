@@ -1,7 +1,7 @@
 #include "WindowHarness.h"
 
-#include "browser/plistBrowser.h"
-#include "ui/Window1.h"
+#include "browser/MacroTree.h"
+#include "ui/MainWindow.h"
 
 #include <QFileInfo>
 #include <QPlainTextEdit>
@@ -58,15 +58,15 @@ TEST(Compare, RunsTheViewerOnTheTwoFieldsAndReportsIdenticalOutput)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.output);
         W h(W::Options{true, true, true, true});
-        Window1& w = *h.window;
+        MainWindow& w = *h.window;
         Seen seen;
         scriptDiff(h, seen, QString::fromLatin1(c.output));
-        w.Listbox1->click(0, 1);
-        w.TextArea1->setPlainText(QStringLiteral("unsaved \u00e9dit\nline two"));
-        w.TextArea2->setPlainText(QString());
+        w.leftTree->showDetails(0, 1);
+        w.leftContentField->setPlainText(QStringLiteral("unsaved \u00e9dit\nline two"));
+        w.rightContentField->setPlainText(QString());
         h.sandbox.runner.calls.clear();
 
-        w.PushButton2_Action();
+        w.onCompareClicked();
 
         ASSERT_EQ(h.sandbox.runner.calls.size(), 1);
         const Call& call = h.sandbox.runner.calls.at(0);
@@ -85,17 +85,17 @@ TEST(Compare, RunsTheViewerOnTheTwoFieldsAndReportsIdenticalOutput)
 TEST(Compare, ASecondComparisonReplacesTheFiles)
 {
     W h(W::Options{true, true, true, true});
-    Window1& w = *h.window;
+    MainWindow& w = *h.window;
     Seen seen;
     scriptDiff(h, seen, QString());
-    w.TextArea1->setPlainText(QStringLiteral("a much longer first left text"));
-    w.TextArea2->setPlainText(QStringLiteral("first right"));
-    w.PushButton2_Action();
+    w.leftContentField->setPlainText(QStringLiteral("a much longer first left text"));
+    w.rightContentField->setPlainText(QStringLiteral("first right"));
+    w.onCompareClicked();
     EXPECT_EQ(seen.f2, QByteArray("first right"));
 
-    w.TextArea1->setPlainText(QStringLiteral("short"));
-    w.TextArea2->setPlainText(QString());
-    w.PushButton2_Action();
+    w.leftContentField->setPlainText(QStringLiteral("short"));
+    w.rightContentField->setPlainText(QString());
+    w.onCompareClicked();
     EXPECT_EQ(seen.f1, QByteArray("short"));
     EXPECT_EQ(seen.f2, QByteArray());
 }
@@ -104,7 +104,7 @@ TEST(Compare, WithoutADiffViewerNothingRuns)
 {
     W h;
     h.sandbox.runner.calls.clear();
-    h.window->PushButton2_Action();
+    h.window->onCompareClicked();
     EXPECT_TRUE(h.sandbox.runner.calls.isEmpty());
     EXPECT_TRUE(h.sandbox.dialogs.messages.isEmpty());
 }

@@ -1,10 +1,10 @@
 #include "WindowHarness.h"
 
-#include "app/Module1.h"
-#include "browser/plistBrowser.h"
-#include "editing/Window2.h"
+#include "app/AppContext.h"
+#include "browser/MacroTree.h"
 #include "support/PlistReference.h"
-#include "ui/Window1.h"
+#include "ui/CreateItemDialog.h"
+#include "ui/MainWindow.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -43,8 +43,8 @@ protected:
         h.reset();
         h = std::make_unique<WindowHarness>();
         w = h->window.get();
-        QFile::remove(Module1::plister);
-        ASSERT_TRUE(QFile::copy(QStringLiteral(BRANWICK_PLISTER_TOOL), Module1::plister));
+        QFile::remove(AppContext::plisterPath);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(BRANWICK_PLISTER_TOOL), AppContext::plisterPath));
         leftPath = h->macrosFolder() + QStringLiteral("/Macros_LaTeX.plist");
         TestSandbox::writeFile(
             leftPath,
@@ -54,21 +54,21 @@ protected:
                                                                 WindowHarness::macro(QStringLiteral("y"))}),
                 WindowHarness::macro(QStringLiteral("B")),
             }));
-        w->Listbox1->load();
+        w->leftTree->load();
     }
 
     // Presses the left Create button; answer fills the dialog and presses its buttons.
-    void create(const std::function<void(Window2&)>& answer)
+    void create(const std::function<void(CreateItemDialog&)>& answer)
     {
-        w->runCreateDialog = [&](Window2& dialog) {
+        w->runCreateDialog = [&](CreateItemDialog& dialog) {
             shown = true;
             answer(dialog);
         };
-        w->PushButton7->click();
+        w->leftCreateButton->click();
     }
 
     std::unique_ptr<WindowHarness> h;
-    Window1* w = nullptr;
+    MainWindow* w = nullptr;
     QString leftPath;
     bool shown = false;
 };
@@ -77,21 +77,21 @@ protected:
 
 TEST_F(CreateDialog, OpensWithItsControls)
 {
-    Window2 dialog(w);
-    w->desc = 2;
-    dialog.Event_Open();
+    CreateItemDialog dialog(w);
+    w->createSide = 2;
+    dialog.resetFields();
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Create new..."));
     EXPECT_EQ(dialog.size(), QSize(358, 228));
-    EXPECT_TRUE(dialog.RadioButton1->isChecked());
-    EXPECT_EQ(dialog.TextField1->text(), QStringLiteral("New item"));
-    EXPECT_EQ(dialog.TextField2->text(), QStringLiteral("External plist"));
-    EXPECT_TRUE(dialog.TextField2->isReadOnly());
-    EXPECT_EQ(dialog.TextField1->geometry(), QRect(181, 8, 165, 24));
-    EXPECT_EQ(dialog.RadioButton3->geometry(), QRect(8, 72, 100, 20));
-    EXPECT_TRUE(dialog.PushButton1->isDefault());
-    w->desc = 1;
-    dialog.Event_Open();
-    EXPECT_EQ(dialog.TextField2->text(), QStringLiteral("TeXShop's Macros menu"));
+    EXPECT_TRUE(dialog.itemRadio->isChecked());
+    EXPECT_EQ(dialog.nameField->text(), QStringLiteral("New item"));
+    EXPECT_EQ(dialog.targetField->text(), QStringLiteral("External plist"));
+    EXPECT_TRUE(dialog.targetField->isReadOnly());
+    EXPECT_EQ(dialog.nameField->geometry(), QRect(181, 8, 165, 24));
+    EXPECT_EQ(dialog.separatorRadio->geometry(), QRect(8, 72, 100, 20));
+    EXPECT_TRUE(dialog.okButton->isDefault());
+    w->createSide = 1;
+    dialog.resetFields();
+    EXPECT_EQ(dialog.targetField->text(), QStringLiteral("TeXShop's Macros menu"));
 }
 
 TEST_F(CreateDialog, KindSwitchAdaptsTheName)
@@ -107,17 +107,17 @@ TEST_F(CreateDialog, KindSwitchAdaptsTheName)
         {"", 2, "submenu", true},         {"SUBMENU", 1, "New item", true}, {"Mine", 2, "Mine", true},
         {"Mine", 3, "Mine", false},       {"  ", 1, "New item", true},
     };
-    Window2 dialog(w);
+    CreateItemDialog dialog(w);
     for (const Step& s : steps) {
         SCOPED_TRACE(s.before.toStdString() + " -> " + std::to_string(s.radio));
-        dialog.TextField1->setText(s.before);
-        QRadioButton* radio = s.radio == 1   ? dialog.RadioButton1
-                              : s.radio == 2 ? dialog.RadioButton2
-                                             : dialog.RadioButton3;
+        dialog.nameField->setText(s.before);
+        QRadioButton* radio = s.radio == 1   ? dialog.itemRadio
+                              : s.radio == 2 ? dialog.submenuRadio
+                                             : dialog.separatorRadio;
         radio->click();
-        EXPECT_EQ(dialog.TextField1->text(), s.after);
-        EXPECT_EQ(dialog.TextField1->isEnabled(), s.enabled);
-        EXPECT_EQ(dialog.Label1->isEnabled(), s.enabled);
+        EXPECT_EQ(dialog.nameField->text(), s.after);
+        EXPECT_EQ(dialog.nameField->isEnabled(), s.enabled);
+        EXPECT_EQ(dialog.nameLabel->isEnabled(), s.enabled);
     }
 }
 
@@ -142,17 +142,17 @@ TEST_F(CreateDialog, CreatesEachKindAfterTheSelectionOrAtTheEnd)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         SetUp();
-        w->Listbox1->setSelectionIndex(c.selectedRow);
-        create([&](Window2& dialog) {
-            (c.radio == 1   ? dialog.RadioButton1
-             : c.radio == 2 ? dialog.RadioButton2
-                            : dialog.RadioButton3)
+        w->leftTree->setSelectionIndex(c.selectedRow);
+        create([&](CreateItemDialog& dialog) {
+            (c.radio == 1   ? dialog.itemRadio
+             : c.radio == 2 ? dialog.submenuRadio
+                            : dialog.separatorRadio)
                 ->click();
-            dialog.TextField1->setText(c.name);
-            dialog.PushButton1->click();
+            dialog.nameField->setText(c.name);
+            dialog.okButton->click();
             EXPECT_EQ(dialog.result(), QDialog::Accepted);
         });
-        EXPECT_EQ(w->desc, 1);
+        EXPECT_EQ(w->createSide, 1);
         EXPECT_TRUE(h->sandbox.dialogs.messages.isEmpty())
             << h->sandbox.dialogs.messages.join('|').toStdString();
         const auto root = PlistReference::read(leftPath);
@@ -162,56 +162,56 @@ TEST_F(CreateDialog, CreatesEachKindAfterTheSelectionOrAtTheEnd)
         EXPECT_EQ(made.find(QStringLiteral("submenu")) != nullptr, c.submenu);
         if (c.radio == 1)
             EXPECT_EQ(made.find(QStringLiteral("content"))->text, QString());
-        EXPECT_EQ(w->Listbox1->selectionIndex(), c.selectedRow);
+        EXPECT_EQ(w->leftTree->selectionIndex(), c.selectedRow);
         if (c.selectedRow == 1)
-            EXPECT_FALSE(w->Listbox1->rowTag(1).isExpanded);
+            EXPECT_FALSE(w->leftTree->treeRow(1).isOpen);
     }
 }
 
 TEST_F(CreateDialog, InsideAnOpenSubmenuTheViewComesBack)
 {
-    w->Listbox1->setRowExpanded(1, true);
-    w->Listbox1->setSelectionIndex(2); // x, row path 1,0
-    create([](Window2& dialog) {
-        dialog.TextField1->setText(QStringLiteral("Between"));
-        dialog.PushButton1->click();
+    w->leftTree->setRowExpanded(1, true);
+    w->leftTree->setSelectionIndex(2); // x, row path 1,0
+    create([](CreateItemDialog& dialog) {
+        dialog.nameField->setText(QStringLiteral("Between"));
+        dialog.okButton->click();
     });
     const auto root = PlistReference::read(leftPath);
     ASSERT_TRUE(root);
     const Value* menu = arrayAt(*root, {1});
     ASSERT_EQ(menu->items.size(), 3);
     EXPECT_EQ(menu->items.at(1).find(QStringLiteral("name"))->text, QStringLiteral("Between"));
-    EXPECT_TRUE(w->Listbox1->rowTag(1).isExpanded);
-    EXPECT_EQ(w->Listbox1->rowText(3), QStringLiteral("Between"));
-    EXPECT_EQ(w->Listbox1->selectionIndex(), 2);
-    EXPECT_EQ(w->TextField1->text(), QStringLiteral("x"));
+    EXPECT_TRUE(w->leftTree->treeRow(1).isOpen);
+    EXPECT_EQ(w->leftTree->rowText(3), QStringLiteral("Between"));
+    EXPECT_EQ(w->leftTree->selectionIndex(), 2);
+    EXPECT_EQ(w->leftNameField->text(), QStringLiteral("x"));
 }
 
 TEST_F(CreateDialog, AnEmptyNameOrAFailedCommandKeepsTheDialogOpen)
 {
     const QByteArray before = TestSandbox::readFile(leftPath);
-    create([&](Window2& dialog) {
-        dialog.TextField1->setText(QStringLiteral("   "));
-        dialog.PushButton1->click();
+    create([&](CreateItemDialog& dialog) {
+        dialog.nameField->setText(QStringLiteral("   "));
+        dialog.okButton->click();
         EXPECT_NE(dialog.result(), QDialog::Accepted);
         EXPECT_EQ(h->sandbox.dialogs.messages,
                   QStringList{QStringLiteral("You must name the item/submenu.")});
         EXPECT_EQ(TestSandbox::readFile(leftPath), before);
 
         h->sandbox.dialogs.messages.clear();
-        h->sandbox.runner.script(Module1::plister, 0, QStringLiteral("plister: refused"));
-        dialog.TextField1->setText(QStringLiteral("Foo"));
-        dialog.PushButton1->click();
+        h->sandbox.runner.script(AppContext::plisterPath, 0, QStringLiteral("plister: refused"));
+        dialog.nameField->setText(QStringLiteral("Foo"));
+        dialog.okButton->click();
         EXPECT_NE(dialog.result(), QDialog::Accepted);
         ASSERT_EQ(h->sandbox.dialogs.messages.size(), 1);
         const QString message = h->sandbox.dialogs.messages.first();
         EXPECT_TRUE(message.startsWith(QStringLiteral("Error executing: ") +
-                                       FileRef(Module1::plister).shellPath() +
+                                       FileRef(AppContext::plisterPath).shellPath() +
                                        QStringLiteral(" insert \"\" dict ")))
             << message.toStdString();
         EXPECT_TRUE(message.endsWith(QStringLiteral(" /submenu\nplister: refused"))) << message.toStdString();
 
-        dialog.PushButton2->click();
+        dialog.cancelButton->click();
         EXPECT_EQ(dialog.result(), QDialog::Rejected);
     });
     EXPECT_TRUE(shown);

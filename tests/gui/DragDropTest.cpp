@@ -1,10 +1,10 @@
 #include "WindowHarness.h"
 
-#include "app/Module1.h"
-#include "browser/plistBrowser.h"
+#include "app/AppContext.h"
+#include "browser/MacroTree.h"
 #include "model/PlistSaver.h"
 #include "support/PlistReference.h"
-#include "ui/Window1.h"
+#include "ui/MainWindow.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -101,13 +101,13 @@ protected:
     {
         TestSandbox::writeFile(leftPath, left);
         TestSandbox::writeFile(rightPath, right);
-        w->Listbox1->plfile = FileRef(leftPath);
-        w->Listbox1->load();
-        w->Listbox2->plfile = FileRef(rightPath);
-        w->Listbox2->load();
+        w->leftTree->file = FileRef(leftPath);
+        w->leftTree->load();
+        w->rightTree->file = FileRef(rightPath);
+        w->rightTree->load();
     }
 
-    static void select(plistBrowser* browser, const QList<int>& rows)
+    static void select(MacroTree* browser, const QList<int>& rows)
     {
         browser->clearSelection();
         QTreeWidgetItemIterator it(browser);
@@ -116,14 +116,14 @@ protected:
     }
 
     // Drags the selected rows of from and drops them on to through its drop event, as Qt delivers it.
-    void dragAndDrop(plistBrowser* from, plistBrowser* to)
+    void dragAndDrop(MacroTree* from, MacroTree* to)
     {
-        std::unique_ptr<QMimeData> data(from->Event_DragRow());
+        std::unique_ptr<QMimeData> data(from->selectionMimeData());
         drop(to, data.get());
     }
 
     // Enter, then drop: Qt hands a drop only to the widget that accepted the drag's entry.
-    static void drop(plistBrowser* to, const QMimeData* data)
+    static void drop(MacroTree* to, const QMimeData* data)
     {
         QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(to->viewport(), &enter);
@@ -141,7 +141,7 @@ protected:
     }
 
     std::unique_ptr<WindowHarness> h;
-    Window1* w = nullptr;
+    MainWindow* w = nullptr;
     QString leftPath, rightPath;
 };
 
@@ -165,8 +165,8 @@ const QByteArray smallRight = WindowHarness::plist({
 TEST_F(DragDrop, RowsArriveAtTheEndOfTheTopLevelInDragOrder)
 {
     showFiles(smallLeft, smallRight);
-    select(w->Listbox2, {0, 3, 4});
-    dragAndDrop(w->Listbox2, w->Listbox1);
+    select(w->rightTree, {0, 3, 4});
+    dragAndDrop(w->rightTree, w->leftTree);
 
     const QList<Item> right = topLevel(rightPath);
     const QList<Item> left = topLevel(leftPath);
@@ -174,11 +174,11 @@ TEST_F(DragDrop, RowsArriveAtTheEndOfTheTopLevelInDragOrder)
     EXPECT_EQ(left.at(1), right.at(0));
     EXPECT_EQ(left.at(2), right.at(3)); // the whole nested submenu, empty one included
     EXPECT_EQ(left.at(3), right.at(4));
-    EXPECT_EQ(w->Listbox1->rowCount(), 4);
-    EXPECT_EQ(w->Listbox1->rowText(3), QStringLiteral("C"));
-    EXPECT_EQ(w->dragsource, 0);
-    EXPECT_EQ(w->droptarget, 1);
-    EXPECT_EQ(Module1::rootcnt[0], 3);
+    EXPECT_EQ(w->leftTree->rowCount(), 4);
+    EXPECT_EQ(w->leftTree->rowText(3), QStringLiteral("C"));
+    EXPECT_EQ(w->dragSourceSide, 0);
+    EXPECT_EQ(w->dropTargetSide, 1);
+    EXPECT_EQ(AppContext::lastTopIndex[0], 3);
     EXPECT_TRUE(h->sandbox.dialogs.messages.isEmpty()) << h->sandbox.dialogs.messages.join('|').toStdString();
     // Copying never changes the source file.
     EXPECT_EQ(TestSandbox::readFile(rightPath), smallRight);
@@ -187,10 +187,10 @@ TEST_F(DragDrop, RowsArriveAtTheEndOfTheTopLevelInDragOrder)
 TEST_F(DragDrop, DragCarriesOnePayloadPerSelectedRowAndPlainText)
 {
     showFiles(smallLeft, smallRight);
-    select(w->Listbox2, {2, 3});
-    std::unique_ptr<QMimeData> data(w->Listbox2->Event_DragRow());
-    EXPECT_EQ(w->dragsource, 2);
-    ASSERT_TRUE(data->hasFormat(plistBrowser::payloadMimeType));
+    select(w->rightTree, {2, 3});
+    std::unique_ptr<QMimeData> data(w->rightTree->selectionMimeData());
+    EXPECT_EQ(w->dragSourceSide, 2);
+    ASSERT_TRUE(data->hasFormat(MacroTree::payloadMimeType));
     ASSERT_TRUE(data->hasText());
     const QString text = data->text();
     EXPECT_TRUE(text.startsWith(QStringLiteral("XMLplist") + cr + QStringLiteral("Separator") + cr +
@@ -205,23 +205,23 @@ TEST_F(DragDrop, DragCarriesOnePayloadPerSelectedRowAndPlainText)
 TEST_F(DragDrop, SeparatorArrivesAsASeparator)
 {
     showFiles(smallLeft, smallRight);
-    select(w->Listbox2, {2});
-    dragAndDrop(w->Listbox2, w->Listbox1);
+    select(w->rightTree, {2});
+    dragAndDrop(w->rightTree, w->leftTree);
     const QList<Item> left = topLevel(leftPath);
     ASSERT_EQ(left.size(), 2);
     EXPECT_EQ(left.at(1).name, QStringLiteral("Separator"));
-    EXPECT_EQ(w->Listbox1->rowText(1), w->separator);
+    EXPECT_EQ(w->leftTree->rowText(1), w->separatorText);
 }
 
 TEST_F(DragDrop, DropOnItsOwnBrowserChangesNothing)
 {
     showFiles(smallLeft, smallRight);
-    select(w->Listbox1, {0});
-    std::unique_ptr<QMimeData> data(w->Listbox1->Event_DragRow());
-    w->Listbox1->Event_DropObject(data.get());
+    select(w->leftTree, {0});
+    std::unique_ptr<QMimeData> data(w->leftTree->selectionMimeData());
+    w->leftTree->dropPayloads(data.get());
     EXPECT_EQ(TestSandbox::readFile(leftPath), smallLeft);
-    EXPECT_EQ(w->dragsource, 1);
-    EXPECT_EQ(w->droptarget, 1);
+    EXPECT_EQ(w->dragSourceSide, 1);
+    EXPECT_EQ(w->dropTargetSide, 1);
 }
 
 TEST_F(DragDrop, PlainTextFromOutsideIsSavedOnlyInThePayloadsForm)
@@ -236,10 +236,10 @@ TEST_F(DragDrop, PlainTextFromOutsideIsSavedOnlyInThePayloadsForm)
     };
     for (const QString& text : refused) {
         SCOPED_TRACE(text.toStdString());
-        drop(w->Listbox1, plainText(text).get());
+        drop(w->leftTree, plainText(text).get());
         EXPECT_EQ(TestSandbox::readFile(leftPath), smallLeft);
     }
-    drop(w->Listbox1, plainText(QStringLiteral("xmlplist") + cr + QStringLiteral("n") + cr +
+    drop(w->leftTree, plainText(QStringLiteral("xmlplist") + cr + QStringLiteral("n") + cr +
                                 QStringLiteral("0") + cr + fragment)
                           .get());
     const QList<Item> left = topLevel(leftPath);
@@ -260,7 +260,7 @@ TEST_F(DragDrop, AMalformedFragmentIsRefusedAndTheFileKept)
     for (const QString& fragment : texts) {
         SCOPED_TRACE(fragment.toStdString());
         h->sandbox.dialogs.messages.clear();
-        drop(w->Listbox1, plainText(QStringLiteral("XMLplist") + cr + QStringLiteral("n") + cr +
+        drop(w->leftTree, plainText(QStringLiteral("XMLplist") + cr + QStringLiteral("n") + cr +
                                     QStringLiteral("0") + cr + fragment)
                               .get());
         EXPECT_EQ(TestSandbox::readFile(leftPath), smallLeft);
@@ -287,14 +287,14 @@ TEST_F(DragDrop, InsertionPointMustLieInTheLast100Characters)
         SCOPED_TRACE(c.label);
         showFiles(c.text, smallRight);
         h->sandbox.dialogs.messages.clear();
-        select(w->Listbox2, {1});
-        dragAndDrop(w->Listbox2, w->Listbox1);
+        select(w->rightTree, {1});
+        dragAndDrop(w->rightTree, w->leftTree);
         if (c.accepted) {
             const QList<Item> left = topLevel(leftPath);
             ASSERT_FALSE(left.isEmpty());
             EXPECT_EQ(left.last().name, QStringLiteral("B"));
             EXPECT_TRUE(h->sandbox.dialogs.messages.isEmpty());
-            EXPECT_EQ(w->Listbox1->rowText(w->Listbox1->rowCount() - 1), QStringLiteral("B"));
+            EXPECT_EQ(w->leftTree->rowText(w->leftTree->rowCount() - 1), QStringLiteral("B"));
         } else {
             EXPECT_EQ(TestSandbox::readFile(leftPath), c.text);
             EXPECT_EQ(h->sandbox.dialogs.messages,
@@ -307,8 +307,8 @@ TEST_F(DragDrop, InsertionPointMustLieInTheLast100Characters)
 TEST_F(DragDrop, AppendedTextIsTheFragmentAndALineFeedBeforeTheArraysEnd)
 {
     showFiles(smallLeft, smallRight);
-    select(w->Listbox2, {1, 3});
-    dragAndDrop(w->Listbox2, w->Listbox1);
+    select(w->rightTree, {1, 3});
+    dragAndDrop(w->rightTree, w->leftTree);
     const QByteArray text = TestSandbox::readFile(leftPath);
     const QByteArray macroB =
         "<dict><key>name</key><string>B</string><key>content</key><string>b</string>\n</dict>\n";
@@ -322,13 +322,13 @@ TEST_F(DragDrop, AppendedTextIsTheFragmentAndALineFeedBeforeTheArraysEnd)
 TEST_F(DragDrop, FirstDropOnAnEmptySourceCreatesTheFileThroughTheSaveDialog)
 {
     showFiles(smallLeft, smallRight);
-    w->PopupMenu1->setCurrentIndex(3); // "Empty plist"
-    ASSERT_TRUE(w->Listbox2->plfile.isNull());
-    EXPECT_TRUE(w->StaticText10->text().isEmpty());
-    select(w->Listbox1, {0});
+    w->sourceChooser->setCurrentIndex(3); // "Empty plist"
+    ASSERT_TRUE(w->rightTree->file.isNull());
+    EXPECT_TRUE(w->sourcePathField->text().isEmpty());
+    select(w->leftTree, {0});
 
     h->sandbox.dialogs.saveAnswers << QString();
-    dragAndDrop(w->Listbox1, w->Listbox2);
+    dragAndDrop(w->leftTree, w->rightTree);
     ASSERT_EQ(h->sandbox.dialogs.saveRequests.size(), 1);
     const auto& request = h->sandbox.dialogs.saveRequests.first();
     EXPECT_EQ(request.title, QStringLiteral("Save Macros plist"));
@@ -336,12 +336,12 @@ TEST_F(DragDrop, FirstDropOnAnEmptySourceCreatesTheFileThroughTheSaveDialog)
     EXPECT_EQ(request.suggestedName, QStringLiteral("Macros_.plist"));
     EXPECT_EQ(request.startFolder, h->sandbox.folders().documents());
     EXPECT_EQ(request.filter.extension, QStringLiteral("plist"));
-    EXPECT_TRUE(w->Listbox2->plfile.isNull());
-    EXPECT_EQ(w->Listbox2->rowCount(), 0);
+    EXPECT_TRUE(w->rightTree->file.isNull());
+    EXPECT_EQ(w->rightTree->rowCount(), 0);
 
     const QString created = h->path(QStringLiteral("Documents/My new macros.plist"));
     h->sandbox.dialogs.saveAnswers << created;
-    dragAndDrop(w->Listbox1, w->Listbox2);
+    dragAndDrop(w->leftTree, w->rightTree);
     const QByteArray expected =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<!DOCTYPE plist PUBLIC \"-//Apple Computer//DTD PLIST 1.0//EN\" "
@@ -350,14 +350,14 @@ TEST_F(DragDrop, FirstDropOnAnEmptySourceCreatesTheFileThroughTheSaveDialog)
         "<dict><key>name</key><string>Mine</string><key>content</key><string>m</string>\n</dict>\n"
         "</array></dict></plist>\n";
     EXPECT_EQ(TestSandbox::readFile(created), expected);
-    EXPECT_EQ(w->StaticText10->text(), FileRef(created).shellPath());
-    EXPECT_EQ(w->StaticText6->text(), QStringLiteral("Content--editable"));
-    EXPECT_FALSE(w->TextArea2->isReadOnly());
-    EXPECT_FALSE(w->TextField2->isReadOnly());
-    EXPECT_EQ(w->Listbox2->rowCount(), 1);
+    EXPECT_EQ(w->sourcePathField->text(), FileRef(created).shellPath());
+    EXPECT_EQ(w->rightContentLabel->text(), QStringLiteral("Content--editable"));
+    EXPECT_FALSE(w->rightContentField->isReadOnly());
+    EXPECT_FALSE(w->rightNameField->isReadOnly());
+    EXPECT_EQ(w->rightTree->rowCount(), 1);
 
     // Later drops append to the file just made.
-    dragAndDrop(w->Listbox1, w->Listbox2);
+    dragAndDrop(w->leftTree, w->rightTree);
     EXPECT_EQ(h->sandbox.dialogs.saveRequests.size(), 2);
     EXPECT_EQ(topLevel(created).size(), 2);
 }
@@ -366,8 +366,8 @@ TEST_F(DragDrop, AFileThatVanishedIsReportedAndNothingIsWritten)
 {
     showFiles(smallLeft, smallRight);
     QFile::remove(leftPath);
-    select(w->Listbox2, {0});
-    dragAndDrop(w->Listbox2, w->Listbox1);
+    select(w->rightTree, {0});
+    dragAndDrop(w->rightTree, w->leftTree);
     EXPECT_FALSE(QFile::exists(leftPath));
     ASSERT_EQ(h->sandbox.dialogs.messages.size(), 1);
     EXPECT_TRUE(h->sandbox.dialogs.messages.first().contains(QStringLiteral("Nothing was saved")));
@@ -384,8 +384,8 @@ TEST_F(DragDrop, SpecialCharactersArriveUnchanged)
         {WindowHarness::macro(escaped(name), escaped(content), QStringLiteral("T+ControlKey")),
          WindowHarness::submenu(escaped(name), {WindowHarness::macro(escaped(name), escaped(content))})});
     showFiles(smallLeft, right);
-    select(w->Listbox2, {0, 1});
-    dragAndDrop(w->Listbox2, w->Listbox1);
+    select(w->rightTree, {0, 1});
+    dragAndDrop(w->rightTree, w->leftTree);
 
     const QList<Item> left = topLevel(leftPath);
     ASSERT_EQ(left.size(), 3) << describe(left);
@@ -397,24 +397,24 @@ TEST_F(DragDrop, SpecialCharactersArriveUnchanged)
     EXPECT_EQ(left.at(2).children.at(0).name, name);
     EXPECT_EQ(left.at(2).children.at(0).content, content);
     // Branwick's own reader agrees.
-    EXPECT_EQ(w->Listbox1->xdict.value(QStringLiteral("1")).name, name);
-    EXPECT_EQ(w->Listbox1->xdict.value(QStringLiteral("1")).content, content);
+    EXPECT_EQ(w->leftTree->itemsByPath.value(QStringLiteral("1")).name, name);
+    EXPECT_EQ(w->leftTree->itemsByPath.value(QStringLiteral("1")).content, content);
 }
 
 // Every top-level item of TeXShop's LaTeX macros, one drag at a time, into a new empty file.
 TEST_F(DragDrop, TeXShopsLatexMacrosCopyWholeIntoANewFile)
 {
     const QString source = TestSandbox::fixture(QStringLiteral("Macros_Latex.plist"));
-    w->Listbox1->plfile = FileRef(source);
-    w->Listbox1->load();
-    w->PopupMenu1->setCurrentIndex(3);
+    w->leftTree->file = FileRef(source);
+    w->leftTree->load();
+    w->sourceChooser->setCurrentIndex(3);
     const QString created = h->path(QStringLiteral("Documents/Copy.plist"));
     h->sandbox.dialogs.saveAnswers << created;
-    const int n = w->Listbox1->rowCount();
+    const int n = w->leftTree->rowCount();
     ASSERT_EQ(n, 33);
     for (int i = 0; i < n; ++i) {
-        w->Listbox1->setSelectionIndex(i);
-        dragAndDrop(w->Listbox1, w->Listbox2);
+        w->leftTree->setSelectionIndex(i);
+        dragAndDrop(w->leftTree, w->rightTree);
     }
     EXPECT_TRUE(h->sandbox.dialogs.messages.isEmpty()) << h->sandbox.dialogs.messages.join('|').toStdString();
     const QList<Item> original = topLevel(source);
@@ -426,10 +426,10 @@ TEST_F(DragDrop, TeXShopsLatexMacrosCopyWholeIntoANewFile)
     EXPECT_EQ(counts.separators, 8);
 
     // Read back by Branwick's own reader, row for row the same as the source.
-    ASSERT_EQ(w->Listbox2->rowCount(), n);
+    ASSERT_EQ(w->rightTree->rowCount(), n);
     for (int i = 0; i < n; ++i) {
         const QString key = QString::number(i);
-        const MenuItemClass a = w->Listbox1->xdict.value(key), b = w->Listbox2->xdict.value(key);
+        const MacroItem a = w->leftTree->itemsByPath.value(key), b = w->rightTree->itemsByPath.value(key);
         EXPECT_EQ(a.name, b.name);
         EXPECT_EQ(a.isFolder, b.isFolder);
         EXPECT_EQ(a.isFolder ? QString() : a.content, b.content);

@@ -1,8 +1,8 @@
 #include "WindowHarness.h"
 
-#include "browser/plistBrowser.h"
-#include "ui/MenuBar1.h"
-#include "ui/Window1.h"
+#include "browser/MacroTree.h"
+#include "ui/MainWindow.h"
+#include "ui/MenuBar.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,13 +20,13 @@ namespace
 
 using W = WindowHarness;
 
-QMenu* menuNamed(MenuBar1& bar, const char* name)
+QMenu* menuNamed(MenuBar& bar, const char* name)
 {
     return bar.findChild<QMenu*>(QString::fromLatin1(name));
 }
 
 // Gives field the keyboard focus in the active main window, as a click on it would.
-void focus(Window1& w, QWidget* field)
+void focus(MainWindow& w, QWidget* field)
 {
     QApplication::setActiveWindow(&w);
     field->setFocus(Qt::MouseFocusReason);
@@ -38,7 +38,7 @@ void focus(Window1& w, QWidget* field)
 TEST(Menus, ItemsNamesCaptionsAndShortcutsInOrder)
 {
     W h;
-    MenuBar1& bar = *h.window->menuBar1;
+    MenuBar& bar = *h.window->menus;
     EXPECT_EQ(h.window->menuBar(), &bar);
     QMenu* file = menuNamed(bar, "FileMenu");
     QMenu* edit = menuNamed(bar, "EditMenu");
@@ -87,10 +87,10 @@ TEST(Menus, ItemsNamesCaptionsAndShortcutsInOrder)
 TEST(Menus, ReadOnlyFieldCopiesButIsNeverChanged)
 {
     W h;
-    Window1& w = *h.window;
-    MenuBar1& bar = *w.menuBar1;
-    w.Listbox2->click(0, 2);
-    QPlainTextEdit* area = w.TextArea2;
+    MainWindow& w = *h.window;
+    MenuBar& bar = *w.menus;
+    w.rightTree->showDetails(0, 2);
+    QPlainTextEdit* area = w.rightContentField;
     ASSERT_TRUE(area->isReadOnly());
     const QString text = area->toPlainText();
     ASSERT_FALSE(text.isEmpty());
@@ -118,11 +118,11 @@ TEST(Menus, ReadOnlyFieldCopiesButIsNeverChanged)
 TEST(Menus, EditableFieldTakesPasteCutDeleteSelectAllAndUndo)
 {
     W h;
-    Window1& w = *h.window;
-    MenuBar1& bar = *w.menuBar1;
-    QPlainTextEdit* area = w.TextArea1;
+    MainWindow& w = *h.window;
+    MenuBar& bar = *w.menus;
+    QPlainTextEdit* area = w.leftContentField;
     ASSERT_FALSE(area->isReadOnly());
-    w.Listbox1->click(0, 1);
+    w.leftTree->showDetails(0, 1);
     area->setPlainText(QStringLiteral("abc"));
     focus(w, area);
     area->moveCursor(QTextCursor::End);
@@ -132,7 +132,7 @@ TEST(Menus, EditableFieldTakesPasteCutDeleteSelectAllAndUndo)
     ASSERT_TRUE(bar.EditPaste->isEnabled());
     bar.EditPaste->trigger();
     EXPECT_EQ(area->toPlainText(), QStringLiteral("abcXYZ"));
-    EXPECT_FALSE(w.PushButton5->isHidden());
+    EXPECT_FALSE(w.leftSaveButton->isHidden());
 
     bar.EditSelectAll->trigger();
     EXPECT_EQ(area->textCursor().selectedText(), QStringLiteral("abcXYZ"));

@@ -1,7 +1,7 @@
 #include "WindowHarness.h"
 
-#include "browser/plistBrowser.h"
-#include "ui/Window1.h"
+#include "browser/MacroTree.h"
+#include "ui/MainWindow.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -27,7 +27,7 @@ protected:
                                W::plist({W::macro(QStringLiteral("Other"), QStringLiteral("o")),
                                          W::submenu(QStringLiteral("Folder"), {}),
                                          W::macro(QStringLiteral("Same"), QStringLiteral("right body"))}));
-        h.window->Listbox2->load();
+        h.window->rightTree->load();
     }
 
     static QMap<QString, QByteArray> leftFile()
@@ -43,12 +43,13 @@ protected:
 
     void setAllEnabled(bool enabled)
     {
-        for (QWidget* widget : {static_cast<QWidget*>(w().StaticText4), static_cast<QWidget*>(w().TextArea1),
-                                static_cast<QWidget*>(w().StaticText6), static_cast<QWidget*>(w().TextArea2)})
+        for (QWidget* widget :
+             {static_cast<QWidget*>(w().leftContentLabel), static_cast<QWidget*>(w().leftContentField),
+              static_cast<QWidget*>(w().rightContentLabel), static_cast<QWidget*>(w().rightContentField)})
             widget->setEnabled(enabled);
     }
 
-    Window1& w() { return *h.window; }
+    MainWindow& w() { return *h.window; }
 
     WindowHarness h;
 };
@@ -71,13 +72,15 @@ TEST_F(Selection, ClickShowsTheItemAndEnablesOnlyItsSidesContent)
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "side " << c.side << " row " << c.row);
         setAllEnabled(!c.enabled);
-        plistBrowser* b = c.side == 1 ? w().Listbox1 : w().Listbox2;
-        b->click(c.row, c.side);
-        QLineEdit* name = c.side == 1 ? w().TextField1 : w().TextField2;
-        QPlainTextEdit* content = c.side == 1 ? w().TextArea1 : w().TextArea2;
-        QLabel* label = c.side == 1 ? w().StaticText4 : w().StaticText6;
-        QWidget* otherContent = c.side == 1 ? static_cast<QWidget*>(w().TextArea2) : w().TextArea1;
-        QWidget* otherLabel = c.side == 1 ? static_cast<QWidget*>(w().StaticText6) : w().StaticText4;
+        MacroTree* b = c.side == 1 ? w().leftTree : w().rightTree;
+        b->showDetails(c.row, c.side);
+        QLineEdit* name = c.side == 1 ? w().leftNameField : w().rightNameField;
+        QPlainTextEdit* content = c.side == 1 ? w().leftContentField : w().rightContentField;
+        QLabel* label = c.side == 1 ? w().leftContentLabel : w().rightContentLabel;
+        QWidget* otherContent =
+            c.side == 1 ? static_cast<QWidget*>(w().rightContentField) : w().leftContentField;
+        QWidget* otherLabel =
+            c.side == 1 ? static_cast<QWidget*>(w().rightContentLabel) : w().leftContentLabel;
         EXPECT_EQ(name->text(), QString::fromLatin1(c.name));
         EXPECT_EQ(content->toPlainText(), QString::fromLatin1(c.content));
         EXPECT_EQ(content->isEnabled(), c.enabled);
@@ -85,56 +88,56 @@ TEST_F(Selection, ClickShowsTheItemAndEnablesOnlyItsSidesContent)
         EXPECT_EQ(otherContent->isEnabled(), !c.enabled);
         EXPECT_EQ(otherLabel->isEnabled(), !c.enabled);
         // Filling the fields is the program's doing, not an edit.
-        EXPECT_FALSE(w().ignore);
-        EXPECT_FALSE(w().source_changed);
-        EXPECT_TRUE(w().PushButton5->isHidden());
-        EXPECT_TRUE(w().PushButton6->isHidden());
+        EXPECT_FALSE(w().fillingFields);
+        EXPECT_FALSE(w().sourceEdited);
+        EXPECT_TRUE(w().leftSaveButton->isHidden());
+        EXPECT_TRUE(w().rightSaveButton->isHidden());
     }
 }
 
 TEST_F(Selection, ClickOutsideTheRowsChangesNothing)
 {
-    w().Listbox1->click(1, 1);
-    w().Listbox2->click(0, 2);
-    for (int r : {-1, w().Listbox1->rowCount(), w().Listbox1->rowCount() + 5}) {
+    w().leftTree->showDetails(1, 1);
+    w().rightTree->showDetails(0, 2);
+    for (int r : {-1, w().leftTree->rowCount(), w().leftTree->rowCount() + 5}) {
         SCOPED_TRACE(r);
-        w().Listbox1->click(r, 1);
-        w().Listbox2->click(r == -1 ? -1 : w().Listbox2->rowCount(), 2);
-        EXPECT_EQ(w().TextField1->text(), QStringLiteral("Menu"));
-        EXPECT_FALSE(w().TextArea1->isEnabled());
-        EXPECT_FALSE(w().StaticText4->isEnabled());
-        EXPECT_EQ(w().TextField2->text(), QStringLiteral("Other"));
-        EXPECT_EQ(w().TextArea2->toPlainText(), QStringLiteral("o"));
-        EXPECT_TRUE(w().TextArea2->isEnabled());
+        w().leftTree->showDetails(r, 1);
+        w().rightTree->showDetails(r == -1 ? -1 : w().rightTree->rowCount(), 2);
+        EXPECT_EQ(w().leftNameField->text(), QStringLiteral("Menu"));
+        EXPECT_FALSE(w().leftContentField->isEnabled());
+        EXPECT_FALSE(w().leftContentLabel->isEnabled());
+        EXPECT_EQ(w().rightNameField->text(), QStringLiteral("Other"));
+        EXPECT_EQ(w().rightContentField->toPlainText(), QStringLiteral("o"));
+        EXPECT_TRUE(w().rightContentField->isEnabled());
     }
 }
 
 TEST_F(Selection, EqualNamesShowCompareAtOnce)
 {
-    w().Listbox1->click(0, 1);
-    EXPECT_TRUE(w().PushButton2->isHidden());
-    w().Listbox2->click(2, 2);
-    EXPECT_FALSE(w().PushButton2->isHidden());
-    w().Listbox2->click(0, 2);
-    EXPECT_TRUE(w().PushButton2->isHidden());
+    w().leftTree->showDetails(0, 1);
+    EXPECT_TRUE(w().compareButton->isHidden());
+    w().rightTree->showDetails(2, 2);
+    EXPECT_FALSE(w().compareButton->isHidden());
+    w().rightTree->showDetails(0, 2);
+    EXPECT_TRUE(w().compareButton->isHidden());
 }
 
 TEST_F(Selection, MousePressOnARowShowsItAndSelectsIt)
 {
-    plistBrowser& b = *w().Listbox1;
+    MacroTree& b = *w().leftTree;
     const QPoint at = b.visualItemRect(b.topLevelItem(1)).center();
     QTest::mouseClick(b.viewport(), Qt::LeftButton, {}, at);
-    EXPECT_EQ(w().TextField1->text(), QStringLiteral("Menu"));
-    EXPECT_FALSE(w().TextArea1->isEnabled());
+    EXPECT_EQ(w().leftNameField->text(), QStringLiteral("Menu"));
+    EXPECT_FALSE(w().leftContentField->isEnabled());
     EXPECT_TRUE(b.isRowSelected(1));
     EXPECT_EQ(b.selectionIndex(), 1);
-    EXPECT_FALSE(w().PushButton4->isHidden());
+    EXPECT_FALSE(w().leftDeleteButton->isHidden());
 
-    plistBrowser& right = *w().Listbox2;
+    MacroTree& right = *w().rightTree;
     QTest::mouseClick(right.viewport(), Qt::LeftButton, {},
                       right.visualItemRect(right.topLevelItem(2)).center());
-    EXPECT_EQ(w().TextField2->text(), QStringLiteral("Same"));
-    EXPECT_EQ(w().TextArea2->toPlainText(), QStringLiteral("right body"));
-    EXPECT_FALSE(w().TextArea1->isEnabled());
+    EXPECT_EQ(w().rightNameField->text(), QStringLiteral("Same"));
+    EXPECT_EQ(w().rightContentField->toPlainText(), QStringLiteral("right body"));
+    EXPECT_FALSE(w().leftContentField->isEnabled());
     EXPECT_TRUE(right.isRowSelected(2));
 }

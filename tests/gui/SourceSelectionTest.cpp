@@ -1,10 +1,10 @@
 #include "LockedFile.h"
 #include "WindowHarness.h"
 
-#include "app/FileTypes1.h"
-#include "browser/plistBrowser.h"
+#include "app/MacroFileTypes.h"
+#include "browser/MacroTree.h"
 #include "support/PlistReference.h"
-#include "ui/Window1.h"
+#include "ui/MainWindow.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -42,36 +42,36 @@ protected:
     // Picks a row of the right chooser as the user does, starting from no row so that its handler runs.
     void choose(int row)
     {
-        w().PopupMenu1->setCurrentIndex(-1);
+        w().sourceChooser->setCurrentIndex(-1);
         h.sandbox.dialogs.messages.clear();
-        w().PopupMenu1->setCurrentIndex(row);
+        w().sourceChooser->setCurrentIndex(row);
     }
 
     // Fills the right fields as a click would, so that emptying them can be seen.
     void fillRightFields()
     {
-        w().ignore = true;
-        w().TextField2->setText(QStringLiteral("shown"));
-        w().TextArea2->setPlainText(QStringLiteral("shown"));
-        w().ignore = false;
+        w().fillingFields = true;
+        w().rightNameField->setText(QStringLiteral("shown"));
+        w().rightContentField->setPlainText(QStringLiteral("shown"));
+        w().fillingFields = false;
     }
 
     QStringList rightRows()
     {
         QStringList rows;
-        for (int i = 0; i < w().Listbox2->rowCount(); ++i)
-            rows << w().Listbox2->rowText(i);
+        for (int i = 0; i < w().rightTree->rowCount(); ++i)
+            rows << w().rightTree->rowText(i);
         return rows;
     }
 
     void expectRightEmptyWithoutFile()
     {
-        EXPECT_EQ(w().Listbox2->rowCount(), 0);
-        EXPECT_TRUE(w().Listbox2->xdict.isEmpty());
-        EXPECT_TRUE(w().StaticText10->text().isEmpty());
-        EXPECT_TRUE(w().TextField2->text().isEmpty());
-        EXPECT_TRUE(w().TextArea2->toPlainText().isEmpty());
-        EXPECT_TRUE(w().PushButton3->isHidden());
+        EXPECT_EQ(w().rightTree->rowCount(), 0);
+        EXPECT_TRUE(w().rightTree->itemsByPath.isEmpty());
+        EXPECT_TRUE(w().sourcePathField->text().isEmpty());
+        EXPECT_TRUE(w().rightNameField->text().isEmpty());
+        EXPECT_TRUE(w().rightContentField->toPlainText().isEmpty());
+        EXPECT_TRUE(w().rightDeleteButton->isHidden());
     }
 
     QString library(const QString& relative) const
@@ -79,7 +79,7 @@ protected:
         return h.sandbox.folders().library() + QLatin1Char('/') + relative;
     }
 
-    Window1& w() { return *h.window; }
+    MainWindow& w() { return *h.window; }
 
     WindowHarness h;
 };
@@ -90,15 +90,15 @@ TEST_F(SourceSelection, BundleFollowsTheLeftFileAndStaysWhenTheLeftChanges)
 {
     const QString context = TestSandbox::writeFile(h.bundleFolder() + QStringLiteral("/Macros_context.plist"),
                                                    items(QStringLiteral("ctx"), 3));
-    w().PopupMenu2->setCurrentIndex(w().PopupMenu2->findText(QStringLiteral("Macros_Context")));
+    w().installedChooser->setCurrentIndex(w().installedChooser->findText(QStringLiteral("Macros_Context")));
     choose(Bundle);
     EXPECT_TRUE(h.sandbox.dialogs.messages.isEmpty());
     EXPECT_EQ(rightRows(), (QStringList{"ctx0", "ctx1", "ctx2"}));
-    EXPECT_EQ(w().StaticText10->text(), FileRef(context).shellPath());
+    EXPECT_EQ(w().sourcePathField->text(), FileRef(context).shellPath());
 
-    w().PopupMenu2->setCurrentIndex(w().PopupMenu2->findText(QStringLiteral("Macros_LaTeX")));
+    w().installedChooser->setCurrentIndex(w().installedChooser->findText(QStringLiteral("Macros_LaTeX")));
     EXPECT_EQ(rightRows(), (QStringList{"ctx0", "ctx1", "ctx2"}));
-    EXPECT_EQ(w().Listbox2->plfile.path(), context);
+    EXPECT_EQ(w().rightTree->file.path(), context);
 }
 
 TEST_F(SourceSelection, BundleWithoutTeXShopShowsItsMessageAndNothing)
@@ -150,18 +150,18 @@ TEST(SourceSelectionNew, FolderCases)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         WindowHarness h;
-        Window1& w = *h.window;
+        MainWindow& w = *h.window;
         const QString teXShop = h.sandbox.folders().library() + QStringLiteral("/TeXShop");
         c.setup(teXShop);
-        w.PopupMenu1->setCurrentIndex(-1);
+        w.sourceChooser->setCurrentIndex(-1);
         h.sandbox.dialogs.messages.clear();
-        w.PopupMenu1->setCurrentIndex(New);
+        w.sourceChooser->setCurrentIndex(New);
         EXPECT_EQ(h.sandbox.dialogs.messages, c.message.isEmpty() ? QStringList() : QStringList{c.message});
         const QString file = c.file ? teXShop + QString::fromLatin1(c.file) : QString();
         if (c.file || c.message.isEmpty())
-            EXPECT_EQ(w.Listbox2->plfile.path(), file);
-        EXPECT_EQ(w.StaticText10->text(), c.file ? FileRef(file).shellPath() : QString());
-        EXPECT_EQ(w.Listbox2->rowCount(), c.rows);
+            EXPECT_EQ(w.rightTree->file.path(), file);
+        EXPECT_EQ(w.sourcePathField->text(), c.file ? FileRef(file).shellPath() : QString());
+        EXPECT_EQ(w.rightTree->rowCount(), c.rows);
     }
 }
 
@@ -169,7 +169,7 @@ TEST_F(SourceSelection, OpenDialogsRefuseTheLeftFileAndCancelLeavesNothing)
 {
     const QString documents = h.sandbox.folders().documents();
     const QString macros = h.macrosFolder();
-    const QString left = w().Listbox1->plfile.path();
+    const QString left = w().leftTree->file.path();
     ASSERT_TRUE(left.endsWith(QStringLiteral("/Macros_LaTeX.plist")));
     TestSandbox::writeFile(documents + QStringLiteral("/Other.plist"), items(QStringLiteral("other"), 2));
     TestSandbox::writeFile(documents + QStringLiteral("/MACROS_LATEX.plist"),
@@ -205,31 +205,31 @@ TEST_F(SourceSelection, OpenDialogsRefuseTheLeftFileAndCancelLeavesNothing)
         EXPECT_EQ(request.title, QStringLiteral("Select a .plist file"));
         EXPECT_EQ(request.startFolder,
                   c.row == TeXShopMacros ? h.path(QStringLiteral("Library/TeXShop/Macros")) : documents);
-        EXPECT_EQ(request.filter.extension, FileTypes1::plistType().extension);
+        EXPECT_EQ(request.filter.extension, MacroFileTypes::plistType().extension);
         EXPECT_EQ(h.sandbox.dialogs.messages, c.message.isEmpty() ? QStringList() : QStringList{c.message});
         const bool loaded = !c.answer.isEmpty() && c.message.isEmpty();
         if (loaded) {
-            EXPECT_EQ(w().Listbox2->plfile.path(), c.answer);
-            EXPECT_EQ(w().StaticText10->text(), FileRef(c.answer).shellPath());
+            EXPECT_EQ(w().rightTree->file.path(), c.answer);
+            EXPECT_EQ(w().sourcePathField->text(), FileRef(c.answer).shellPath());
             if (!c.rows.isEmpty())
                 EXPECT_EQ(rightRows(), c.rows);
             else
-                EXPECT_GT(w().Listbox2->rowCount(), 0);
+                EXPECT_GT(w().rightTree->rowCount(), 0);
         } else {
-            EXPECT_TRUE(w().Listbox2->plfile.isNull());
+            EXPECT_TRUE(w().rightTree->file.isNull());
             expectRightEmptyWithoutFile();
         }
-        EXPECT_EQ(w().PopupMenu1->currentIndex(), c.row);
+        EXPECT_EQ(w().sourceChooser->currentIndex(), c.row);
     }
 }
 
 TEST_F(SourceSelection, EmptyPlistHasNoFileAndHidesRightDelete)
 {
-    w().Listbox2->setSelectionIndex(0);
-    ASSERT_FALSE(w().PushButton3->isHidden());
+    w().rightTree->setSelectionIndex(0);
+    ASSERT_FALSE(w().rightDeleteButton->isHidden());
     fillRightFields();
     choose(Empty);
-    EXPECT_TRUE(w().Listbox2->plfile.isNull());
+    EXPECT_TRUE(w().rightTree->file.isNull());
     expectRightEmptyWithoutFile();
     EXPECT_TRUE(h.sandbox.dialogs.messages.isEmpty());
 }
@@ -244,7 +244,7 @@ TEST(SourceSelectionEditing, RightFieldsAreEditableForAWriteableFileWithPlister)
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "plister " << c.plister << " locked " << c.locked);
         WindowHarness h(W::Options{c.plister, false, true, true});
-        Window1& w = *h.window;
+        MainWindow& w = *h.window;
         const QString writeable = TestSandbox::writeFile(h.path(QStringLiteral("Documents/a.plist")),
                                                          items(QStringLiteral("a"), 1));
         const QString file = TestSandbox::writeFile(h.path(QStringLiteral("Documents/b.plist")),
@@ -257,15 +257,15 @@ TEST(SourceSelectionEditing, RightFieldsAreEditableForAWriteableFileWithPlister)
         }
         // A writeable file first, so that what the second pick sets is seen.
         h.sandbox.dialogs.openAnswers = QStringList{writeable, file};
-        w.PopupMenu1->setCurrentIndex(Other);
-        EXPECT_EQ(w.TextArea2->isReadOnly(), !c.plister);
-        w.PopupMenu1->setCurrentIndex(-1);
-        w.PopupMenu1->setCurrentIndex(Other);
-        EXPECT_EQ(w.StaticText6->text(),
+        w.sourceChooser->setCurrentIndex(Other);
+        EXPECT_EQ(w.rightContentField->isReadOnly(), !c.plister);
+        w.sourceChooser->setCurrentIndex(-1);
+        w.sourceChooser->setCurrentIndex(Other);
+        EXPECT_EQ(w.rightContentLabel->text(),
                   c.editable ? QStringLiteral("Content--editable") : QStringLiteral("Content"));
-        EXPECT_EQ(w.TextArea2->isReadOnly(), !c.editable);
-        EXPECT_EQ(w.TextField2->isReadOnly(), !c.editable);
-        EXPECT_EQ(w.Listbox2->rowCount(), 1);
+        EXPECT_EQ(w.rightContentField->isReadOnly(), !c.editable);
+        EXPECT_EQ(w.rightNameField->isReadOnly(), !c.editable);
+        EXPECT_EQ(w.rightTree->rowCount(), 1);
     }
 }
 
@@ -274,21 +274,21 @@ TEST_F(SourceSelection, LeftChooserShowsTheChosenFileAndTouchesNoBackup)
     const QString backup = h.macrosFolder() + QStringLiteral("/Macros_latex_orig.plist");
     const QByteArray backupBefore = TestSandbox::readFile(backup);
     ASSERT_FALSE(backupBefore.isEmpty());
-    const FileRef rightFile = w().Listbox2->plfile;
-    const int rightRowsBefore = w().Listbox2->rowCount();
-    w().Listbox1->click(0, 1);
-    ASSERT_FALSE(w().TextField1->text().isEmpty());
+    const FileRef rightFile = w().rightTree->file;
+    const int rightRowsBefore = w().rightTree->rowCount();
+    w().leftTree->showDetails(0, 1);
+    ASSERT_FALSE(w().leftNameField->text().isEmpty());
 
-    w().PopupMenu2->setCurrentIndex(w().PopupMenu2->findText(QStringLiteral("Macros_Context")));
+    w().installedChooser->setCurrentIndex(w().installedChooser->findText(QStringLiteral("Macros_Context")));
 
-    EXPECT_EQ(w().cfile, QStringLiteral("Macros_Context"));
-    EXPECT_TRUE(w().TextField1->text().isEmpty());
-    EXPECT_TRUE(w().TextArea1->toPlainText().isEmpty());
+    EXPECT_EQ(w().installedName, QStringLiteral("Macros_Context"));
+    EXPECT_TRUE(w().leftNameField->text().isEmpty());
+    EXPECT_TRUE(w().leftContentField->toPlainText().isEmpty());
     const QString context = h.macrosFolder() + QStringLiteral("/Macros_Context.plist");
-    EXPECT_EQ(w().Listbox1->plfile.path(), context);
-    EXPECT_EQ(w().Listbox1->rowCount(), PlistReference::count(*PlistReference::read(context)).topLevel);
+    EXPECT_EQ(w().leftTree->file.path(), context);
+    EXPECT_EQ(w().leftTree->rowCount(), PlistReference::count(*PlistReference::read(context)).topLevel);
     EXPECT_FALSE(QFile::exists(h.macrosFolder() + QStringLiteral("/Macros_Context_orig.plist")));
     EXPECT_EQ(TestSandbox::readFile(backup), backupBefore);
-    EXPECT_EQ(w().Listbox2->plfile, rightFile);
-    EXPECT_EQ(w().Listbox2->rowCount(), rightRowsBefore);
+    EXPECT_EQ(w().rightTree->file, rightFile);
+    EXPECT_EQ(w().rightTree->rowCount(), rightRowsBefore);
 }

@@ -1,7 +1,8 @@
 #include "WindowHarness.h"
 
-#include "app/Module1.h"
-#include "ui/Window1.h"
+#include "app/AppContext.h"
+#include "app/Startup.h"
+#include "ui/MainWindow.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,11 +39,11 @@ WindowHarness::~WindowHarness()
 
 void WindowHarness::start()
 {
-    initResult = Module1::init();
-    window = std::make_unique<Window1>();
+    initResult = Startup::run();
+    window = std::make_unique<MainWindow>();
     layoutNow();
     if (m_options.activate)
-        window->Event_Activate();
+        window->onFirstActivation();
 }
 
 void WindowHarness::layoutNow()

@@ -8,10 +8,10 @@
 
 #include <memory>
 
-class Window1;
+class MainWindow;
 
 // A sandbox home with installed macro files, a TeXShop bundle and (optionally) plister,
-// start-up run through Module1::init, and the main window made and first activated.
+// start-up run through Startup::run, and the main window made and first activated.
 class WindowHarness
 {
 public:
@@ -49,7 +49,7 @@ public:
     }
 
     TestSandbox sandbox;
-    std::unique_ptr<Window1> window;
+    std::unique_ptr<MainWindow> window;
     bool initResult = false;
 
 private:

@@ -1,9 +1,9 @@
 #include "WindowHarness.h"
 
-#include "app/Module1.h"
-#include "browser/plistBrowser.h"
+#include "app/AppContext.h"
+#include "browser/MacroTree.h"
 #include "ui/AnchorLayout.h"
-#include "ui/Window1.h"
+#include "ui/MainWindow.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -26,32 +26,32 @@ struct ControlCase {
 
 // Positions are in the 940 x 587 content area.
 const ControlCase controls[] = {
-    {"Listbox1", {6, 33, 195, 419}, nullptr, "", true},
-    {"StaticText1", {210, 33, 37, 20}, "Name", "", true},
-    {"StaticText2", {6, 1, 78, 20}, "Inst macros", "", true},
-    {"StaticText3", {480, 1, 84, 20}, "New macros", "", true},
-    {"TextField1", {210, 56, 223, 22}, "", "", true},
-    {"StaticText4", {210, 82, 118, 20}, "Content--editable", "", true},
-    {"TextArea1", {208, 106, 245, 346}, nullptr, "", true},
-    {"Listbox2", {480, 33, 203, 422}, nullptr, "", true},
-    {"StaticText5", {688, 33, 37, 20}, "Name", "", true},
-    {"TextField2", {690, 56, 223, 22}, "", "", true},
-    {"TextArea2", {688, 104, 245, 348}, nullptr, "", true},
-    {"StaticText6", {688, 81, 127, 20}, "Content", "", true},
-    {"PopupMenu1", {741, 2, 192, 20}, nullptr, "", true},
-    {"StaticText8", {689, 1, 52, 20}, "Source:", "", true},
-    {"StaticText9", {8, 488, 923, 93}, nullptr, "", true},
-    {"PushButton1", {6, 457, 61, 20}, "Revert", "Revert to last saved version", true},
-    {"StaticText10", {252, 456, 681, 25}, nullptr, "", true},
-    {"PushButton2", {72, 457, 71, 20}, "Compare", "Compare content of selected macros", false},
-    {"PushButton3", {563, 2, 120, 20}, "Delete selected", "Delete selected items from list", false},
-    {"PushButton4", {88, 2, 114, 20}, "Delete selected", "Delete selected items from list", false},
-    {"PushButton5", {373, 82, 80, 20}, "Save", "Save modified name/content to disk", false},
-    {"PushButton6", {853, 82, 80, 20}, "Save", "Save modified name/content to disk", false},
-    {"PushButton7", {373, 31, 80, 20}, "Create...", "Create new item, submenu or separator", true},
-    {"PushButton8", {853, 31, 80, 20}, "Create...", "Create new item, submenu or separator", true},
-    {"PopupMenu2", {262, 2, 192, 20}, nullptr, "", true},
-    {"StaticText81", {210, 1, 52, 20}, "Source:", "", true},
+    {"leftTree", {6, 33, 195, 419}, nullptr, "", true},
+    {"leftNameLabel", {210, 33, 37, 20}, "Name", "", true},
+    {"leftTitleLabel", {6, 1, 78, 20}, "Inst macros", "", true},
+    {"rightTitleLabel", {480, 1, 84, 20}, "New macros", "", true},
+    {"leftNameField", {210, 56, 223, 22}, "", "", true},
+    {"leftContentLabel", {210, 82, 118, 20}, "Content--editable", "", true},
+    {"leftContentField", {208, 106, 245, 346}, nullptr, "", true},
+    {"rightTree", {480, 33, 203, 422}, nullptr, "", true},
+    {"rightNameLabel", {688, 33, 37, 20}, "Name", "", true},
+    {"rightNameField", {690, 56, 223, 22}, "", "", true},
+    {"rightContentField", {688, 104, 245, 348}, nullptr, "", true},
+    {"rightContentLabel", {688, 81, 127, 20}, "Content", "", true},
+    {"sourceChooser", {741, 2, 192, 20}, nullptr, "", true},
+    {"sourceLabel", {689, 1, 52, 20}, "Source:", "", true},
+    {"instructionsLabel", {8, 488, 923, 93}, nullptr, "", true},
+    {"revertButton", {6, 457, 61, 20}, "Revert", "Revert to last saved version", true},
+    {"sourcePathField", {252, 456, 681, 25}, nullptr, "", true},
+    {"compareButton", {72, 457, 71, 20}, "Compare", "Compare content of selected macros", false},
+    {"rightDeleteButton", {563, 2, 120, 20}, "Delete selected", "Delete selected items from list", false},
+    {"leftDeleteButton", {88, 2, 114, 20}, "Delete selected", "Delete selected items from list", false},
+    {"leftSaveButton", {373, 82, 80, 20}, "Save", "Save modified name/content to disk", false},
+    {"rightSaveButton", {853, 82, 80, 20}, "Save", "Save modified name/content to disk", false},
+    {"leftCreateButton", {373, 31, 80, 20}, "Create...", "Create new item, submenu or separator", true},
+    {"rightCreateButton", {853, 31, 80, 20}, "Create...", "Create new item, submenu or separator", true},
+    {"installedChooser", {262, 2, 192, 20}, nullptr, "", true},
+    {"installedLabel", {210, 1, 52, 20}, "Source:", "", true},
 };
 
 QString textOf(QWidget* widget)
@@ -70,7 +70,7 @@ QString textOf(QWidget* widget)
 TEST(WindowLayout, EveryControlHasItsPlaceCaptionHelpAndState)
 {
     WindowHarness h(WindowHarness::Options{true, false, true, false});
-    Window1& w = *h.window;
+    MainWindow& w = *h.window;
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Branwick"));
     EXPECT_EQ(w.centralWidget()->size(), QSize(940, 587));
     EXPECT_EQ(w.minimumSize(), QSize(64, 64));
@@ -86,17 +86,17 @@ TEST(WindowLayout, EveryControlHasItsPlaceCaptionHelpAndState)
         EXPECT_EQ(widget->toolTip(), QString::fromLatin1(c.toolTip));
         EXPECT_EQ(!widget->isHidden(), c.shown);
     }
-    EXPECT_TRUE(w.StaticText2->font().bold());
-    EXPECT_TRUE(w.StaticText3->font().bold());
-    EXPECT_FALSE(w.StaticText1->font().bold());
-    EXPECT_EQ(w.StaticText10->text(), QStringLiteral("Untitled"));
-    EXPECT_TRUE(w.StaticText10->isReadOnly());
-    EXPECT_EQ(w.StaticText10->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_TRUE(w.leftTitleLabel->font().bold());
+    EXPECT_TRUE(w.rightTitleLabel->font().bold());
+    EXPECT_FALSE(w.leftNameLabel->font().bold());
+    EXPECT_EQ(w.sourcePathField->text(), QStringLiteral("Untitled"));
+    EXPECT_TRUE(w.sourcePathField->isReadOnly());
+    EXPECT_EQ(w.sourcePathField->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
 }
 
 TEST(WindowLayout, InstructionsAreThreeBulletedParagraphsSeparatedByCarriageReturns)
 {
-    const QStringList paragraphs = Window1::instructions().split(QChar(13));
+    const QStringList paragraphs = MainWindow::instructions().split(QChar(13));
     ASSERT_EQ(paragraphs.size(), 3);
     for (const QString& p : paragraphs)
         EXPECT_TRUE(p.startsWith(QStringLiteral("\u2022 "))) << p.toStdString();
@@ -112,14 +112,15 @@ TEST(WindowLayout, InstructionsAreThreeBulletedParagraphsSeparatedByCarriageRetu
 TEST(WindowLayout, ResizingKeepsEachControlsAnchoredEdges)
 {
     WindowHarness h(WindowHarness::Options{true, false, true, false});
-    Window1& w = *h.window;
+    MainWindow& w = *h.window;
     w.resize(w.width() + 100, w.height() + 60);
     h.layoutNow();
     ASSERT_EQ(w.centralWidget()->size(), QSize(1040, 647));
-    EXPECT_EQ(w.Listbox1->geometry(), QRect(6, 33, 195, 479));     // left, top, bottom: grows down
-    EXPECT_EQ(w.TextField1->geometry(), QRect(210, 56, 223, 22));  // left, top: stays
-    EXPECT_EQ(w.StaticText9->geometry(), QRect(8, 548, 1023, 93)); // left, right, bottom: moves down, widens
-    EXPECT_EQ(w.PushButton1->geometry(), QRect(6, 457, 61, 80));   // left, top, bottom: grows
+    EXPECT_EQ(w.leftTree->geometry(), QRect(6, 33, 195, 479));       // left, top, bottom: grows down
+    EXPECT_EQ(w.leftNameField->geometry(), QRect(210, 56, 223, 22)); // left, top: stays
+    EXPECT_EQ(w.instructionsLabel->geometry(),
+              QRect(8, 548, 1023, 93));                           // left, right, bottom: moves down, widens
+    EXPECT_EQ(w.revertButton->geometry(), QRect(6, 457, 61, 80)); // left, top, bottom: grows
 }
 
 TEST(WindowLayout, AnchorPlacementTable)

@@ -1,9 +1,9 @@
 #include "WindowHarness.h"
 
-#include "app/Module1.h"
-#include "browser/plistBrowser.h"
+#include "app/AppContext.h"
+#include "browser/MacroTree.h"
 #include "support/PlistReference.h"
-#include "ui/Window1.h"
+#include "ui/MainWindow.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -50,41 +50,41 @@ TEST_P(WindowStartup, StateFieldsAndBrowsersAfterFirstActivation)
 {
     const StartCase& c = GetParam();
     WindowHarness h(WindowHarness::Options{c.plister, false, c.bundle, true});
-    Window1& w = *h.window;
+    MainWindow& w = *h.window;
 
     EXPECT_TRUE(w.activated);
-    EXPECT_FALSE(w.ignore);
-    EXPECT_FALSE(w.source_changed);
-    EXPECT_EQ(w.separator, QStringLiteral("============="));
-    EXPECT_EQ(w.cfile, QStringLiteral("Macros_latex"));
+    EXPECT_FALSE(w.fillingFields);
+    EXPECT_FALSE(w.sourceEdited);
+    EXPECT_EQ(w.separatorText, QStringLiteral("============="));
+    EXPECT_EQ(w.installedName, QStringLiteral("Macros_latex"));
 
-    EXPECT_EQ(w.StaticText4->text(), QString::fromLatin1(c.label));
-    EXPECT_EQ(w.TextArea1->isReadOnly(), !c.leftContentEditable);
-    EXPECT_TRUE(w.TextField1->isReadOnly());
-    EXPECT_EQ(w.PushButton7->isHidden(), !c.plister);
+    EXPECT_EQ(w.leftContentLabel->text(), QString::fromLatin1(c.label));
+    EXPECT_EQ(w.leftContentField->isReadOnly(), !c.leftContentEditable);
+    EXPECT_TRUE(w.leftNameField->isReadOnly());
+    EXPECT_EQ(w.leftCreateButton->isHidden(), !c.plister);
     // The right side stays read-only until a source is picked.
-    EXPECT_TRUE(w.TextField2->isReadOnly());
-    EXPECT_TRUE(w.TextArea2->isReadOnly());
-    EXPECT_EQ(w.StaticText6->text(), QStringLiteral("Content"));
+    EXPECT_TRUE(w.rightNameField->isReadOnly());
+    EXPECT_TRUE(w.rightContentField->isReadOnly());
+    EXPECT_EQ(w.rightContentLabel->text(), QStringLiteral("Content"));
 
     // The source path names the bundle's file whether or not it is there, and a missing one is no error.
     const QString bundleFile = h.bundleFolder() + QStringLiteral("/Macros_latex.plist");
-    EXPECT_EQ(w.StaticText10->text(), FileRef(bundleFile).shellPath());
-    EXPECT_EQ(FileRef::fromShellPath(w.StaticText10->text()).path(), bundleFile);
-    EXPECT_EQ(w.Listbox2->rowCount(), c.rightRows);
+    EXPECT_EQ(w.sourcePathField->text(), FileRef(bundleFile).shellPath());
+    EXPECT_EQ(FileRef::fromShellPath(w.sourcePathField->text()).path(), bundleFile);
+    EXPECT_EQ(w.rightTree->rowCount(), c.rightRows);
     EXPECT_TRUE(h.sandbox.dialogs.messages.isEmpty())
         << h.sandbox.dialogs.messages.join(QLatin1Char('|')).toStdString();
 
-    EXPECT_EQ(w.Listbox1->rowCount(),
+    EXPECT_EQ(w.leftTree->rowCount(),
               topLevelCount(h.macrosFolder() + QStringLiteral("/Macros_LaTeX.plist")));
     const QStringList sources{QStringLiteral("TeXShop bundle"), QStringLiteral("'New' in TeXShop"),
                               QStringLiteral("TeXShop Macros"), QStringLiteral("Empty plist"),
                               QStringLiteral("Other plist")};
     QStringList rows;
-    for (int i = 0; i < w.PopupMenu1->count(); ++i)
-        rows << w.PopupMenu1->itemText(i);
+    for (int i = 0; i < w.sourceChooser->count(); ++i)
+        rows << w.sourceChooser->itemText(i);
     EXPECT_EQ(rows, sources);
-    EXPECT_EQ(w.PopupMenu1->currentIndex(), 0);
+    EXPECT_EQ(w.sourceChooser->currentIndex(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WindowStartup, ::testing::ValuesIn(startCases),
@@ -95,7 +95,7 @@ TEST(WindowStartupChooser, ListsInstalledFilesInOrderAndSelectsLatexWhateverItsC
     struct Case {
         QStringList files;
         int selected;
-        const char* cfile;
+        const char* installedName;
     };
     const Case cases[] = {
         {{"Macros_Alpha", "Macros_LaTeX", "Macros_Zeta"}, 1, "Macros_latex"},
@@ -114,67 +114,67 @@ TEST(WindowStartupChooser, ListsInstalledFilesInOrderAndSelectsLatexWhateverItsC
             installed.insert(c.files.at(i) + QStringLiteral(".plist"), WindowHarness::plist(items));
         }
         WindowHarness h(WindowHarness::Options(), installed);
-        Window1& w = *h.window;
+        MainWindow& w = *h.window;
         QStringList rows;
-        for (int i = 0; i < w.PopupMenu2->count(); ++i)
-            rows << w.PopupMenu2->itemText(i);
-        EXPECT_EQ(rows, Module1::macroslst);
+        for (int i = 0; i < w.installedChooser->count(); ++i)
+            rows << w.installedChooser->itemText(i);
+        EXPECT_EQ(rows, AppContext::installedFiles);
         QStringList sorted = c.files;
         std::sort(sorted.begin(), sorted.end());
         EXPECT_EQ(rows, sorted);
-        EXPECT_EQ(w.PopupMenu2->currentIndex(), c.selected);
-        EXPECT_EQ(w.cfile, QString::fromLatin1(c.cfile));
+        EXPECT_EQ(w.installedChooser->currentIndex(), c.selected);
+        EXPECT_EQ(w.installedName, QString::fromLatin1(c.installedName));
         // The left browser shows the file the chooser shows (each file has a different item count).
-        const QString shown = w.PopupMenu2->currentText();
-        EXPECT_EQ(w.Listbox1->rowCount(), c.files.indexOf(shown) + 1);
-        EXPECT_EQ(w.Listbox1->plfile.name(), shown + QStringLiteral(".plist"));
+        const QString shown = w.installedChooser->currentText();
+        EXPECT_EQ(w.leftTree->rowCount(), c.files.indexOf(shown) + 1);
+        EXPECT_EQ(w.leftTree->file.name(), shown + QStringLiteral(".plist"));
     }
 }
 
 TEST(WindowStartupActivation, LaterActivationsReloadNothing)
 {
     WindowHarness h;
-    Window1& w = *h.window;
+    MainWindow& w = *h.window;
     const QString installed = h.macrosFolder() + QStringLiteral("/Macros_LaTeX.plist");
     const QByteArray backup =
         TestSandbox::readFile(h.macrosFolder() + QStringLiteral("/Macros_latex_orig.plist"));
-    const int leftRows = w.Listbox1->rowCount();
-    const int rightRows = w.Listbox2->rowCount();
+    const int leftRows = w.leftTree->rowCount();
+    const int rightRows = w.rightTree->rowCount();
     ASSERT_GT(leftRows, 1);
 
     TestSandbox::writeFile(installed, WindowHarness::plist({WindowHarness::macro(QStringLiteral("Only"))}));
     TestSandbox::writeFile(h.bundleFolder() + QStringLiteral("/Macros_latex.plist"),
                            WindowHarness::plist({}));
-    w.Event_Activate();
+    w.onFirstActivation();
     QEvent activate(QEvent::WindowActivate);
     QCoreApplication::sendEvent(&w, &activate);
     QCoreApplication::processEvents();
 
-    EXPECT_EQ(w.PopupMenu1->count(), 5);
-    EXPECT_EQ(w.Listbox1->rowCount(), leftRows);
-    EXPECT_EQ(w.Listbox2->rowCount(), rightRows);
+    EXPECT_EQ(w.sourceChooser->count(), 5);
+    EXPECT_EQ(w.leftTree->rowCount(), leftRows);
+    EXPECT_EQ(w.rightTree->rowCount(), rightRows);
     EXPECT_EQ(TestSandbox::readFile(h.macrosFolder() + QStringLiteral("/Macros_latex_orig.plist")), backup);
 }
 
 TEST(WindowStartupActivation, BeforeActivationProgramChangesRunNoHandlerWork)
 {
     WindowHarness h(WindowHarness::Options{true, true, true, false});
-    Window1& w = *h.window;
+    MainWindow& w = *h.window;
     ASSERT_FALSE(w.activated);
-    EXPECT_TRUE(w.ignore);
-    EXPECT_EQ(w.PopupMenu1->count(), 0);
+    EXPECT_TRUE(w.fillingFields);
+    EXPECT_EQ(w.sourceChooser->count(), 0);
 
-    w.TextField1->setText(QStringLiteral("Same"));
-    w.TextArea1->setPlainText(QStringLiteral("typed"));
-    w.TextField2->setText(QStringLiteral("Other"));
-    w.TextArea2->setPlainText(QStringLiteral("typed"));
-    w.PopupMenu2->setCurrentIndex(w.PopupMenu2->findText(QStringLiteral("Macros_Context")));
+    w.leftNameField->setText(QStringLiteral("Same"));
+    w.leftContentField->setPlainText(QStringLiteral("typed"));
+    w.rightNameField->setText(QStringLiteral("Other"));
+    w.rightContentField->setPlainText(QStringLiteral("typed"));
+    w.installedChooser->setCurrentIndex(w.installedChooser->findText(QStringLiteral("Macros_Context")));
 
-    EXPECT_TRUE(w.PushButton5->isHidden());
-    EXPECT_TRUE(w.PushButton6->isHidden());
-    EXPECT_FALSE(w.source_changed);
-    EXPECT_EQ(w.cfile, QStringLiteral("Macros_latex"));
-    EXPECT_EQ(w.Listbox1->rowCount(), 0);
-    EXPECT_TRUE(w.Listbox1->plfile.isNull());
-    EXPECT_EQ(w.TextField1->text(), QStringLiteral("Same"));
+    EXPECT_TRUE(w.leftSaveButton->isHidden());
+    EXPECT_TRUE(w.rightSaveButton->isHidden());
+    EXPECT_FALSE(w.sourceEdited);
+    EXPECT_EQ(w.installedName, QStringLiteral("Macros_latex"));
+    EXPECT_EQ(w.leftTree->rowCount(), 0);
+    EXPECT_TRUE(w.leftTree->file.isNull());
+    EXPECT_EQ(w.leftNameField->text(), QStringLiteral("Same"));
 }

@@ -1,6 +1,6 @@
 #include "support/TestSandbox.h"
 
-#include "app/Module1.h"
+#include "app/AppContext.h"
 #include "platform/Platform.h"
 #include "platform/QtProcessRunner.h"
 #include "platform/SystemFolders.h"
@@ -24,7 +24,7 @@ TestSandbox::TestSandbox()
     EXPECT_TRUE(m_folders->createAll());
     runner.script(QStringLiteral("/usr/bin/pgrep"), pgrepNoMatch);
     Platform::install(m_folders.get(), &runner, &dialogs);
-    Module1::reset();
+    AppContext::reset();
 }
 
 TestSandbox::~TestSandbox()

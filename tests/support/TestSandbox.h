@@ -20,7 +20,7 @@
 
 // A fresh temporary home with the Mac folder layout, scripted dialogs and a
 // scripted process runner, installed as the platform services for one test.
-// pgrep is scripted to find no TeXShop. Module1's globals are reset.
+// pgrep is scripted to find no TeXShop. AppContext's settings are reset.
 class TestSandbox
 {
 public:

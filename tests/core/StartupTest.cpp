@@ -1,4 +1,6 @@
-#include "app/Module1.h"
+#include "app/Startup.h"
+#include "app/AppContext.h"
+#include "app/InstalledMacroFiles.h"
 
 #include "support/QtPrinters.h"
 #include "support/TestSandbox.h"
@@ -75,11 +77,11 @@ const ListingCase listingCases[] = {
      {}},
 };
 
-class GetMacroListCases : public ::testing::TestWithParam<ListingCase>
+class InstalledMacroFilesCases : public ::testing::TestWithParam<ListingCase>
 {
 };
 
-TEST_P(GetMacroListCases, ListsTheInstalledMacroFiles)
+TEST_P(InstalledMacroFilesCases, ListsTheInstalledMacroFiles)
 {
     TestSandbox sandbox;
     const ListingCase& c = GetParam();
@@ -90,52 +92,52 @@ TEST_P(GetMacroListCases, ListsTheInstalledMacroFiles)
         ASSERT_TRUE(QDir().mkpath(macros + QStringLiteral("/") + name + QStringLiteral("/inner")));
     installFakePlister(sandbox);
 
-    EXPECT_TRUE(Module1::init());
+    EXPECT_TRUE(Startup::run());
 
-    EXPECT_EQ(Module1::macroslst, c.expected);
-    EXPECT_EQ(Module1::macrosf.path(), macros);
+    EXPECT_EQ(AppContext::installedFiles, c.expected);
+    EXPECT_EQ(AppContext::macrosFolder.path(), macros);
     EXPECT_EQ(sandbox.dialogs.messages, c.expected.isEmpty() ? QStringList{listingFailure} : QStringList{});
     // Listed in-process: the only outside program of a start-up with plister in place is pgrep.
     ASSERT_EQ(sandbox.runner.calls.size(), 1);
     EXPECT_EQ(sandbox.runner.calls[0].program, QStringLiteral("/usr/bin/pgrep"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Listings, GetMacroListCases, ::testing::ValuesIn(listingCases),
+INSTANTIATE_TEST_SUITE_P(Listings, InstalledMacroFilesCases, ::testing::ValuesIn(listingCases),
                          [](const ::testing::TestParamInfo<ListingCase>& info) { return info.param.label; });
 
-TEST(Module1Init, UnreadableMacrosFolderReportsTheListingFailure)
+TEST(Startup, UnreadableMacrosFolderReportsTheListingFailure)
 {
     TestSandbox sandbox;
     TestSandbox::writeFile(sandbox.macrosFolder() + QStringLiteral("/Macros_A.plist"), "<plist/>");
-    Module1::macrosf = FileRef(sandbox.root() + QStringLiteral("/nowhere"));
-    Module1::macroslst = QStringList{QStringLiteral("stale")};
+    AppContext::macrosFolder = FileRef(sandbox.root() + QStringLiteral("/nowhere"));
+    AppContext::installedFiles = QStringList{QStringLiteral("stale")};
 
-    Module1::GetMacroList();
+    InstalledMacroFiles::list();
 
-    EXPECT_TRUE(Module1::macroslst.isEmpty());
+    EXPECT_TRUE(AppContext::installedFiles.isEmpty());
     EXPECT_EQ(sandbox.dialogs.messages, QStringList{listingFailure});
 }
 
-TEST(Module1Init, SetsTheFixedCharactersAndFolders)
+TEST(Startup, SetsTheFixedCharactersAndFolders)
 {
     TestSandbox sandbox;
     TestSandbox::writeFile(sandbox.macrosFolder() + QStringLiteral("/Macros_Latex.plist"), "<plist/>");
     installFakePlister(sandbox);
 
-    EXPECT_TRUE(Module1::init());
+    EXPECT_TRUE(Startup::run());
 
-    EXPECT_EQ(Module1::cr, QStringLiteral("\r"));
-    EXPECT_EQ(Module1::lf, QStringLiteral("\n"));
-    EXPECT_EQ(Module1::dq, QStringLiteral("\""));
-    EXPECT_EQ(Module1::appf, sandbox.folders().applicationData() + QStringLiteral("/Branwick"));
-    EXPECT_TRUE(Module1::hasplister);
-    EXPECT_EQ(Module1::plister, Module1::appf + QStringLiteral("/plister"));
+    EXPECT_EQ(AppContext::carriageReturn, QStringLiteral("\r"));
+    EXPECT_EQ(AppContext::lineFeed, QStringLiteral("\n"));
+    EXPECT_EQ(AppContext::doubleQuote, QStringLiteral("\""));
+    EXPECT_EQ(AppContext::supportFolder, sandbox.folders().applicationData() + QStringLiteral("/Branwick"));
+    EXPECT_TRUE(AppContext::hasPlister);
+    EXPECT_EQ(AppContext::plisterPath, AppContext::supportFolder + QStringLiteral("/plister"));
     EXPECT_TRUE(sandbox.dialogs.questions.isEmpty());
     EXPECT_TRUE(sandbox.dialogs.messages.isEmpty());
-    EXPECT_EQ(Module1::macroslst, QStringList{QStringLiteral("Macros_Latex")});
+    EXPECT_EQ(AppContext::installedFiles, QStringList{QStringLiteral("Macros_Latex")});
 }
 
-TEST(Module1Init, DetectsTheDiffViewerByItsApplicationBundle)
+TEST(Startup, DetectsTheDiffViewerByItsApplicationBundle)
 {
     struct Case {
         bool bbedit;
@@ -160,46 +162,46 @@ TEST(Module1Init, DetectsTheDiffViewerByItsApplicationBundle)
         if (c.textWrangler)
             QDir().mkpath(apps + QStringLiteral("/TextWrangler.app/Contents"));
 
-        EXPECT_TRUE(Module1::init());
-        EXPECT_EQ(Module1::editor, c.editor);
-        EXPECT_EQ(Module1::compcmd, c.compcmd);
+        EXPECT_TRUE(Startup::run());
+        EXPECT_EQ(AppContext::diffViewer, c.editor);
+        EXPECT_EQ(AppContext::diffCommand, c.compcmd);
     }
 }
 
-TEST(Module1Init, DeclinedDownloadShowsNothingMore)
+TEST(Startup, DeclinedDownloadShowsNothingMore)
 {
     TestSandbox sandbox;
     TestSandbox::writeFile(sandbox.macrosFolder() + QStringLiteral("/Macros_A.plist"), "<plist/>");
     sandbox.dialogs.yesNoAnswers = {false};
 
-    EXPECT_TRUE(Module1::init());
+    EXPECT_TRUE(Startup::run());
 
     EXPECT_EQ(sandbox.dialogs.questions, QStringList{noPlisterQuestion});
     EXPECT_TRUE(sandbox.dialogs.messages.isEmpty());
-    EXPECT_FALSE(Module1::hasplister);
-    EXPECT_TRUE(Module1::plister.isEmpty());
-    EXPECT_TRUE(QFileInfo(Module1::appf).isDir());
-    EXPECT_EQ(Module1::macroslst, QStringList{QStringLiteral("Macros_A")});
+    EXPECT_FALSE(AppContext::hasPlister);
+    EXPECT_TRUE(AppContext::plisterPath.isEmpty());
+    EXPECT_TRUE(QFileInfo(AppContext::supportFolder).isDir());
+    EXPECT_EQ(AppContext::installedFiles, QStringList{QStringLiteral("Macros_A")});
 }
 
-TEST(Module1Init, WarnsWhenTeXShopRuns)
+TEST(Startup, WarnsWhenTeXShopRuns)
 {
     TestSandbox sandbox;
     TestSandbox::writeFile(sandbox.macrosFolder() + QStringLiteral("/Macros_A.plist"), "<plist/>");
     installFakePlister(sandbox);
     sandbox.runner.script(QStringLiteral("/usr/bin/pgrep"), 0, QStringLiteral("4711\n"));
 
-    EXPECT_TRUE(Module1::init());
+    EXPECT_TRUE(Startup::run());
 
     EXPECT_EQ(sandbox.dialogs.messages,
               QStringList{QStringLiteral("You should quit TeXShop now and restart it after running Branwick\n"
                                          "Press OK after you quit TeXShop")});
     ASSERT_EQ(sandbox.runner.calls.size(), 1);
     EXPECT_EQ(sandbox.runner.calls[0].args, QStringList{QStringLiteral("TeXShop")});
-    EXPECT_EQ(Module1::macroslst, QStringList{QStringLiteral("Macros_A")});
+    EXPECT_EQ(AppContext::installedFiles, QStringList{QStringLiteral("Macros_A")});
 }
 
-TEST(Module1Init, PgrepThatFailsOrCannotStartIsNoRunningTeXShop)
+TEST(Startup, PgrepThatFailsOrCannotStartIsNoRunningTeXShop)
 {
     for (const int status : {1, 2}) {
         TestSandbox sandbox;
@@ -212,12 +214,12 @@ TEST(Module1Init, PgrepThatFailsOrCannotStartIsNoRunningTeXShop)
             result.exitStatus = status == 1 ? 1 : -1;
             return result;
         });
-        EXPECT_TRUE(Module1::init());
+        EXPECT_TRUE(Startup::run());
         EXPECT_TRUE(sandbox.dialogs.messages.isEmpty());
     }
 }
 
-TEST(Module1Init, MissingMacrosFolderEndsStartUp)
+TEST(Startup, MissingMacrosFolderEndsStartUp)
 {
     struct Case {
         const char* label;
@@ -231,29 +233,29 @@ TEST(Module1Init, MissingMacrosFolderEndsStartUp)
             TestSandbox::writeFile(sandbox.folders().library() + QStringLiteral("/TeXShop/Macros"),
                                    "not a folder");
 
-        EXPECT_FALSE(Module1::init());
+        EXPECT_FALSE(Startup::run());
 
         EXPECT_EQ(sandbox.dialogs.messages,
                   QStringList{QStringLiteral(
                       "Bailing out! Unable to find Macros folder in ~/Library/TeXShop/Macros")});
-        EXPECT_TRUE(Module1::macroslst.isEmpty());
-        EXPECT_TRUE(Module1::hasplister);
+        EXPECT_TRUE(AppContext::installedFiles.isEmpty());
+        EXPECT_TRUE(AppContext::hasPlister);
     }
 }
 
-TEST(Module1Init, ResolvesFolderNamesIgnoringCaseAsTheMacDoes)
+TEST(Startup, ResolvesFolderNamesIgnoringCaseAsTheMacDoes)
 {
     TestSandbox sandbox;
     const QString macros = sandbox.folders().library() + QStringLiteral("/texshop/macros");
     TestSandbox::writeFile(macros + QStringLiteral("/Macros_A.plist"), "<plist/>");
     installFakePlister(sandbox);
 
-    EXPECT_TRUE(Module1::init());
-    EXPECT_EQ(Module1::macrosf.path(), macros);
-    EXPECT_EQ(Module1::macroslst, QStringList{QStringLiteral("Macros_A")});
+    EXPECT_TRUE(Startup::run());
+    EXPECT_EQ(AppContext::macrosFolder.path(), macros);
+    EXPECT_EQ(AppContext::installedFiles, QStringList{QStringLiteral("Macros_A")});
 }
 
-TEST(Module1Init, UncreatableSupportFolderIsReportedAndStartUpGoesOn)
+TEST(Startup, UncreatableSupportFolderIsReportedAndStartUpGoesOn)
 {
     struct Case {
         const char* label;
@@ -271,14 +273,14 @@ TEST(Module1Init, UncreatableSupportFolderIsReportedAndStartUpGoesOn)
         TestSandbox::writeFile(sandbox.folders().library() + c.blocker, "in the way");
         sandbox.dialogs.yesNoAnswers = {false};
 
-        EXPECT_TRUE(Module1::init());
+        EXPECT_TRUE(Startup::run());
 
         EXPECT_EQ(sandbox.dialogs.messages,
                   QStringList{QStringLiteral(
                       "Unable to create folder Branwick in ~/Library/Application Support. Bailing out!")});
         EXPECT_EQ(sandbox.dialogs.questions, QStringList{noPlisterQuestion});
-        EXPECT_FALSE(Module1::hasplister);
-        EXPECT_EQ(Module1::macroslst, QStringList{QStringLiteral("Macros_A")});
+        EXPECT_FALSE(AppContext::hasPlister);
+        EXPECT_EQ(AppContext::installedFiles, QStringList{QStringLiteral("Macros_A")});
     }
 }
 

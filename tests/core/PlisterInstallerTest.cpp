@@ -1,4 +1,6 @@
-#include "app/Module1.h"
+#include "app/PlisterInstaller.h"
+#include "app/AppContext.h"
+#include "app/Startup.h"
 
 #include "platform/Platform.h"
 #include "support/LocalHttpServer.h"
@@ -263,12 +265,12 @@ const InstallCase installCases[] = {
      allTools},
 };
 
-class Instplister : public ::testing::TestWithParam<InstallCase>
+class PlisterInstall : public ::testing::TestWithParam<InstallCase>
 {
 };
 
 // Runs the whole start-up with the user accepting the download, as Branwick does it.
-TEST_P(Instplister, InstallsOnlyAVerifiedArchive)
+TEST_P(PlisterInstall, InstallsOnlyAVerifiedArchive)
 {
     TestSandbox sandbox;
     const InstallCase& c = GetParam();
@@ -283,43 +285,43 @@ TEST_P(Instplister, InstallsOnlyAVerifiedArchive)
     case Serve::Archive:
     case Serve::Garbage:
         server = std::make_unique<LocalHttpServer>(archive);
-        Module1::plisterUrl = server->url(QStringLiteral("free/cmworkshop/OMC.zip"));
+        AppContext::plisterUrl = server->url(QStringLiteral("free/cmworkshop/OMC.zip"));
         break;
     case Serve::Http404:
         server = std::make_unique<LocalHttpServer>(archive, 404);
-        Module1::plisterUrl = server->url(QStringLiteral("free/cmworkshop/OMC.zip"));
+        AppContext::plisterUrl = server->url(QStringLiteral("free/cmworkshop/OMC.zip"));
         break;
     case Serve::NothingListens:
-        Module1::plisterUrl = closed.url(QStringLiteral("free/cmworkshop/OMC.zip"));
+        AppContext::plisterUrl = closed.url(QStringLiteral("free/cmworkshop/OMC.zip"));
         break;
     case Serve::FileUrl:
-        Module1::plisterUrl = QUrl::fromLocalFile(scratch + QStringLiteral("/OMC.zip")).toString();
+        AppContext::plisterUrl = QUrl::fromLocalFile(scratch + QStringLiteral("/OMC.zip")).toString();
         break;
     }
-    Module1::plisterDigest = c.digest == Digest::Right  ? sha256(archive).toUpper()
-                             : c.digest == Digest::None ? QString()
-                                                        : sha256(archive + "x");
+    AppContext::plisterDigest = c.digest == Digest::Right  ? sha256(archive).toUpper()
+                                : c.digest == Digest::None ? QString()
+                                                           : sha256(archive + "x");
     sandbox.dialogs.yesNoAnswers = {true};
 
-    EXPECT_TRUE(Module1::init());
+    EXPECT_TRUE(Startup::run());
 
     const QString work = workingFolderOf(sandbox);
     ASSERT_FALSE(work.isEmpty());
-    const QString installed = Module1::appf + QStringLiteral("/plister");
+    const QString installed = AppContext::supportFolder + QStringLiteral("/plister");
     EXPECT_EQ(programsRun(sandbox), c.programs + QStringList{QStringLiteral("/usr/bin/pgrep")});
     if (c.result.isEmpty()) {
         QString message = c.message;
         message.replace(QLatin1Char('@'), FileRef(work).shellPath());
         EXPECT_EQ(sandbox.dialogs.messages, (QStringList{message, caller}));
         EXPECT_FALSE(QFileInfo::exists(installed));
-        EXPECT_FALSE(Module1::hasplister);
-        EXPECT_TRUE(Module1::plister.isEmpty());
+        EXPECT_FALSE(AppContext::hasPlister);
+        EXPECT_TRUE(AppContext::plisterPath.isEmpty());
     } else {
         EXPECT_TRUE(sandbox.dialogs.messages.isEmpty()) << sandbox.dialogs.messages.join(" / ").toStdString();
         EXPECT_EQ(TestSandbox::readFile(installed), c.result);
         EXPECT_TRUE(QFileInfo(installed).isExecutable());
-        EXPECT_TRUE(Module1::hasplister);
-        EXPECT_EQ(Module1::plister, installed);
+        EXPECT_TRUE(AppContext::hasPlister);
+        EXPECT_EQ(AppContext::plisterPath, installed);
     }
     if (c.programs.size() == 1) {
         // Refused downloads are not unpacked: the attempt's folder holds at most the download.
@@ -348,10 +350,10 @@ TEST_P(Instplister, InstallsOnlyAVerifiedArchive)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Archives, Instplister, ::testing::ValuesIn(installCases),
+INSTANTIATE_TEST_SUITE_P(Archives, PlisterInstall, ::testing::ValuesIn(installCases),
                          [](const ::testing::TestParamInfo<InstallCase>& info) { return info.param.label; });
 
-TEST(InstplisterSafety, EachAttemptUsesAFreshPrivateFolder)
+TEST(PlisterInstallerSafety, EachAttemptUsesAFreshPrivateFolder)
 {
     TestSandbox sandbox;
     const QString shared = sandbox.folders().temporary();
@@ -367,15 +369,15 @@ TEST(InstplisterSafety, EachAttemptUsesAFreshPrivateFolder)
                   shared + QStringLiteral("/OMC-0.pkg"));
 
     LocalHttpServer server(real);
-    Module1::plisterUrl = server.url(QStringLiteral("OMC.zip"));
-    Module1::plisterDigest = sha256(real);
-    Module1::appf = sandbox.folders().applicationData() + QStringLiteral("/Branwick");
-    ASSERT_TRUE(QDir().mkpath(Module1::appf));
+    AppContext::plisterUrl = server.url(QStringLiteral("OMC.zip"));
+    AppContext::plisterDigest = sha256(real);
+    AppContext::supportFolder = sandbox.folders().applicationData() + QStringLiteral("/Branwick");
+    ASSERT_TRUE(QDir().mkpath(AppContext::supportFolder));
 
     QStringList folders;
     for (int attempt = 0; attempt < 2; ++attempt) {
         sandbox.runner.calls.clear();
-        EXPECT_TRUE(Module1::instplister());
+        EXPECT_TRUE(PlisterInstaller::install());
         const QString work = workingFolderOf(sandbox);
         folders << work;
         EXPECT_EQ(QFileInfo(work).absolutePath(), shared);
@@ -388,7 +390,8 @@ TEST(InstplisterSafety, EachAttemptUsesAFreshPrivateFolder)
             EXPECT_EQ(call.workingFolder, work) << call.program.toStdString();
     }
     EXPECT_NE(folders[0], folders[1]);
-    EXPECT_EQ(TestSandbox::readFile(Module1::appf + QStringLiteral("/plister")), toolScript("real"));
+    EXPECT_EQ(TestSandbox::readFile(AppContext::supportFolder + QStringLiteral("/plister")),
+              toolScript("real"));
     EXPECT_TRUE(sandbox.dialogs.messages.isEmpty());
 }
 
@@ -400,17 +403,17 @@ public:
     QString temporary() const override { return home() + QStringLiteral("/tmp dir"); }
 };
 
-TEST(InstplisterSafety, MessagesNameTheAttemptsFolderShellEscaped)
+TEST(PlisterInstallerSafety, MessagesNameTheAttemptsFolderShellEscaped)
 {
     TestSandbox sandbox;
     BlankTemporaryFolders folders(sandbox.root());
     ASSERT_TRUE(QDir().mkpath(folders.temporary()));
     Platform::install(&folders, nullptr, nullptr);
     LocalHttpServer server("PK not really");
-    Module1::plisterUrl = server.url(QStringLiteral("OMC.zip"));
-    Module1::plisterDigest = sha256("PK not really");
+    AppContext::plisterUrl = server.url(QStringLiteral("OMC.zip"));
+    AppContext::plisterDigest = sha256("PK not really");
 
-    EXPECT_FALSE(Module1::instplister());
+    EXPECT_FALSE(PlisterInstaller::install());
 
     const QString work = workingFolderOf(sandbox);
     ASSERT_TRUE(work.startsWith(folders.temporary() + QStringLiteral("/")));
@@ -419,31 +422,31 @@ TEST(InstplisterSafety, MessagesNameTheAttemptsFolderShellEscaped)
               QStringList{QStringLiteral("Failure unzipping ") + escaped + QStringLiteral("/OMC.zip")});
 }
 
-TEST(InstplisterSafety, MissingDestinationFolderFailsWithoutMakingAFile)
+TEST(PlisterInstallerSafety, MissingDestinationFolderFailsWithoutMakingAFile)
 {
     TestSandbox sandbox;
     const QByteArray archive = buildArchive(sandbox.root() + QStringLiteral("/maker"),
                                             {{QStringLiteral("OMC.pkg"), Payload::Good, toolScript("one")}});
     LocalHttpServer server(archive);
-    Module1::plisterUrl = server.url(QStringLiteral("OMC.zip"));
-    Module1::plisterDigest = sha256(archive);
-    Module1::appf = sandbox.folders().applicationData() + QStringLiteral("/Branwick");
+    AppContext::plisterUrl = server.url(QStringLiteral("OMC.zip"));
+    AppContext::plisterDigest = sha256(archive);
+    AppContext::supportFolder = sandbox.folders().applicationData() + QStringLiteral("/Branwick");
 
-    EXPECT_FALSE(Module1::instplister());
+    EXPECT_FALSE(PlisterInstaller::install());
 
     EXPECT_EQ(sandbox.dialogs.messages,
               QStringList{QStringLiteral("Failure copying plister to Application Support/Branwick")});
-    EXPECT_FALSE(QFileInfo::exists(Module1::appf));
+    EXPECT_FALSE(QFileInfo::exists(AppContext::supportFolder));
 }
 
-TEST(InstplisterSafety, LocationThatLooksLikeAnOptionStaysALocation)
+TEST(PlisterInstallerSafety, LocationThatLooksLikeAnOptionStaysALocation)
 {
     TestSandbox sandbox;
     sandbox.runner.script(QStringLiteral("curl"), 3);
-    Module1::plisterUrl = QStringLiteral("-K/etc/passwd");
-    Module1::plisterDigest = sha256("");
+    AppContext::plisterUrl = QStringLiteral("-K/etc/passwd");
+    AppContext::plisterDigest = sha256("");
 
-    EXPECT_FALSE(Module1::instplister());
+    EXPECT_FALSE(PlisterInstaller::install());
 
     EXPECT_EQ(sandbox.dialogs.messages, QStringList{downloadFailure});
     ASSERT_EQ(sandbox.runner.calls.size(), 1);
@@ -452,7 +455,7 @@ TEST(InstplisterSafety, LocationThatLooksLikeAnOptionStaysALocation)
     EXPECT_EQ(args.first(), QStringLiteral("-q"));
     const int url = args.indexOf(QStringLiteral("--url"));
     ASSERT_GE(url, 0);
-    EXPECT_EQ(args.value(url + 1), Module1::plisterUrl);
+    EXPECT_EQ(args.value(url + 1), AppContext::plisterUrl);
 }
 
 } // namespace

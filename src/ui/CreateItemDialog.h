@@ -10,34 +10,34 @@ class QRadioButton;
 
 // The "Create new..." dialog: adds a new item, an empty submenu or a separator to the file of
 // the side named by the main window's desc, after the first selected row or at the end.
-class Window2 : public QDialog
+class CreateItemDialog : public QDialog
 {
     Q_OBJECT
 public:
     enum class Kind { Item, Submenu, Separator };
 
-    explicit Window2(QWidget* parent = nullptr);
+    explicit CreateItemDialog(QWidget* parent = nullptr);
 
-    QLabel* Label1;
-    QGroupBox* GroupBox1;
-    QRadioButton* RadioButton1;
-    QRadioButton* RadioButton2;
-    QRadioButton* RadioButton3;
-    QLineEdit* TextField1;
-    QLabel* Label2;
-    QLineEdit* TextField2;
-    QLabel* Label3;
-    QPushButton* PushButton1;
-    QPushButton* PushButton2;
+    QLabel* nameLabel;
+    QGroupBox* kindGroup;
+    QRadioButton* itemRadio;
+    QRadioButton* submenuRadio;
+    QRadioButton* separatorRadio;
+    QLineEdit* nameField;
+    QLabel* targetLabel;
+    QLineEdit* targetField;
+    QLabel* placementLabel;
+    QPushButton* okButton;
+    QPushButton* cancelButton;
 
     // Sets the dialog up for the main window's side.
-    void Event_Open();
+    void resetFields();
     // Adapts the name field to the chosen kind.
-    void checkradio();
+    void onKindChosen();
     // OK: checks the name, runs the plister commands, refreshes the side and closes.
-    void PushButton1_Action();
+    void onOkClicked();
     // Cancel: closes without changing anything.
-    void PushButton2_Action();
+    void onCancelClicked();
 
     // The kind the radio buttons choose.
     Kind kind() const;

@@ -1,10 +1,10 @@
 #include "WindowHarness.h"
 
-#include "app/Module1.h"
-#include "browser/plistBrowser.h"
+#include "app/AppContext.h"
+#include "browser/MacroTree.h"
 #include "model/MacroDocument.h"
 #include "support/PlistReference.h"
-#include "ui/Window1.h"
+#include "ui/MainWindow.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,29 +54,29 @@ QStringList allPaths(const Value& node, const QString& prefix = {})
     return paths;
 }
 
-QStringList rowPaths(const plistBrowser& b)
+QStringList rowPaths(const MacroTree& b)
 {
     QStringList paths;
     for (int i = 0; i < b.rowCount(); ++i)
-        paths << b.rowTag(i).path;
+        paths << b.treeRow(i).path;
     return paths;
 }
 
 // The item table holds exactly the rows' paths, and each row shows and holds the item at its path.
-void expectRowsMirrorFile(const plistBrowser& b, const Value& root)
+void expectRowsMirrorFile(const MacroTree& b, const Value& root)
 {
-    QStringList keys = b.xdict.keys();
+    QStringList keys = b.itemsByPath.keys();
     QStringList paths = rowPaths(b);
     std::sort(keys.begin(), keys.end());
     std::sort(paths.begin(), paths.end());
     ASSERT_EQ(keys, paths);
     for (int i = 0; i < b.rowCount(); ++i) {
-        const RowInfo tag = b.rowTag(i);
+        const TreeRow tag = b.treeRow(i);
         SCOPED_TRACE(tag.path.toStdString());
         const Value* dict = itemAt(root, tag.path);
         ASSERT_NE(dict, nullptr);
         const bool folder = dict->find(QStringLiteral("submenu")) != nullptr;
-        const MenuItemClass item = b.xdict.value(tag.path);
+        const MacroItem item = b.itemsByPath.value(tag.path);
         EXPECT_EQ(item.name, text(*dict, "name"));
         EXPECT_EQ(item.isFolder, folder);
         EXPECT_EQ(tag.isFolder, folder);
@@ -88,53 +88,53 @@ void expectRowsMirrorFile(const plistBrowser& b, const Value& root)
     }
 }
 
-class BrowserOnTexShopFiles : public ::testing::TestWithParam<const char*>
+class MacroTreeOnTexShopFiles : public ::testing::TestWithParam<const char*>
 {
 };
 
 } // namespace
 
-TEST_P(BrowserOnTexShopFiles, EverySubmenuOpensAndClosesWithTheTableFollowingTheRows)
+TEST_P(MacroTreeOnTexShopFiles, EverySubmenuOpensAndClosesWithTheTableFollowingTheRows)
 {
     const QString fixture = TestSandbox::fixture(QString::fromLatin1(GetParam()));
     QMap<QString, QByteArray> installed;
     installed.insert(QStringLiteral("Macros_LaTeX.plist"), TestSandbox::readFile(fixture));
     WindowHarness h(WindowHarness::Options(), installed);
-    plistBrowser& b = *h.window->Listbox1;
+    MacroTree& b = *h.window->leftTree;
     const auto root = PlistReference::read(fixture);
     ASSERT_TRUE(root);
     const PlistReference::Counts counts = PlistReference::count(*root);
     ASSERT_GT(counts.submenus, 0);
 
     EXPECT_EQ(b.rowCount(), counts.topLevel);
-    EXPECT_EQ(Module1::rootcnt[0], counts.topLevel - 1);
+    EXPECT_EQ(AppContext::lastTopIndex[0], counts.topLevel - 1);
     expectRowsMirrorFile(b, *root);
 
     int opened = 0;
     for (int i = 0; i < b.rowCount(); ++i) {
-        if (!b.rowTag(i).isFolder)
+        if (!b.treeRow(i).isFolder)
             continue;
         b.setRowExpanded(i, true);
         ++opened;
-        ASSERT_TRUE(b.rowTag(i).isExpanded);
+        ASSERT_TRUE(b.treeRow(i).isOpen);
         ASSERT_NO_FATAL_FAILURE(expectRowsMirrorFile(b, *root));
     }
     EXPECT_EQ(opened, counts.submenus);
     EXPECT_EQ(rowPaths(b), allPaths(*root));
-    EXPECT_EQ(b.xdict.size(), counts.items);
+    EXPECT_EQ(b.itemsByPath.size(), counts.items);
 
     for (int i = b.rowCount() - 1; i >= 0; --i) {
-        if (!b.rowTag(i).isExpanded)
+        if (!b.treeRow(i).isOpen)
             continue;
         b.setRowExpanded(i, false);
-        ASSERT_FALSE(b.rowTag(i).isExpanded);
+        ASSERT_FALSE(b.treeRow(i).isOpen);
         ASSERT_NO_FATAL_FAILURE(expectRowsMirrorFile(b, *root));
     }
     EXPECT_EQ(b.rowCount(), counts.topLevel);
     EXPECT_TRUE(h.sandbox.dialogs.messages.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, BrowserOnTexShopFiles,
+INSTANTIATE_TEST_SUITE_P(Fixtures, MacroTreeOnTexShopFiles,
                          ::testing::Values("Macros_Latex.plist", "Macros_Context.plist",
                                            "Macros_Latex-2.10.plist"),
                          [](const auto& info) {
@@ -168,19 +168,19 @@ QByteArray nestedFile()
     return W::plist(items);
 }
 
-int indexOfPath(const plistBrowser& b, const QString& path)
+int indexOfPath(const MacroTree& b, const QString& path)
 {
     return rowPaths(b).indexOf(path);
 }
 
 } // namespace
 
-TEST(BrowserExpand, ClosingAFolderDropsOnlyTheKeysBelowItAndReopensChildrenClosed)
+TEST(MacroTreeExpand, ClosingAFolderDropsOnlyTheKeysBelowItAndReopensChildrenClosed)
 {
     QMap<QString, QByteArray> installed;
     installed.insert(QStringLiteral("Macros_LaTeX.plist"), nestedFile());
     WindowHarness h(WindowHarness::Options(), installed);
-    plistBrowser& b = *h.window->Listbox1;
+    MacroTree& b = *h.window->leftTree;
 
     b.setRowExpanded(12, true);
     b.setRowExpanded(1, true);
@@ -191,27 +191,27 @@ TEST(BrowserExpand, ClosingAFolderDropsOnlyTheKeysBelowItAndReopensChildrenClose
     EXPECT_EQ(indexOfPath(b, QStringLiteral("12,3")), 12 + 4 + 4);
 
     b.setRowExpanded(1, false);
-    QStringList keys = b.xdict.keys();
+    QStringList keys = b.itemsByPath.keys();
     std::sort(keys.begin(), keys.end());
     for (const QString& k : keys)
         EXPECT_FALSE(k.startsWith(QStringLiteral("1,"))) << k.toStdString();
-    EXPECT_TRUE(b.xdict.contains(QStringLiteral("1")));
-    EXPECT_TRUE(b.xdict.contains(QStringLiteral("10")));
-    EXPECT_TRUE(b.xdict.contains(QStringLiteral("12,3")));
-    EXPECT_EQ(b.xdict.size(), 13 + 4);
+    EXPECT_TRUE(b.itemsByPath.contains(QStringLiteral("1")));
+    EXPECT_TRUE(b.itemsByPath.contains(QStringLiteral("10")));
+    EXPECT_TRUE(b.itemsByPath.contains(QStringLiteral("12,3")));
+    EXPECT_EQ(b.itemsByPath.size(), 13 + 4);
     EXPECT_EQ(b.rowCount(), 13 + 4);
 
     b.setRowExpanded(1, true);
     const int child = indexOfPath(b, QStringLiteral("1,0"));
     ASSERT_EQ(child, 2);
-    EXPECT_FALSE(b.rowTag(child).isExpanded);
-    EXPECT_TRUE(b.rowTag(child).isFolder);
+    EXPECT_FALSE(b.treeRow(child).isOpen);
+    EXPECT_TRUE(b.treeRow(child).isFolder);
     EXPECT_FALSE(b.topLevelItem(1)->child(0)->isExpanded());
-    EXPECT_FALSE(b.xdict.contains(QStringLiteral("1,0,0")));
+    EXPECT_FALSE(b.itemsByPath.contains(QStringLiteral("1,0,0")));
     EXPECT_EQ(b.rowCount(), 13 + 2 + 4);
 }
 
-TEST(BrowserRows, SeparatorsShowTheSeparatorTextAndFoldersTheirName)
+TEST(MacroTreeRows, SeparatorsShowTheSeparatorTextAndFoldersTheirName)
 {
     using W = WindowHarness;
     QMap<QString, QByteArray> installed;
@@ -222,7 +222,7 @@ TEST(BrowserRows, SeparatorsShowTheSeparatorTextAndFoldersTheirName)
                                                            W::submenu(QStringLiteral("Empty"), {})}),
                   W::macro(QStringLiteral("Separators"))}));
     WindowHarness h(W::Options(), installed);
-    plistBrowser& b = *h.window->Listbox1;
+    MacroTree& b = *h.window->leftTree;
     b.setRowExpanded(1, true);
     b.setRowExpanded(3, true);
 
@@ -238,15 +238,15 @@ TEST(BrowserRows, SeparatorsShowTheSeparatorTextAndFoldersTheirName)
     ASSERT_EQ(b.rowCount(), 5);
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(b.rowTag(i).path, QString::fromLatin1(rows[i].path));
+        EXPECT_EQ(b.treeRow(i).path, QString::fromLatin1(rows[i].path));
         EXPECT_EQ(b.rowText(i), QString::fromLatin1(rows[i].text));
-        EXPECT_EQ(b.rowTag(i).isFolder, rows[i].folder);
+        EXPECT_EQ(b.treeRow(i).isFolder, rows[i].folder);
     }
     // An empty submenu opens to no rows but is marked open.
-    EXPECT_TRUE(b.rowTag(3).isExpanded);
+    EXPECT_TRUE(b.treeRow(3).isOpen);
 }
 
-TEST(BrowserLoad, FileContentsTable)
+TEST(MacroTreeLoad, FileContentsTable)
 {
     using W = WindowHarness;
     struct Case {
@@ -257,7 +257,7 @@ TEST(BrowserLoad, FileContentsTable)
         QString message; // the start of the one message shown; empty for none
     };
     WindowHarness h;
-    Window1& w = *h.window;
+    MainWindow& w = *h.window;
     const QByteArray notXml = "<plist><dict><array></dict>";
     pugi::xml_document reference;
     const QString notXmlPath =
@@ -286,14 +286,14 @@ TEST(BrowserLoad, FileContentsTable)
         SCOPED_TRACE(c.title);
         h.sandbox.dialogs.messages.clear();
         const QString path = TestSandbox::writeFile(h.path(QStringLiteral("Documents/case.plist")), c.file);
-        w.Listbox2->plfile = FileRef(path);
-        w.Listbox2->load();
+        w.rightTree->file = FileRef(path);
+        w.rightTree->load();
         QStringList texts;
-        for (int i = 0; i < w.Listbox2->rowCount(); ++i)
-            texts << w.Listbox2->rowText(i);
+        for (int i = 0; i < w.rightTree->rowCount(); ++i)
+            texts << w.rightTree->rowText(i);
         EXPECT_EQ(texts, c.rows);
-        EXPECT_EQ(w.Listbox2->xdict.size(), c.rows.size());
-        EXPECT_EQ(Module1::rootcnt[1], c.rootcnt);
+        EXPECT_EQ(w.rightTree->itemsByPath.size(), c.rows.size());
+        EXPECT_EQ(AppContext::lastTopIndex[1], c.rootcnt);
         ASSERT_EQ(h.sandbox.dialogs.messages.size(), c.message.isEmpty() ? 0 : 1);
         if (!c.message.isEmpty())
             EXPECT_TRUE(h.sandbox.dialogs.messages.at(0).startsWith(c.message))
@@ -301,17 +301,17 @@ TEST(BrowserLoad, FileContentsTable)
     }
 }
 
-TEST(BrowserLoad, RightLoadClearsSourceChangedLeftDoesNotBothClearIgnore)
+TEST(MacroTreeLoad, RightLoadClearsSourceChangedLeftDoesNotBothClearIgnore)
 {
     WindowHarness h;
-    Window1& w = *h.window;
-    w.source_changed = true;
-    w.ignore = true;
-    w.Listbox1->load();
-    EXPECT_TRUE(w.source_changed);
-    EXPECT_FALSE(w.ignore);
-    w.ignore = true;
-    w.Listbox2->load();
-    EXPECT_FALSE(w.source_changed);
-    EXPECT_FALSE(w.ignore);
+    MainWindow& w = *h.window;
+    w.sourceEdited = true;
+    w.fillingFields = true;
+    w.leftTree->load();
+    EXPECT_TRUE(w.sourceEdited);
+    EXPECT_FALSE(w.fillingFields);
+    w.fillingFields = true;
+    w.rightTree->load();
+    EXPECT_FALSE(w.sourceEdited);
+    EXPECT_FALSE(w.fillingFields);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "browser/RowInfo.h"
-#include "model/MenuItemClass.h"
+#include "browser/TreeRow.h"
+#include "model/MacroItem.h"
 #include "platform/FileRef.h"
 
 #include <QHash>
@@ -18,51 +18,51 @@ class QPlainTextEdit;
 // the rows of a submenu are built when it opens and dropped when it closes, so
 // the item table holds exactly the visible rows. Rows are also addressed by a
 // flat "list index": the visible rows in order, depth first.
-class plistBrowser : public QTreeWidget
+class MacroTree : public QTreeWidget
 {
     Q_OBJECT
 public:
     // MIME type of a drag from a browser: the payloads of the dragged rows, one text each.
     static const QString payloadMimeType;
 
-    explicit plistBrowser(QWidget* parent = nullptr);
-    ~plistBrowser() override;
+    explicit MacroTree(QWidget* parent = nullptr);
+    ~MacroTree() override;
 
-    pugi::xml_node rootnode;             // the array holding the top-level items
-    FileRef plfile;                      // the file shown; none for an empty browser
-    QLineEdit* outTF = nullptr;          // name field of this side
-    QPlainTextEdit* outTA = nullptr;     // content field of this side
-    QHash<QString, MenuItemClass> xdict; // row path -> item, for every row in the list
+    pugi::xml_node rootNode;                // the array holding the top-level items
+    FileRef file;                           // the file shown; none for an empty browser
+    QLineEdit* nameField = nullptr;         // name field of this side
+    QPlainTextEdit* contentField = nullptr; // content field of this side
+    QHash<QString, MacroItem> itemsByPath;  // row path -> item, for every row in the list
 
-    // Rebuilds the rows from plfile: top level only, every folder closed, nothing selected.
+    // Rebuilds the rows from file: top level only, every folder closed, nothing selected.
     void load();
     // Builds the rows of the submenu at list index r below it.
     void expandRow(int r);
     // Forgets the items below the folder at list index r (its rows are removed by the list).
     void collapseRow(int r);
     // Shows the item of list index r in the detail fields of side s (1 left, 2 right).
-    void click(int r, int s);
+    void showDetails(int r, int s);
     // Re-evaluates the buttons that act on this browser's selection.
-    void change();
+    void onSelectionChanged();
     // The drag payload of item.
-    QString MItoString(const MenuItemClass& item) const;
+    QString payloadOf(const MacroItem& item) const;
     // Appends one item's XML fragment to the file (or creates the file) and reloads.
-    void save(const QString& fragment);
+    void appendFragment(const QString& fragment);
     // Finds and loads the right browser's file for the right chooser's row type.
-    void loadsource(int type);
+    void loadSource(int type);
 
     // The start of a drag: records the side and returns the dragged rows' payloads.
-    QMimeData* Event_DragRow();
+    QMimeData* selectionMimeData();
     // Something was dropped on this browser: saves each payload it carries, in order.
-    void Event_DropObject(const QMimeData* data);
+    void dropPayloads(const QMimeData* data);
 
-    // Side number: 1 for the left browser (Listbox1), 2 for the right one.
+    // Side number: 1 for the left browser (leftTree), 2 for the right one.
     int side() const;
 
     // Number of rows in the list.
     int rowCount() const;
     // Tag of list row i.
-    RowInfo rowTag(int i) const;
+    TreeRow treeRow(int i) const;
     // Text shown by list row i.
     QString rowText(int i) const;
     // True when list row i is selected.
@@ -92,8 +92,8 @@ private:
 
     Row* rowAt(int i) const;
     int indexOf(const QTreeWidgetItem* item) const;
-    Row* makeRow(const MenuItemClass& item, const QString& path) const;
-    MenuItemClass readItem(pugi::xml_node dict) const;
+    Row* makeRow(const MacroItem& item, const QString& path) const;
+    MacroItem readItem(pugi::xml_node dict) const;
     // Accepts a drop from elsewhere as a copy, or ignores it; true when accepted.
     bool acceptCopy(QDropEvent* event) const;
     void rowsChanged() { m_rowsValid = false; }

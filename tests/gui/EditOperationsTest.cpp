@@ -1,10 +1,10 @@
 #include "LockedFile.h"
 #include "WindowHarness.h"
 
-#include "app/Module1.h"
-#include "browser/plistBrowser.h"
+#include "app/AppContext.h"
+#include "browser/MacroTree.h"
 #include "support/PlistReference.h"
-#include "ui/Window1.h"
+#include "ui/MainWindow.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -37,15 +37,15 @@ QStringList namesAt(const QString& path, const QList<int>& where = {})
 }
 
 // Both browsers on small files of our own, with this build's real plister installed.
-class ItemEditing : public ::testing::Test
+class EditOperations : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         h = std::make_unique<WindowHarness>();
         w = h->window.get();
-        QFile::remove(Module1::plister);
-        ASSERT_TRUE(QFile::copy(QStringLiteral(BRANWICK_PLISTER_TOOL), Module1::plister));
+        QFile::remove(AppContext::plisterPath);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(BRANWICK_PLISTER_TOOL), AppContext::plisterPath));
         leftPath = h->macrosFolder() + QStringLiteral("/Macros_LaTeX.plist");
         rightPath = h->path(QStringLiteral("Documents/Source.plist"));
         const QByteArray text = WindowHarness::plist({
@@ -59,13 +59,13 @@ protected:
         });
         TestSandbox::writeFile(leftPath, text);
         TestSandbox::writeFile(rightPath, text);
-        w->Listbox1->load();
+        w->leftTree->load();
         h->sandbox.dialogs.openAnswers << rightPath;
-        w->PopupMenu1->setCurrentIndex(4); // "Other plist"
-        ASSERT_EQ(w->Listbox2->plfile.path(), rightPath);
+        w->sourceChooser->setCurrentIndex(4); // "Other plist"
+        ASSERT_EQ(w->rightTree->file.path(), rightPath);
     }
 
-    static void select(plistBrowser* browser, const QList<int>& rows)
+    static void select(MacroTree* browser, const QList<int>& rows)
     {
         browser->clearSelection();
         for (int r : rows) {
@@ -76,83 +76,83 @@ protected:
     }
 
     std::unique_ptr<WindowHarness> h;
-    Window1* w = nullptr;
+    MainWindow* w = nullptr;
     QString leftPath, rightPath;
 };
 
 } // namespace
 
-TEST_F(ItemEditing, DeleteRemovesSelectedRowsFromTheBottomUp)
+TEST_F(EditOperations, DeleteRemovesSelectedRowsFromTheBottomUp)
 {
-    select(w->Listbox1, {1, 3});
-    ASSERT_FALSE(w->PushButton4->isHidden());
-    w->PushButton4->click();
+    select(w->leftTree, {1, 3});
+    ASSERT_FALSE(w->leftDeleteButton->isHidden());
+    w->leftDeleteButton->click();
     EXPECT_EQ(namesAt(leftPath), (QStringList{"A", "Menu", "D"}));
-    EXPECT_TRUE(w->PushButton4->isHidden());
-    EXPECT_EQ(w->Listbox1->rowCount(), 3);
+    EXPECT_TRUE(w->leftDeleteButton->isHidden());
+    EXPECT_EQ(w->leftTree->rowCount(), 3);
     EXPECT_TRUE(h->sandbox.dialogs.messages.isEmpty()) << h->sandbox.dialogs.messages.join('|').toStdString();
 }
 
-TEST_F(ItemEditing, DeletingAnOpenSubmenuWithOneOfItsChildrenNeedsNoMessage)
+TEST_F(EditOperations, DeletingAnOpenSubmenuWithOneOfItsChildrenNeedsNoMessage)
 {
-    w->Listbox2->setRowExpanded(2, true);
-    select(w->Listbox2, {2, 4}); // the submenu and its child y
-    w->PushButton3->click();
+    w->rightTree->setRowExpanded(2, true);
+    select(w->rightTree, {2, 4}); // the submenu and its child y
+    w->rightDeleteButton->click();
     EXPECT_EQ(namesAt(rightPath), (QStringList{"A", "B", "C", "D"}));
     EXPECT_TRUE(h->sandbox.dialogs.messages.isEmpty()) << h->sandbox.dialogs.messages.join('|').toStdString();
-    EXPECT_TRUE(w->TextField2->text().isEmpty());
+    EXPECT_TRUE(w->rightNameField->text().isEmpty());
 }
 
-TEST_F(ItemEditing, DeleteOnAReadOnlyRightFileSaysSoAndKeepsTheFile)
+TEST_F(EditOperations, DeleteOnAReadOnlyRightFileSaysSoAndKeepsTheFile)
 {
     const QByteArray before = TestSandbox::readFile(rightPath);
     LockedFile lock(rightPath);
     if (!lock.locked())
         GTEST_SKIP() << lock.reason().toStdString();
-    select(w->Listbox2, {0});
-    w->PushButton3_Action();
+    select(w->rightTree, {0});
+    w->onRightDeleteClicked();
     EXPECT_EQ(h->sandbox.dialogs.messages,
               QStringList{QStringLiteral("Target file: ") + FileRef(rightPath).shellPath() +
                           QStringLiteral(" is not writeable. Bailing.")});
     EXPECT_EQ(TestSandbox::readFile(rightPath), before);
 }
 
-TEST_F(ItemEditing, SaveWritesNameAndContentAndRestoresTheView)
+TEST_F(EditOperations, SaveWritesNameAndContentAndRestoresTheView)
 {
-    w->Listbox2->setRowExpanded(2, true);
-    select(w->Listbox2, {4});
-    w->Listbox2->click(4, 2);
-    ASSERT_EQ(w->TextField2->text(), QStringLiteral("y"));
-    w->TextField2->setText(QStringLiteral("Why \"y\""));
-    w->TextArea2->setPlainText(QStringLiteral("$\\alpha$ & `b`\nline"));
-    ASSERT_FALSE(w->PushButton6->isHidden());
-    w->PushButton6->click();
+    w->rightTree->setRowExpanded(2, true);
+    select(w->rightTree, {4});
+    w->rightTree->showDetails(4, 2);
+    ASSERT_EQ(w->rightNameField->text(), QStringLiteral("y"));
+    w->rightNameField->setText(QStringLiteral("Why \"y\""));
+    w->rightContentField->setPlainText(QStringLiteral("$\\alpha$ & `b`\nline"));
+    ASSERT_FALSE(w->rightSaveButton->isHidden());
+    w->rightSaveButton->click();
 
     EXPECT_EQ(namesAt(rightPath, {2}), (QStringList{"x", "Why \"y\""}));
-    EXPECT_TRUE(w->PushButton6->isHidden());
-    EXPECT_TRUE(w->Listbox2->rowTag(2).isExpanded);
-    EXPECT_EQ(w->Listbox2->selectionIndex(), 4);
-    EXPECT_EQ(w->TextField2->text(), QStringLiteral("Why \"y\""));
-    EXPECT_EQ(w->TextArea2->toPlainText(), QStringLiteral("$\\alpha$ & `b`\nline"));
-    EXPECT_FALSE(w->source_changed);
+    EXPECT_TRUE(w->rightSaveButton->isHidden());
+    EXPECT_TRUE(w->rightTree->treeRow(2).isOpen);
+    EXPECT_EQ(w->rightTree->selectionIndex(), 4);
+    EXPECT_EQ(w->rightNameField->text(), QStringLiteral("Why \"y\""));
+    EXPECT_EQ(w->rightContentField->toPlainText(), QStringLiteral("$\\alpha$ & `b`\nline"));
+    EXPECT_FALSE(w->sourceEdited);
     EXPECT_TRUE(h->sandbox.dialogs.messages.isEmpty()) << h->sandbox.dialogs.messages.join('|').toStdString();
 }
 
-TEST_F(ItemEditing, SavingTheLeftFirstRowChangesOnlyIt)
+TEST_F(EditOperations, SavingTheLeftFirstRowChangesOnlyIt)
 {
-    select(w->Listbox1, {0});
-    w->Listbox1->click(0, 1);
-    w->TextArea1->setPlainText(QStringLiteral("new a"));
-    w->PushButton5->click();
+    select(w->leftTree, {0});
+    w->leftTree->showDetails(0, 1);
+    w->leftContentField->setPlainText(QStringLiteral("new a"));
+    w->leftSaveButton->click();
     EXPECT_EQ(namesAt(leftPath), (QStringList{"A", "B", "Menu", "C", "D"}));
-    EXPECT_EQ(w->Listbox1->xdict.value(QStringLiteral("0")).content, QStringLiteral("new a"));
-    EXPECT_EQ(w->Listbox1->xdict.value(QStringLiteral("1")).content, QStringLiteral("b"));
+    EXPECT_EQ(w->leftTree->itemsByPath.value(QStringLiteral("0")).content, QStringLiteral("new a"));
+    EXPECT_EQ(w->leftTree->itemsByPath.value(QStringLiteral("1")).content, QStringLiteral("b"));
 }
 
-TEST_F(ItemEditing, SaveWithoutASelectedRowDoesNothing)
+TEST_F(EditOperations, SaveWithoutASelectedRowDoesNothing)
 {
     const QByteArray before = TestSandbox::readFile(leftPath);
-    w->TextArea1->setPlainText(QStringLiteral("typed"));
-    w->PushButton5_Action();
+    w->leftContentField->setPlainText(QStringLiteral("typed"));
+    w->onLeftSaveClicked();
     EXPECT_EQ(TestSandbox::readFile(leftPath), before);
 }

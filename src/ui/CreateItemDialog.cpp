@@ -1,11 +1,11 @@
-#include "editing/Window2.h"
+#include "ui/CreateItemDialog.h"
 
-#include "app/Module1.h"
-#include "browser/plistBrowser.h"
+#include "app/AppContext.h"
+#include "browser/MacroTree.h"
 #include "editing/PlisterCommands.h"
 #include "platform/Dialogs.h"
 #include "platform/Platform.h"
-#include "ui/Window1.h"
+#include "ui/MainWindow.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -38,100 +38,101 @@ bool execute(const QStringList& args)
 
 } // namespace
 
-Window2::Window2(QWidget* parent) : QDialog(parent)
+CreateItemDialog::CreateItemDialog(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("Window2"));
+    setObjectName(QStringLiteral("CreateItemDialog"));
     setWindowTitle(QStringLiteral("Create new..."));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(358, 228);
     setModal(true);
 
-    Label1 = place<QLabel>(this, "Label1", {125, 11, 48, 17});
-    Label1->setText(QStringLiteral("named:"));
-    GroupBox1 = place<QGroupBox>(this, "GroupBox1", {0, 0, 116, 99});
-    RadioButton1 = place<QRadioButton>(GroupBox1, "RadioButton1", {8, 8, 100, 20});
-    RadioButton1->setText(QStringLiteral("Item"));
-    RadioButton2 = place<QRadioButton>(GroupBox1, "RadioButton2", {8, 40, 100, 20});
-    RadioButton2->setText(QStringLiteral("Submenu"));
-    RadioButton3 = place<QRadioButton>(GroupBox1, "RadioButton3", {8, 72, 100, 20});
-    RadioButton3->setText(QStringLiteral("Separator"));
-    TextField1 = place<QLineEdit>(this, "TextField1", {181, 8, 165, 24});
-    Label2 = place<QLabel>(this, "Label2", {125, 40, 48, 17});
-    Label2->setText(QStringLiteral("in:"));
-    TextField2 = place<QLineEdit>(this, "TextField2", {128, 69, 217, 22});
-    Label3 = place<QLabel>(this, "Label3", {10, 103, 335, 73});
-    Label3->setWordWrap(true);
-    Label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label3->setText(
+    nameLabel = place<QLabel>(this, "nameLabel", {125, 11, 48, 17});
+    nameLabel->setText(QStringLiteral("named:"));
+    kindGroup = place<QGroupBox>(this, "kindGroup", {0, 0, 116, 99});
+    itemRadio = place<QRadioButton>(kindGroup, "itemRadio", {8, 8, 100, 20});
+    itemRadio->setText(QStringLiteral("Item"));
+    submenuRadio = place<QRadioButton>(kindGroup, "submenuRadio", {8, 40, 100, 20});
+    submenuRadio->setText(QStringLiteral("Submenu"));
+    separatorRadio = place<QRadioButton>(kindGroup, "separatorRadio", {8, 72, 100, 20});
+    separatorRadio->setText(QStringLiteral("Separator"));
+    nameField = place<QLineEdit>(this, "nameField", {181, 8, 165, 24});
+    targetLabel = place<QLabel>(this, "targetLabel", {125, 40, 48, 17});
+    targetLabel->setText(QStringLiteral("in:"));
+    targetField = place<QLineEdit>(this, "targetField", {128, 69, 217, 22});
+    placementLabel = place<QLabel>(this, "placementLabel", {10, 103, 335, 73});
+    placementLabel->setWordWrap(true);
+    placementLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    placementLabel->setText(
         QStringLiteral("If at least one line is selected, the new item/submenu/separator will be inserted "
                        "after the first selected line, otherwise it will be inserted at the end of the "
                        "list."));
-    PushButton2 = place<QPushButton>(this, "PushButton2", {166, 196, 80, 20});
-    PushButton2->setText(QStringLiteral("Cancel"));
-    PushButton2->setAutoDefault(false);
-    PushButton1 = place<QPushButton>(this, "PushButton1", {258, 196, 80, 20});
-    PushButton1->setText(QStringLiteral("OK"));
-    PushButton1->setDefault(true);
-    setTabOrder(RadioButton3, TextField1);
-    setTabOrder(TextField1, TextField2);
-    setTabOrder(TextField2, PushButton1);
-    setTabOrder(PushButton1, PushButton2);
+    cancelButton = place<QPushButton>(this, "cancelButton", {166, 196, 80, 20});
+    cancelButton->setText(QStringLiteral("Cancel"));
+    cancelButton->setAutoDefault(false);
+    okButton = place<QPushButton>(this, "okButton", {258, 196, 80, 20});
+    okButton->setText(QStringLiteral("OK"));
+    okButton->setDefault(true);
+    setTabOrder(separatorRadio, nameField);
+    setTabOrder(nameField, targetField);
+    setTabOrder(targetField, okButton);
+    setTabOrder(okButton, cancelButton);
 
-    for (QRadioButton* radio : {RadioButton1, RadioButton2, RadioButton3})
-        connect(radio, &QRadioButton::clicked, this, &Window2::checkradio);
-    connect(PushButton1, &QPushButton::clicked, this, &Window2::PushButton1_Action);
-    connect(PushButton2, &QPushButton::clicked, this, &Window2::PushButton2_Action);
-    Event_Open();
+    for (QRadioButton* radio : {itemRadio, submenuRadio, separatorRadio})
+        connect(radio, &QRadioButton::clicked, this, &CreateItemDialog::onKindChosen);
+    connect(okButton, &QPushButton::clicked, this, &CreateItemDialog::onOkClicked);
+    connect(cancelButton, &QPushButton::clicked, this, &CreateItemDialog::onCancelClicked);
+    resetFields();
 }
 
-void Window2::Event_Open()
+void CreateItemDialog::resetFields()
 {
-    RadioButton1->setChecked(true);
-    TextField1->setText(QStringLiteral("New item"));
-    TextField2->setText(Window1::instance()->desc == 1 ? QStringLiteral("TeXShop's Macros menu")
-                                                       : QStringLiteral("External plist"));
-    TextField2->setReadOnly(true);
+    itemRadio->setChecked(true);
+    nameField->setText(QStringLiteral("New item"));
+    targetField->setText(MainWindow::instance()->createSide == 1 ? QStringLiteral("TeXShop's Macros menu")
+                                                                 : QStringLiteral("External plist"));
+    targetField->setReadOnly(true);
     update();
 }
 
-Window2::Kind Window2::kind() const
+CreateItemDialog::Kind CreateItemDialog::kind() const
 {
-    if (RadioButton2->isChecked())
+    if (submenuRadio->isChecked())
         return Kind::Submenu;
-    if (RadioButton3->isChecked())
+    if (separatorRadio->isChecked())
         return Kind::Separator;
     return Kind::Item;
 }
 
-void Window2::checkradio()
+void CreateItemDialog::onKindChosen()
 {
     const Kind k = kind();
-    TextField1->setEnabled(k != Kind::Separator);
-    Label1->setEnabled(k != Kind::Separator);
-    const QString text = TextField1->text().trimmed();
+    nameField->setEnabled(k != Kind::Separator);
+    nameLabel->setEnabled(k != Kind::Separator);
+    const QString text = nameField->text().trimmed();
     const auto is = [&text](const char* word) {
         return text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
     };
     if (k == Kind::Submenu && (text.isEmpty() || is("New item")))
-        TextField1->setText(QStringLiteral("submenu"));
+        nameField->setText(QStringLiteral("submenu"));
     else if (k == Kind::Item && (text.isEmpty() || is("submenu")))
-        TextField1->setText(QStringLiteral("New item"));
+        nameField->setText(QStringLiteral("New item"));
 }
 
-void Window2::PushButton1_Action()
+void CreateItemDialog::onOkClicked()
 {
-    Window1& window = *Window1::instance();
-    const QString name = TextField1->text().trimmed();
+    MainWindow& window = *MainWindow::instance();
+    const QString name = nameField->text().trimmed();
     const Kind k = kind();
     if (k != Kind::Separator && name.isEmpty()) {
         Platform::dialogs().message(QStringLiteral("You must name the item/submenu."));
         return;
     }
-    const int side = window.desc == 1 ? 1 : 2;
-    plistBrowser* browser = side == 1 ? window.Listbox1 : window.Listbox2;
+    const int side = window.createSide == 1 ? 1 : 2;
+    MacroTree* browser = side == 1 ? window.leftTree : window.rightTree;
     const int selected = browser->selectionIndex();
     const FileRef target =
-        side == 1 ? Module1::macrosf.child(window.cfile + QStringLiteral(".plist")) : window.sourceFile();
+        side == 1 ? AppContext::macrosFolder.child(window.installedName + QStringLiteral(".plist"))
+                  : window.sourceFile();
     const QString file = target.path();
 
     QStringList container;
@@ -139,9 +140,9 @@ void Window2::PushButton1_Action()
     if (selected < 0) {
         container = {QStringLiteral("insert"), QString(), QStringLiteral("dict"), file,
                      QStringLiteral("/submenu")};
-        d = QStringLiteral("/submenu/") + QString::number(Module1::rootcnt[side - 1] + 1);
+        d = QStringLiteral("/submenu/") + QString::number(AppContext::lastTopIndex[side - 1] + 1);
     } else {
-        const RowInfo tag = browser->rowTag(selected);
+        const TreeRow tag = browser->treeRow(selected);
         if (tag.isFolder) {
             const QString c = PlisterCommands::toolPath(tag.path) + QStringLiteral("/submenu");
             container = {QStringLiteral("insert"), QStringLiteral("0"), QStringLiteral("dict"), file, c};
@@ -180,14 +181,14 @@ void Window2::PushButton1_Action()
             return;
     }
 
-    (side == 1 ? window.TextArea1 : window.TextArea2)->setPlainText(QString());
-    (side == 1 ? window.TextField1 : window.TextField2)->setText(QString());
+    (side == 1 ? window.leftContentField : window.rightContentField)->setPlainText(QString());
+    (side == 1 ? window.leftNameField : window.rightNameField)->setText(QString());
     browser->reloadKeepingView(side);
     window.update();
     accept();
 }
 
-void Window2::PushButton2_Action()
+void CreateItemDialog::onCancelClicked()
 {
     reject();
 }

@@ -1,7 +1,7 @@
-#include "browser/plistBrowser.h"
+#include "browser/MacroTree.h"
 
-#include "app/FileTypes1.h"
-#include "app/Module1.h"
+#include "app/AppContext.h"
+#include "app/MacroFileTypes.h"
 #include "browser/DragPayload.h"
 #include "model/MacroDocument.h"
 #include "model/MacroWriter.h"
@@ -9,7 +9,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Platform.h"
 #include "platform/SpecialFolders.h"
-#include "ui/Window1.h"
+#include "ui/MainWindow.h"
 
 #include <QDataStream>
 #include <QDrag>
@@ -24,15 +24,15 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-const QString plistBrowser::payloadMimeType = QStringLiteral("application/x-branwick-macro-payloads");
+const QString MacroTree::payloadMimeType = QStringLiteral("application/x-branwick-macro-payloads");
 
 // A row of the list with its tag kept beside it.
 // A row of the list with its tag and its text kept beside it. The text is answered from here
 // rather than stored as item data, which keeps a reload of a long file quick.
-class plistBrowser::Row : public QTreeWidgetItem
+class MacroTree::Row : public QTreeWidgetItem
 {
 public:
-    Row(const RowInfo& tag, const QString& text) : tag(tag), text(text) {}
+    Row(const TreeRow& tag, const QString& text) : tag(tag), text(text) {}
 
     QVariant data(int column, int role) const override
     {
@@ -41,7 +41,7 @@ public:
         return QTreeWidgetItem::data(column, role);
     }
 
-    RowInfo tag;
+    TreeRow tag;
     QString text;
 };
 
@@ -66,8 +66,7 @@ QStringList decodePayloads(const QByteArray& bytes)
 
 } // namespace
 
-plistBrowser::plistBrowser(QWidget* parent)
-    : QTreeWidget(parent), m_document(std::make_unique<MacroDocument>())
+MacroTree::MacroTree(QWidget* parent) : QTreeWidget(parent), m_document(std::make_unique<MacroDocument>())
 {
     setColumnCount(1);
     setHeaderHidden(true);
@@ -92,28 +91,29 @@ plistBrowser::plistBrowser(QWidget* parent)
         qDeleteAll(item->takeChildren());
         rowsChanged();
     });
-    connect(this, &QTreeWidget::itemSelectionChanged, this, &plistBrowser::change);
+    connect(this, &QTreeWidget::itemSelectionChanged, this, &MacroTree::onSelectionChanged);
 }
 
-plistBrowser::~plistBrowser() = default;
+MacroTree::~MacroTree() = default;
 
-int plistBrowser::side() const
+int MacroTree::side() const
 {
-    return objectName() == QLatin1String("Listbox1") ? 1 : 2;
+    return objectName() == QLatin1String("leftTree") ? 1 : 2;
 }
 
-MenuItemClass plistBrowser::readItem(pugi::xml_node dict) const
+MacroItem MacroTree::readItem(pugi::xml_node dict) const
 {
-    MenuItemClass item(dict);
+    MacroItem item(dict);
     if (!item.message.isEmpty())
         Platform::dialogs().message(item.message);
     return item;
 }
 
-plistBrowser::Row* plistBrowser::makeRow(const MenuItemClass& item, const QString& path) const
+MacroTree::Row* MacroTree::makeRow(const MacroItem& item, const QString& path) const
 {
-    const QString text = !item.isFolder && item.isSeparator() ? Window1::instance()->separator : item.name;
-    auto* row = new Row(RowInfo(false, false, path), text);
+    const QString text =
+        !item.isFolder && item.isSeparator() ? MainWindow::instance()->separatorText : item.name;
+    auto* row = new Row(TreeRow(false, false, path), text);
     if (item.isFolder) {
         row->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
         row->tag.isFolder = true;
@@ -121,154 +121,154 @@ plistBrowser::Row* plistBrowser::makeRow(const MenuItemClass& item, const QStrin
     return row;
 }
 
-void plistBrowser::load()
+void MacroTree::load()
 {
-    Window1* window = Window1::instance();
+    MainWindow* window = MainWindow::instance();
     // The items point into the document: all three go together, before the file is read again,
     // so that the new document reuses the old one's memory.
-    xdict.clear();
+    itemsByPath.clear();
     deleteAllRows();
-    rootnode = pugi::xml_node();
+    rootNode = pugi::xml_node();
     m_document = std::make_unique<MacroDocument>();
     MacroDocument* document = m_document.get();
-    if (!plfile.isNull()) {
+    if (!file.isNull()) {
         // A file that is not there (no TeXShop installed, a vanished source) shows an empty browser;
         // only a file that cannot be read as XML is reported.
         QString error;
-        if (plfile.exists() && !plfile.isFolder() && !document->loadFile(plfile.path(), &error))
+        if (file.exists() && !file.isFolder() && !document->loadFile(file.path(), &error))
             Platform::dialogs().message(QStringLiteral("XML error: ") + error);
-        rootnode = document->rootnode();
+        rootNode = document->rootNode();
         int n = 0;
-        for (pugi::xml_node child = rootnode.first_child(); child; child = child.next_sibling())
+        for (pugi::xml_node child = rootNode.first_child(); child; child = child.next_sibling())
             n += child.type() == pugi::node_element;
-        Module1::rootcnt[side() - 1] = n - 1;
+        AppContext::lastTopIndex[side() - 1] = n - 1;
         QList<QTreeWidgetItem*> rows;
         rows.reserve(n);
-        xdict.reserve(n);
+        itemsByPath.reserve(n);
         int i = 0;
-        for (pugi::xml_node child = rootnode.first_child(); child; child = child.next_sibling()) {
+        for (pugi::xml_node child = rootNode.first_child(); child; child = child.next_sibling()) {
             if (child.type() != pugi::node_element)
                 continue;
             const QString path = QString::number(i++);
-            MenuItemClass item = readItem(child);
+            MacroItem item = readItem(child);
             rows.append(makeRow(item, path));
-            xdict.emplace(path, std::move(item));
+            itemsByPath.emplace(path, std::move(item));
         }
         addTopLevelItems(rows);
         rowsChanged();
     }
     if (side() == 2)
-        window->source_changed = false;
-    window->ignore = false;
+        window->sourceEdited = false;
+    window->fillingFields = false;
     viewport()->update();
 }
 
-void plistBrowser::expandRow(int r)
+void MacroTree::expandRow(int r)
 {
     Row* folder = rowAt(r);
     if (!folder)
         return;
-    folder->tag.isExpanded = true;
+    folder->tag.isOpen = true;
     const QString p = folder->tag.path;
-    const pugi::xml_node submenu = xdict.value(p).submenu;
+    const pugi::xml_node submenu = itemsByPath.value(p).submenu;
     QList<QTreeWidgetItem*> rows;
     int i = 0;
     for (pugi::xml_node child = submenu.first_child(); child; child = child.next_sibling()) {
         if (child.type() != pugi::node_element)
             continue;
         const QString c = p + QLatin1Char(',') + QString::number(i++);
-        MenuItemClass item = readItem(child);
+        MacroItem item = readItem(child);
         rows.append(makeRow(item, c));
-        xdict.emplace(c, std::move(item));
+        itemsByPath.emplace(c, std::move(item));
     }
     folder->addChildren(rows);
     rowsChanged();
     viewport()->update();
 }
 
-void plistBrowser::collapseRow(int r)
+void MacroTree::collapseRow(int r)
 {
     Row* folder = rowAt(r);
     if (!folder)
         return;
     const QString q = folder->tag.path + QLatin1Char(',');
-    folder->tag.isExpanded = false;
-    const QList<QString> keys = xdict.keys();
+    folder->tag.isOpen = false;
+    const QList<QString> keys = itemsByPath.keys();
     for (const QString& k : keys) {
         if (k.size() > q.size() && k.startsWith(q))
-            xdict.remove(k);
+            itemsByPath.remove(k);
     }
 }
 
-void plistBrowser::click(int r, int s)
+void MacroTree::showDetails(int r, int s)
 {
     if (r < 0 || r >= rowCount())
         return;
-    const MenuItemClass item = xdict.value(rowAt(r)->tag.path);
-    Window1* window = Window1::instance();
-    window->ignore = true;
-    if (outTF)
-        outTF->setText(item.name);
-    if (outTA) {
-        outTA->setPlainText(QString());
+    const MacroItem item = itemsByPath.value(rowAt(r)->tag.path);
+    MainWindow* window = MainWindow::instance();
+    window->fillingFields = true;
+    if (nameField)
+        nameField->setText(item.name);
+    if (contentField) {
+        contentField->setPlainText(QString());
         if (!item.isFolder && !item.isSeparator())
-            outTA->setPlainText(item.content);
+            contentField->setPlainText(item.content);
     }
     window->update();
-    window->ignore = false;
+    window->fillingFields = false;
     const bool enable = !item.isFolder;
     if (s == 2) {
-        window->StaticText6->setEnabled(enable);
-        window->TextArea2->setEnabled(enable);
+        window->rightContentLabel->setEnabled(enable);
+        window->rightContentField->setEnabled(enable);
     } else {
-        window->StaticText4->setEnabled(enable);
-        window->TextArea1->setEnabled(enable);
+        window->leftContentLabel->setEnabled(enable);
+        window->leftContentField->setEnabled(enable);
     }
 }
 
-void plistBrowser::change()
+void MacroTree::onSelectionChanged()
 {
-    Window1* window = Window1::instance();
-    if (objectName() != QLatin1String("Listbox2"))
-        window->PushButton4->setVisible(Module1::hasplister && !selectedItems().isEmpty());
+    MainWindow* window = MainWindow::instance();
+    if (objectName() != QLatin1String("rightTree"))
+        window->leftDeleteButton->setVisible(AppContext::hasPlister && !selectedItems().isEmpty());
     else
-        window->checkdelete();
+        window->updateRightDeleteAndCreate();
 }
 
-QString plistBrowser::MItoString(const MenuItemClass& item) const
+QString MacroTree::payloadOf(const MacroItem& item) const
 {
-    return MacroWriter::MItoString(item);
+    return MacroWriter::payloadOf(item);
 }
 
-void plistBrowser::save(const QString& fragment)
+void MacroTree::appendFragment(const QString& fragment)
 {
-    Window1* window = Window1::instance();
-    if (window->droptarget == 2 && plfile.isNull()) {
+    MainWindow* window = MainWindow::instance();
+    if (window->dropTargetSide == 2 && file.isNull()) {
         Dialogs::FileRequest request;
         request.title = QStringLiteral("Save Macros plist");
         request.prompt = QStringLiteral("Choose save location");
         request.suggestedName = QStringLiteral("Macros_.plist");
         request.startFolder = Platform::folders().documents();
-        request.filter = FileTypes1::plistType();
+        request.filter = MacroFileTypes::plistType();
         const QString chosen = Platform::dialogs().saveFile(request);
         if (chosen.isEmpty())
             return;
-        plfile = FileRef(chosen);
-        window->StaticText10->setText(plfile.shellPath());
-        window->StaticText6->setText(QStringLiteral("Content--editable"));
-        window->TextArea2->setReadOnly(false);
-        window->TextField2->setReadOnly(false);
+        file = FileRef(chosen);
+        window->sourcePathField->setText(file.shellPath());
+        window->rightContentLabel->setText(QStringLiteral("Content--editable"));
+        window->rightContentField->setReadOnly(false);
+        window->rightNameField->setReadOnly(false);
         // A file that does not exist yet is writeable when its folder is.
-        const bool writeable = plfile.exists() ? plfile.isWriteable() : plfile.parent().isWriteable();
+        const bool writeable = file.exists() ? file.isWriteable() : file.parent().isWriteable();
         if (writeable) {
-            const PlistSaver::Result result = PlistSaver::createFile(plfile.path(), fragment);
+            const PlistSaver::Result result = PlistSaver::createFile(file.path(), fragment);
             if (!result)
                 Platform::dialogs().message(result.message);
         } else {
             Platform::dialogs().message(QStringLiteral("You don't have permission to write to that file"));
         }
     } else {
-        const PlistSaver::Result result = PlistSaver::appendToFile(plfile.path(), fragment);
+        const PlistSaver::Result result = PlistSaver::appendToFile(file.path(), fragment);
         if (!result) {
             Platform::dialogs().message(result.message);
             // Only a refused permission reloads; every other failure leaves the browser as it is.
@@ -279,59 +279,59 @@ void plistBrowser::save(const QString& fragment)
     load();
 }
 
-void plistBrowser::loadsource(int type)
+void MacroTree::loadSource(int type)
 {
-    Window1* window = Window1::instance();
+    MainWindow* window = MainWindow::instance();
     deleteAllRows();
-    xdict.clear();
-    const QString name = window->cfile + QStringLiteral(".plist");
+    itemsByPath.clear();
+    const QString name = window->installedName + QStringLiteral(".plist");
     Dialogs::FileRequest request;
     request.title = QStringLiteral("Select a .plist file");
-    request.filter = FileTypes1::plistType();
-    const FileRef left = window->Listbox1->plfile;
+    request.filter = MacroFileTypes::plistType();
+    const FileRef left = window->leftTree->file;
 
     switch (type) {
     case 0: {
-        plfile = FileRef(Platform::folders().applications())
-                     .child(QStringLiteral("TeX"))
-                     .child(QStringLiteral("TeXShop.app"));
-        if (plfile.isNull() || !plfile.exists()) {
+        file = FileRef(Platform::folders().applications())
+                   .child(QStringLiteral("TeX"))
+                   .child(QStringLiteral("TeXShop.app"));
+        if (file.isNull() || !file.exists()) {
             Platform::dialogs().message(
                 QStringLiteral("Unable to locate TeXShop.app in /Applications/TeX. "));
             return;
         }
         for (const char* step : {"Contents", "Resources", "TeXShop", "Macros"})
-            plfile = plfile.child(QString::fromLatin1(step));
-        plfile = plfile.child(name);
+            file = file.child(QString::fromLatin1(step));
+        file = file.child(name);
         break;
     }
     case 1: {
-        plfile = FileRef(Platform::folders().library()).child(QStringLiteral("TeXShop"));
-        if (!plfile.exists()) {
+        file = FileRef(Platform::folders().library()).child(QStringLiteral("TeXShop"));
+        if (!file.exists()) {
             Platform::dialogs().message(
                 QStringLiteral("You do not have a TeXShop folder in your user Library folder. Must quit."));
             break;
         }
-        plfile = plfile.child(QStringLiteral("New"));
-        if (!plfile.exists()) {
+        file = file.child(QStringLiteral("New"));
+        if (!file.exists()) {
             Platform::dialogs().message(
                 QStringLiteral("You do not have a 'New' folder inside your TeXShop folder.\nPlease update to "
                                "version 2.33 or later."));
             return;
         }
-        plfile = plfile.child(QStringLiteral("Macros"));
-        if (!plfile.exists()) {
+        file = file.child(QStringLiteral("Macros"));
+        if (!file.exists()) {
             Platform::dialogs().message(
                 QStringLiteral("You do not have a 'New/Macros' folder inside your TeXShop folder."));
             return;
         }
-        const FileRef folder = plfile;
-        plfile = FileRef();
+        const FileRef folder = file;
+        file = FileRef();
         const int count = folder.count();
         for (int i = 1; i <= count; ++i) {
             const FileRef entry = folder.item(i);
             if (entry.name().right(6).compare(QLatin1String(".plist"), Qt::CaseInsensitive) == 0) {
-                plfile = entry;
+                file = entry;
                 break;
             }
         }
@@ -343,50 +343,50 @@ void plistBrowser::loadsource(int type)
                                   ? Platform::folders().home() + QStringLiteral("/Library/TeXShop/Macros")
                                   : Platform::folders().documents();
         const QString chosen = Platform::dialogs().openFile(request);
-        plfile = chosen.isEmpty() ? FileRef() : FileRef(chosen);
-        if (plfile.isNull())
+        file = chosen.isEmpty() ? FileRef() : FileRef(chosen);
+        if (file.isNull())
             return;
-        const bool same = type == 2 ? plfile.name().compare(left.name(), Qt::CaseInsensitive) == 0
-                                    : plfile.shellPath().compare(left.shellPath(), Qt::CaseInsensitive) == 0;
+        const bool same = type == 2 ? file.name().compare(left.name(), Qt::CaseInsensitive) == 0
+                                    : file.shellPath().compare(left.shellPath(), Qt::CaseInsensitive) == 0;
         if (same) {
             Platform::dialogs().message(QStringLiteral("That plist is already open. Please select again."));
-            plfile = FileRef();
+            file = FileRef();
             return;
         }
         break;
     }
     case 3:
-        plfile = FileRef();
+        file = FileRef();
         break;
     default:
         break;
     }
 
-    window->TextField2->setReadOnly(true);
-    window->TextArea2->setReadOnly(true);
-    window->StaticText6->setText(QStringLiteral("Content"));
-    if (!plfile.isNull()) {
-        window->StaticText10->setText(plfile.shellPath());
-        if (plfile.exists() && plfile.isWriteable() && Module1::hasplister) {
-            window->StaticText6->setText(QStringLiteral("Content--editable"));
-            window->TextArea2->setReadOnly(false);
-            window->TextField2->setReadOnly(false);
+    window->rightNameField->setReadOnly(true);
+    window->rightContentField->setReadOnly(true);
+    window->rightContentLabel->setText(QStringLiteral("Content"));
+    if (!file.isNull()) {
+        window->sourcePathField->setText(file.shellPath());
+        if (file.exists() && file.isWriteable() && AppContext::hasPlister) {
+            window->rightContentLabel->setText(QStringLiteral("Content--editable"));
+            window->rightContentField->setReadOnly(false);
+            window->rightNameField->setReadOnly(false);
         }
     }
     window->update();
     load();
 }
 
-QMimeData* plistBrowser::Event_DragRow()
+QMimeData* MacroTree::selectionMimeData()
 {
-    Window1* window = Window1::instance();
-    window->dragsource = outTF == window->TextField1 ? 1 : 2;
+    MainWindow* window = MainWindow::instance();
+    window->dragSourceSide = nameField == window->leftNameField ? 1 : 2;
     QStringList payloads;
     const int n = rowCount();
     for (int i = 0; i < n; ++i) {
         Row* row = rowAt(i);
         if (row->isSelected())
-            payloads << MItoString(xdict.value(row->tag.path));
+            payloads << payloadOf(itemsByPath.value(row->tag.path));
     }
     auto* data = new QMimeData;
     data->setData(payloadMimeType, encodePayloads(payloads));
@@ -394,14 +394,14 @@ QMimeData* plistBrowser::Event_DragRow()
     return data;
 }
 
-void plistBrowser::Event_DropObject(const QMimeData* data)
+void MacroTree::dropPayloads(const QMimeData* data)
 {
-    Window1* window = Window1::instance();
-    const int t = outTF == window->TextField1 ? 1 : 2;
-    window->droptarget = t;
-    if (t == window->dragsource)
+    MainWindow* window = MainWindow::instance();
+    const int t = nameField == window->leftNameField ? 1 : 2;
+    window->dropTargetSide = t;
+    if (t == window->dragSourceSide)
         return;
-    window->dragsource = 0;
+    window->dragSourceSide = 0;
     QStringList texts;
     if (data->hasFormat(payloadMimeType))
         texts = decodePayloads(data->data(payloadMimeType));
@@ -411,16 +411,16 @@ void plistBrowser::Event_DropObject(const QMimeData* data)
         const std::optional<QString> fragment = DragPayload::fragmentOf(text);
         if (!fragment)
             continue;
-        save(*fragment);
+        appendFragment(*fragment);
         viewport()->update();
     }
 }
 
-int plistBrowser::rowCount() const
+int MacroTree::rowCount() const
 {
     if (!m_rowsValid) {
         m_rows.clear();
-        QTreeWidgetItemIterator it(const_cast<plistBrowser*>(this));
+        QTreeWidgetItemIterator it(const_cast<MacroTree*>(this));
         for (; *it; ++it)
             m_rows.append(static_cast<Row*>(*it));
         m_rowsValid = true;
@@ -428,36 +428,36 @@ int plistBrowser::rowCount() const
     return m_rows.size();
 }
 
-plistBrowser::Row* plistBrowser::rowAt(int i) const
+MacroTree::Row* MacroTree::rowAt(int i) const
 {
     return i >= 0 && i < rowCount() ? m_rows.at(i) : nullptr;
 }
 
-int plistBrowser::indexOf(const QTreeWidgetItem* item) const
+int MacroTree::indexOf(const QTreeWidgetItem* item) const
 {
     rowCount();
     return m_rows.indexOf(static_cast<Row*>(const_cast<QTreeWidgetItem*>(item)));
 }
 
-RowInfo plistBrowser::rowTag(int i) const
+TreeRow MacroTree::treeRow(int i) const
 {
     const Row* row = rowAt(i);
-    return row ? row->tag : RowInfo();
+    return row ? row->tag : TreeRow();
 }
 
-QString plistBrowser::rowText(int i) const
+QString MacroTree::rowText(int i) const
 {
     const Row* row = rowAt(i);
     return row ? row->text : QString();
 }
 
-bool plistBrowser::isRowSelected(int i) const
+bool MacroTree::isRowSelected(int i) const
 {
     const Row* row = rowAt(i);
     return row && row->isSelected();
 }
 
-int plistBrowser::selectionIndex() const
+int MacroTree::selectionIndex() const
 {
     const int n = rowCount();
     for (int i = 0; i < n; ++i) {
@@ -467,7 +467,7 @@ int plistBrowser::selectionIndex() const
     return -1;
 }
 
-void plistBrowser::setSelectionIndex(int i)
+void MacroTree::setSelectionIndex(int i)
 {
     Row* row = rowAt(i);
     if (row)
@@ -476,7 +476,7 @@ void plistBrowser::setSelectionIndex(int i)
         clearSelection();
 }
 
-void plistBrowser::setRowExpanded(int i, bool open)
+void MacroTree::setRowExpanded(int i, bool open)
 {
     // Only folder rows open: an index noted before the file changed may now name a plain row.
     Row* row = rowAt(i);
@@ -484,14 +484,14 @@ void plistBrowser::setRowExpanded(int i, bool open)
         row->setExpanded(open);
 }
 
-void plistBrowser::reloadKeepingView(int side)
+void MacroTree::reloadKeepingView(int side)
 {
     const int held = selectionIndex();
     QList<int> open;
     const int n = rowCount();
     for (int i = 0; i < n; ++i) {
-        const RowInfo& tag = m_rows.at(i)->tag;
-        if (tag.isFolder && tag.isExpanded)
+        const TreeRow& tag = m_rows.at(i)->tag;
+        if (tag.isFolder && tag.isOpen)
             open << i;
     }
     deleteAllRows();
@@ -501,35 +501,35 @@ void plistBrowser::reloadKeepingView(int side)
         setRowExpanded(i, true);
     setSelectionIndex(held);
     if (held >= 0)
-        click(held, side);
+        showDetails(held, side);
 }
 
-void plistBrowser::deleteAllRows()
+void MacroTree::deleteAllRows()
 {
     clear();
     rowsChanged();
 }
 
-void plistBrowser::mousePressEvent(QMouseEvent* event)
+void MacroTree::mousePressEvent(QMouseEvent* event)
 {
     // The click shows the row's details first; selection and dragging follow as usual.
     const QModelIndex index = indexAt(event->position().toPoint());
     if (index.isValid())
-        click(indexOf(itemFromIndex(index)), side());
+        showDetails(indexOf(itemFromIndex(index)), side());
     QTreeWidget::mousePressEvent(event);
 }
 
-void plistBrowser::startDrag(Qt::DropActions)
+void MacroTree::startDrag(Qt::DropActions)
 {
     if (selectedItems().isEmpty())
         return;
     auto* drag = new QDrag(this);
-    drag->setMimeData(Event_DragRow());
+    drag->setMimeData(selectionMimeData());
     // Dragging out copies; the source file is never changed by it.
     drag->exec(Qt::CopyAction, Qt::CopyAction);
 }
 
-bool plistBrowser::acceptCopy(QDropEvent* event) const
+bool MacroTree::acceptCopy(QDropEvent* event) const
 {
     // Rows dragged within one browser are not copied onto itself.
     const QMimeData* data = event->mimeData();
@@ -543,20 +543,20 @@ bool plistBrowser::acceptCopy(QDropEvent* event) const
     return accepted;
 }
 
-void plistBrowser::dragEnterEvent(QDragEnterEvent* event)
+void MacroTree::dragEnterEvent(QDragEnterEvent* event)
 {
     acceptCopy(event);
 }
 
-void plistBrowser::dragMoveEvent(QDragMoveEvent* event)
+void MacroTree::dragMoveEvent(QDragMoveEvent* event)
 {
     // The tree shows where the pointer is; the dropped items still go to the end of the top level.
     QTreeWidget::dragMoveEvent(event);
     acceptCopy(event);
 }
 
-void plistBrowser::dropEvent(QDropEvent* event)
+void MacroTree::dropEvent(QDropEvent* event)
 {
     if (acceptCopy(event))
-        Event_DropObject(event->mimeData());
+        dropPayloads(event->mimeData());
 }

@@ -3,7 +3,7 @@
 #include "platform/FileType.h"
 
 // The file types Branwick knows.
-class FileTypes1
+class MacroFileTypes
 {
 public:
     // The macro plist type: name "plist", extension "plist", Mac type "PLST", no creator.

@@ -1,63 +1,19 @@
-#include "app/Module1.h"
+#include "app/PlisterInstaller.h"
 
-#include "app/BuildConfig.h"
+#include "app/AppContext.h"
 #include "platform/Dialogs.h"
+#include "platform/FileRef.h"
 #include "platform/Platform.h"
 #include "platform/ProcessRunner.h"
 #include "platform/SpecialFolders.h"
 
 #include <QCryptographicHash>
 #include <QFile>
-#include <QRegularExpression>
 
 #include <cstdlib>
 
-QString Module1::cr;
-QString Module1::lf;
-QString Module1::dq;
-int Module1::editor = 0;
-QString Module1::compcmd;
-QString Module1::appf;
-bool Module1::hasplister = false;
-QString Module1::plister;
-FileRef Module1::macrosf;
-QStringList Module1::macroslst;
-std::array<int, 2> Module1::rootcnt = {0, 0};
-QString Module1::plisterUrl = QStringLiteral(BRANWICK_PLISTER_URL);
-QString Module1::plisterDigest = QStringLiteral(BRANWICK_PLISTER_SHA256);
-
-void Module1::reset()
-{
-    cr.clear();
-    lf.clear();
-    dq.clear();
-    editor = 0;
-    compcmd.clear();
-    appf.clear();
-    hasplister = false;
-    plister.clear();
-    macrosf = FileRef();
-    macroslst.clear();
-    rootcnt = {0, 0};
-    plisterUrl = QStringLiteral(BRANWICK_PLISTER_URL);
-    plisterDigest = QStringLiteral(BRANWICK_PLISTER_SHA256);
-}
-
 namespace
 {
-
-// Keeps the macro files the listing offers: the names "Macros_*.plist" selects, without the
-// editor backups ("~.plist"), Finder copies ("copy.plist") and Branwick's own backups ("_orig.plist").
-// Each filter is a basic regular expression whose dot stands for any one character.
-bool isListedMacroFile(const QString& name)
-{
-    static const QRegularExpression backup(QStringLiteral("~.plist"));
-    static const QRegularExpression copy(QStringLiteral("copy.plist"));
-    static const QRegularExpression original(QStringLiteral("_orig.plist"));
-    return name.startsWith(QStringLiteral("Macros_")) && name.endsWith(QStringLiteral(".plist")) &&
-           !name.contains(QLatin1Char('\n')) && !name.contains(backup) && !name.contains(copy) &&
-           !name.contains(original);
-}
 
 // A fresh folder inside the temporary folder that only this user can enter, so that nobody else
 // can place files where the installer unpacks and picks its package. Empty when it cannot be made.
@@ -84,80 +40,7 @@ QString sha256Of(const QString& path)
 
 } // namespace
 
-bool Module1::init()
-{
-    cr = QStringLiteral("\r");
-    lf = QStringLiteral("\n");
-    dq = QStringLiteral("\"");
-
-    SpecialFolders& folders = Platform::folders();
-    Dialogs& dialogs = Platform::dialogs();
-
-    const FileRef applications(folders.applications());
-    if (applications.child(QStringLiteral("BBEdit.app")).exists()) {
-        editor = 1;
-        compcmd = QStringLiteral("/Applications/BBEdit.app/Contents/Helpers/bbdiff ");
-    } else if (applications.child(QStringLiteral("TextWrangler.app")).exists()) {
-        editor = 2;
-        compcmd = QStringLiteral("/Applications/TextWrangler.app/Contents/Helpers/twdiff ");
-    }
-
-    // A file called Branwick is no folder either: creating the folder then fails and says so.
-    FileRef support = FileRef(folders.applicationData()).child(QStringLiteral("Branwick"));
-    appf = support.path();
-    if (!support.isFolder() && !support.createAsFolder())
-        dialogs.message(QStringLiteral(
-            "Unable to create folder Branwick in ~/Library/Application Support. Bailing out!"));
-
-    if (!support.child(QStringLiteral("plister")).exists() &&
-        dialogs.askYesNo(QStringLiteral("Program plister not found. Download and install?")) &&
-        !instplister())
-        dialogs.message(QStringLiteral("Unable to download plister. Functionality will be impaired!"));
-
-    const FileRef tool = support.child(QStringLiteral("plister"));
-    hasplister = tool.exists();
-    if (hasplister)
-        plister = tool.path();
-
-    if (Platform::runner().run(QStringLiteral("/usr/bin/pgrep"), {QStringLiteral("TeXShop")}).ok())
-        dialogs.message(QStringLiteral("You should quit TeXShop now and restart it after running Branwick") +
-                        lf + QStringLiteral("Press OK after you quit TeXShop"));
-
-    macrosf = FileRef(folders.library()).child(QStringLiteral("TeXShop")).child(QStringLiteral("Macros"));
-    if (!macrosf.isFolder()) {
-        dialogs.message(
-            QStringLiteral("Bailing out! Unable to find Macros folder in ~/Library/TeXShop/Macros"));
-        return false;
-    }
-
-    GetMacroList();
-    return true;
-}
-
-void Module1::GetMacroList()
-{
-    // Listed in-process: folders (which a listing would open rather than name) and names holding a
-    // line feed (which would split into two entries) are not macro files.
-    FileRef folder = macrosf;
-    QStringList names;
-    QStringList selected;
-    if (folder.entryNames(names)) {
-        for (const QString& name : names) {
-            if (isListedMacroFile(name) && !folder.child(name).isFolder())
-                selected << name;
-        }
-    }
-    if (selected.isEmpty()) {
-        Platform::dialogs().message(QStringLiteral("Bailing out! Shell failure 'ls Macros'"));
-        macroslst.clear();
-        return;
-    }
-    macroslst.clear();
-    for (QString name : selected)
-        macroslst << name.remove(QStringLiteral(".plist"), Qt::CaseInsensitive);
-}
-
-bool Module1::instplister()
+bool PlisterInstaller::install()
 {
     Dialogs& dialogs = Platform::dialogs();
     ProcessRunner& runner = Platform::runner();
@@ -190,8 +73,8 @@ bool Module1::instplister()
                                   QStringLiteral("--output"),
                                   archive,
                                   QStringLiteral("--url"),
-                                  plisterUrl};
-    const QString expected = plisterDigest.trimmed().toLower();
+                                  AppContext::plisterUrl};
+    const QString expected = AppContext::plisterDigest.trimmed().toLower();
     if (!runner.run(QStringLiteral("curl"), curlArgs, work).ok() || expected.isEmpty() ||
         sha256Of(work + QLatin1Char('/') + archive) != expected) {
         dialogs.message(downloadFailure);
@@ -250,13 +133,13 @@ bool Module1::instplister()
         return false;
     }
 
-    // The destination names the file itself: were appf missing, cp would otherwise create a file
-    // called Branwick in its place.
+    // The destination names the file itself: were AppContext::supportFolder missing, cp would otherwise
+    // create a file called Branwick in its place.
     if (!runner
              .run(QStringLiteral("cp"),
                   {QStringLiteral("-f"), QStringLiteral("-p"), QStringLiteral("--"),
                    QStringLiteral("Library/Frameworks/Abracode.framework/Versions/A/Support/plister"),
-                   appf + QStringLiteral("/plister")},
+                   AppContext::supportFolder + QStringLiteral("/plister")},
                   work)
              .ok()) {
         dialogs.message(QStringLiteral("Failure copying plister to Application Support/Branwick"));

@@ -5,12 +5,12 @@
 #include <pugixml.hpp>
 
 // One item of a macro plist (macro, submenu or separator) read from its dict.
-class MenuItemClass
+class MacroItem
 {
 public:
-    MenuItemClass() = default;
+    MacroItem() = default;
     // Reads the dict's pairs; a malformed pair stops the reading and leaves its text in message.
-    explicit MenuItemClass(pugi::xml_node dict);
+    explicit MacroItem(pugi::xml_node dict);
 
     QString name;
     QString shortcut;

@@ -1,10 +1,10 @@
-#include "editing/ItemEditing.h"
+#include "editing/EditOperations.h"
 
-#include "browser/plistBrowser.h"
+#include "browser/MacroTree.h"
 #include "editing/PlisterCommands.h"
 #include "platform/Dialogs.h"
 #include "platform/Platform.h"
-#include "ui/Window1.h"
+#include "ui/MainWindow.h"
 
 #include <QLineEdit>
 #include <QList>
@@ -15,26 +15,26 @@ namespace
 {
 
 struct Side {
-    plistBrowser* browser;
+    MacroTree* browser;
     QLineEdit* name;
     QPlainTextEdit* content;
 };
 
-Side sideOf(Window1& window, int side)
+Side sideOf(MainWindow& window, int side)
 {
     if (side == 1)
-        return {window.Listbox1, window.TextField1, window.TextArea1};
-    return {window.Listbox2, window.TextField2, window.TextArea2};
+        return {window.leftTree, window.leftNameField, window.leftContentField};
+    return {window.rightTree, window.rightNameField, window.rightContentField};
 }
 
 } // namespace
 
-void ItemEditing::deleteSelected(Window1& window, int side)
+void EditOperations::deleteSelected(MainWindow& window, int side)
 {
     const Side s = sideOf(window, side);
     if (s.browser->selectionIndex() < 0)
         return;
-    FileRef file = s.browser->plfile;
+    FileRef file = s.browser->file;
     if (side == 2) {
         file = window.sourceFile();
         if (file.isNull() || !file.exists())
@@ -53,17 +53,17 @@ void ItemEditing::deleteSelected(Window1& window, int side)
     }
     // From the last selected row up: removing a row never moves one that is still to be removed.
     for (auto it = selection.crbegin(); it != selection.crend(); ++it)
-        PlisterCommands::removeitem(file, s.browser->rowTag(*it).path);
+        PlisterCommands::removeItem(file, s.browser->treeRow(*it).path);
     s.content->setPlainText(QString());
     s.name->setText(QString());
-    (side == 1 ? window.PushButton4 : window.PushButton3)->setVisible(false);
+    (side == 1 ? window.leftDeleteButton : window.rightDeleteButton)->setVisible(false);
     s.browser->load();
 }
 
-void ItemEditing::saveEdits(Window1& window, int side)
+void EditOperations::saveEdits(MainWindow& window, int side)
 {
     const Side s = sideOf(window, side);
-    FileRef file = s.browser->plfile;
+    FileRef file = s.browser->file;
     if (side == 2) {
         file = window.sourceFile();
         if (file.isNull() || !file.exists())
@@ -73,11 +73,11 @@ void ItemEditing::saveEdits(Window1& window, int side)
     const int selected = s.browser->selectionIndex();
     if (selected < 0)
         return;
-    PlisterCommands::changecontent(file, s.browser->rowTag(selected).path, s.content->toPlainText(),
-                                   s.name->text());
+    PlisterCommands::changeItem(file, s.browser->treeRow(selected).path, s.content->toPlainText(),
+                                s.name->text());
     s.content->setPlainText(QString());
     s.name->setText(QString());
-    (side == 1 ? window.PushButton5 : window.PushButton6)->setVisible(false);
+    (side == 1 ? window.leftSaveButton : window.rightSaveButton)->setVisible(false);
 
     s.browser->reloadKeepingView(side);
     window.update();

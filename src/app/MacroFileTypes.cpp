@@ -1,6 +1,6 @@
-#include "app/FileTypes1.h"
+#include "app/MacroFileTypes.h"
 
-const FileType& FileTypes1::plistType()
+const FileType& MacroFileTypes::plistType()
 {
     static const FileType type{QStringLiteral("plist"), QStringLiteral("plist"), QStringLiteral("PLST"),
                                QString()};

@@ -1,4 +1,4 @@
-#include "model/MenuItemClass.h"
+#include "model/MacroItem.h"
 #include "model/MacroDocument.h"
 #include "support/PlistReference.h"
 #include "support/TestSandbox.h"
@@ -23,7 +23,7 @@ void compareArray(pugi::xml_node array, const PlistReference::Value& reference,
         SCOPED_TRACE(here.toStdString());
         ASSERT_LT(i, reference.items.size());
         const PlistReference::Value& expected = reference.items.at(i++);
-        const MenuItemClass item(dict);
+        const MacroItem item(dict);
         EXPECT_EQ(item.message, QString());
 
         const auto text = [&](const char* key) {
@@ -49,12 +49,12 @@ void compareArray(pugi::xml_node array, const PlistReference::Value& reference,
 
 } // namespace
 
-class MenuItemClassOnTeXShopFiles : public ::testing::TestWithParam<const char*>
+class MacroItemOnTeXShopFiles : public ::testing::TestWithParam<const char*>
 {
 };
 
 // Every item of TeXShop's own files, at every depth, reads cleanly and agrees with an independent reader.
-TEST_P(MenuItemClassOnTeXShopFiles, ReadsEveryItemLikeTheReference)
+TEST_P(MacroItemOnTeXShopFiles, ReadsEveryItemLikeTheReference)
 {
     const QString path = TestSandbox::fixture(QString::fromLatin1(GetParam()));
     QString error;
@@ -65,10 +65,10 @@ TEST_P(MenuItemClassOnTeXShopFiles, ReadsEveryItemLikeTheReference)
 
     MacroDocument doc;
     ASSERT_TRUE(doc.loadFile(path, &error)) << error.toStdString();
-    ASSERT_TRUE(doc.rootnode());
+    ASSERT_TRUE(doc.rootNode());
 
     PlistReference::Counts counts;
-    compareArray(doc.rootnode(), *top, counts, QString());
+    compareArray(doc.rootNode(), *top, counts, QString());
     const PlistReference::Counts expected = PlistReference::count(*reference);
     EXPECT_GT(counts.items, 0);
     EXPECT_EQ(counts.items, expected.items);
@@ -76,7 +76,7 @@ TEST_P(MenuItemClassOnTeXShopFiles, ReadsEveryItemLikeTheReference)
     EXPECT_EQ(counts.separators, expected.separators);
 }
 
-INSTANTIATE_TEST_SUITE_P(TeXShop, MenuItemClassOnTeXShopFiles,
+INSTANTIATE_TEST_SUITE_P(TeXShop, MacroItemOnTeXShopFiles,
                          ::testing::Values("Macros_Latex.plist", "Macros_Context.plist",
                                            "Macros_Latex-2.10.plist", "AppleScriptMacros.plist",
                                            "XML-Macros.plist"));
@@ -155,19 +155,19 @@ void PrintTo(const DictCase& c, std::ostream* os)
     *os << c.label;
 }
 
-class MenuItemClassDicts : public ::testing::TestWithParam<DictCase>
+class MacroItemDicts : public ::testing::TestWithParam<DictCase>
 {
 };
 
 } // namespace
 
-TEST_P(MenuItemClassDicts, ReadsPairsAndStopsAtTheFirstFault)
+TEST_P(MacroItemDicts, ReadsPairsAndStopsAtTheFirstFault)
 {
     const DictCase& c = GetParam();
     MacroDocument doc;
     QString error;
     ASSERT_TRUE(doc.loadText(QString::fromUtf8(c.xml), &error)) << error.toStdString();
-    const MenuItemClass item(doc.document().first_child());
+    const MacroItem item(doc.document().first_child());
     EXPECT_EQ(item.name, QString::fromUtf8(c.name));
     EXPECT_EQ(item.content, QString::fromUtf8(c.content));
     EXPECT_EQ(item.shortcut, QString::fromUtf8(c.shortcut));
@@ -179,7 +179,7 @@ TEST_P(MenuItemClassDicts, ReadsPairsAndStopsAtTheFirstFault)
     EXPECT_EQ(item.message, QString::fromUtf8(c.message));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, MenuItemClassDicts, ::testing::ValuesIn(dictCases),
+INSTANTIATE_TEST_SUITE_P(Table, MacroItemDicts, ::testing::ValuesIn(dictCases),
                          [](const ::testing::TestParamInfo<DictCase>& info) {
                              std::string name;
                              for (const char* p = info.param.label; *p; ++p)
@@ -187,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(Table, MenuItemClassDicts, ::testing::ValuesIn(dictCase
                              return name;
                          });
 
-TEST(MenuItemClass, SeparatorIsANonFolderNamedSeparatorInAnyCase)
+TEST(MacroItem, SeparatorIsANonFolderNamedSeparatorInAnyCase)
 {
     struct Case {
         const char* xml;
@@ -204,6 +204,6 @@ TEST(MenuItemClass, SeparatorIsANonFolderNamedSeparatorInAnyCase)
         SCOPED_TRACE(c.xml);
         MacroDocument doc;
         ASSERT_TRUE(doc.loadText(QString::fromUtf8(c.xml)));
-        EXPECT_EQ(MenuItemClass(doc.document().first_child()).isSeparator(), c.separator);
+        EXPECT_EQ(MacroItem(doc.document().first_child()).isSeparator(), c.separator);
     }
 }

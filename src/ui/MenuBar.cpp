@@ -1,4 +1,4 @@
-#include "ui/MenuBar1.h"
+#include "ui/MenuBar.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,9 +25,9 @@ bool clipboardHasText()
 
 } // namespace
 
-MenuBar1::MenuBar1(QWidget* parent) : QMenuBar(parent)
+MenuBar::MenuBar(QWidget* parent) : QMenuBar(parent)
 {
-    setObjectName(QStringLiteral("MenuBar1"));
+    setObjectName(QStringLiteral("MenuBar"));
     FileMenu = addMenu(QStringLiteral("&File"));
     FileMenu->setObjectName(QStringLiteral("FileMenu"));
     FileQuit = addItem(FileMenu, QStringLiteral("FileQuit"), QStringLiteral("&Quit"), QKeySequence::Quit);
@@ -48,14 +48,14 @@ MenuBar1::MenuBar1(QWidget* parent) : QMenuBar(parent)
 
     for (QAction* action : {EditUndo, EditCut, EditCopy, EditPaste, EditClear, EditSelectAll})
         connect(action, &QAction::triggered, this, [this, action] { perform(action); });
-    connect(qApp, &QApplication::focusChanged, this, &MenuBar1::trackFocus);
-    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &MenuBar1::updateEditActions);
+    connect(qApp, &QApplication::focusChanged, this, &MenuBar::trackFocus);
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &MenuBar::updateEditActions);
     // Menus are also enabled right before they open, so that every state change is caught.
-    connect(EditMenu, &QMenu::aboutToShow, this, &MenuBar1::updateEditActions);
+    connect(EditMenu, &QMenu::aboutToShow, this, &MenuBar::updateEditActions);
     updateEditActions();
 }
 
-void MenuBar1::trackFocus(QWidget*, QWidget* now)
+void MenuBar::trackFocus(QWidget*, QWidget* now)
 {
     if (!qobject_cast<QLineEdit*>(now) && !qobject_cast<QPlainTextEdit*>(now)) {
         // Focus moving to the menu itself keeps the text control the commands act on.
@@ -67,12 +67,12 @@ void MenuBar1::trackFocus(QWidget*, QWidget* now)
         disconnect(m_tracked, nullptr, this, nullptr);
     m_tracked = now;
     if (auto* line = qobject_cast<QLineEdit*>(now)) {
-        connect(line, &QLineEdit::selectionChanged, this, &MenuBar1::updateEditActions);
-        connect(line, &QLineEdit::textChanged, this, &MenuBar1::updateEditActions);
+        connect(line, &QLineEdit::selectionChanged, this, &MenuBar::updateEditActions);
+        connect(line, &QLineEdit::textChanged, this, &MenuBar::updateEditActions);
     } else if (auto* area = qobject_cast<QPlainTextEdit*>(now)) {
-        connect(area, &QPlainTextEdit::selectionChanged, this, &MenuBar1::updateEditActions);
-        connect(area, &QPlainTextEdit::undoAvailable, this, &MenuBar1::updateEditActions);
-        connect(area, &QPlainTextEdit::textChanged, this, &MenuBar1::updateEditActions);
+        connect(area, &QPlainTextEdit::selectionChanged, this, &MenuBar::updateEditActions);
+        connect(area, &QPlainTextEdit::undoAvailable, this, &MenuBar::updateEditActions);
+        connect(area, &QPlainTextEdit::textChanged, this, &MenuBar::updateEditActions);
     }
     if (now)
         connect(now, &QObject::destroyed, this, [this] {
@@ -82,7 +82,7 @@ void MenuBar1::trackFocus(QWidget*, QWidget* now)
     updateEditActions();
 }
 
-void MenuBar1::updateEditActions()
+void MenuBar::updateEditActions()
 {
     bool undo = false, selection = false, writable = false, hasText = false;
     if (auto* line = qobject_cast<QLineEdit*>(m_tracked)) {
@@ -104,7 +104,7 @@ void MenuBar1::updateEditActions()
     EditSelectAll->setEnabled(hasText);
 }
 
-void MenuBar1::perform(QAction* action)
+void MenuBar::perform(QAction* action)
 {
     updateEditActions();
     if (!action->isEnabled())

@@ -7,11 +7,11 @@ class QMenu;
 
 // The File and Edit menus. The Edit commands act on the focused text field or
 // text area and are enabled only when they apply there.
-class MenuBar1 : public QMenuBar
+class MenuBar : public QMenuBar
 {
     Q_OBJECT
 public:
-    explicit MenuBar1(QWidget* parent = nullptr);
+    explicit MenuBar(QWidget* parent = nullptr);
 
     QMenu* FileMenu;
     QMenu* EditMenu;

@@ -1,4 +1,4 @@
-#include "model/MenuItemClass.h"
+#include "model/MacroItem.h"
 
 #include <QByteArray>
 
@@ -39,7 +39,7 @@ QString firstChildText(pugi::xml_node node)
 
 } // namespace
 
-MenuItemClass::MenuItemClass(pugi::xml_node dict)
+MacroItem::MacroItem(pugi::xml_node dict)
 {
     int n = 0;
     for (pugi::xml_node child = dict.first_child(); child; child = child.next_sibling())
@@ -85,7 +85,7 @@ MenuItemClass::MenuItemClass(pugi::xml_node dict)
     }
 }
 
-bool MenuItemClass::isSeparator() const
+bool MacroItem::isSeparator() const
 {
     return !isFolder && same(name, "Separator");
 }
