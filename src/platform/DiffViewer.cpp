@@ -95,11 +95,6 @@ QString DiffViewer::preferredViewer()
     return QSettings(QStringLiteral("Branwick"), QStringLiteral("Branwick")).value(settingsKey).toString();
 }
 
-QStringList DiffViewer::systemSearchPath()
-{
-    return qEnvironmentVariable("PATH").split(QDir::listSeparator(), Qt::SkipEmptyParts);
-}
-
 QStringList DiffViewer::arguments(const QString& first, const QString& second) const
 {
     const QString base = QFileInfo(m_program).fileName();

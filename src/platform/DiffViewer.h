@@ -27,8 +27,6 @@ public:
                            const QStringList& searchPath);
     // The user's named viewer from the environment, else from the program's settings; empty when none.
     static QString preferredViewer();
-    // The folders of the PATH environment variable.
-    static QStringList systemSearchPath();
 
     // True when a viewer was found.
     bool isValid() const { return !m_program.isEmpty(); }

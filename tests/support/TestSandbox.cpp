@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,9 @@ TestSandbox::TestSandbox()
     EXPECT_TRUE(m_folders->createAll());
     runner.script(QStringLiteral("/usr/bin/pgrep"), pgrepNoMatch);
     Platform::install(m_folders.get(), &runner, &dialogs);
+    // The program's settings are read from the sandbox, never from the user's own.
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, m_dir.path() + QStringLiteral("/settings"));
     AppContext::reset();
 }
 
