@@ -108,73 +108,6 @@ Value readTree(const QString& path)
     return tree.value_or(Value{});
 }
 
-// A macro file as TeXShop's ConTeXt set writes it: submenus without content, macros without a key and a
-// separator that is a dict with only a name.
-const QByteArray sparseFile = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                              "<!DOCTYPE plist PUBLIC \"-//Apple Computer//DTD PLIST 1.0//EN\" "
-                              "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-                              "<plist version=\"1.0\">\n"
-                              "<dict>\n"
-                              "\t<key>name</key>\n"
-                              "\t<string>ROOT</string>\n"
-                              "\t<key>submenu</key>\n"
-                              "\t<array>\n"
-                              "\t\t<dict>\n"
-                              "\t\t\t<key>name</key>\n"
-                              "\t\t\t<string>Scripts</string>\n"
-                              "\t\t\t<key>submenu</key>\n"
-                              "\t\t\t<array>\n"
-                              "\t\t\t\t<dict>\n"
-                              "\t\t\t\t\t<key>content</key>\n"
-                              "\t\t\t\t\t<string>--applescript\n"
-                              "tell application \"TeXShop\" to activate</string>\n"
-                              "\t\t\t\t\t<key>name</key>\n"
-                              "\t\t\t\t\t<string>Activate</string>\n"
-                              "\t\t\t\t</dict>\n"
-                              "\t\t\t\t<dict>\n"
-                              "\t\t\t\t\t<key>content</key>\n"
-                              "\t\t\t\t\t<string>--applescript\n"
-                              "do shell script \"ls &amp;&amp; pwd\"</string>\n"
-                              "\t\t\t\t\t<key>name</key>\n"
-                              "\t\t\t\t\t<string>Show files</string>\n"
-                              "\t\t\t\t</dict>\n"
-                              "\t\t\t\t<dict>\n"
-                              "\t\t\t\t\t<key>content</key>\n"
-                              "\t\t\t\t\t<string>\\starttext\n"
-                              "\t#INS#\n"
-                              "\\stoptext</string>\n"
-                              "\t\t\t\t\t<key>name</key>\n"
-                              "\t\t\t\t\t<string>Text</string>\n"
-                              "\t\t\t\t</dict>\n"
-                              "\t\t\t</array>\n"
-                              "\t\t</dict>\n"
-                              "\t\t<dict>\n"
-                              "\t\t\t<key>name</key>\n"
-                              "\t\t\t<string>Separator</string>\n"
-                              "\t\t</dict>\n"
-                              "\t\t<dict>\n"
-                              "\t\t\t<key>name</key>\n"
-                              "\t\t\t<string>encoding</string>\n"
-                              "\t\t\t<key>submenu</key>\n"
-                              "\t\t\t<array>\n"
-                              "\t\t\t\t<dict>\n"
-                              "\t\t\t\t\t<key>content</key>\n"
-                              "\t\t\t\t\t<string>\\enableregime[utf]</string>\n"
-                              "\t\t\t\t\t<key>name</key>\n"
-                              "\t\t\t\t\t<string>utf-8 input</string>\n"
-                              "\t\t\t\t</dict>\n"
-                              "\t\t\t\t<dict>\n"
-                              "\t\t\t\t\t<key>content</key>\n"
-                              "\t\t\t\t\t<string>\\mainlanguage[de]</string>\n"
-                              "\t\t\t\t\t<key>name</key>\n"
-                              "\t\t\t\t\t<string>german</string>\n"
-                              "\t\t\t\t</dict>\n"
-                              "\t\t\t</array>\n"
-                              "\t\t</dict>\n"
-                              "\t</array>\n"
-                              "</dict>\n"
-                              "</plist>\n";
-
 // A writable copy of original in dir, named as.
 QString copyFile(const QTemporaryDir& dir, const QString& original, const QString& as)
 {
@@ -197,7 +130,7 @@ void runAll(const QList<QStringList>& commands)
 // samples/bundle/Macros_latex.plist) and the change they must make to the tree, nothing else changing.
 struct EditCase {
     const char* name;
-    const char* file; // a sample below samples/, or nullptr for sparseFile
+    const char* file; // a sample below samples/, or nullptr for TestSandbox::sparseMacros()
     std::function<QList<QStringList>(const QString& file, const QString& source)> commands;
     std::function<void(Value& root, const Value& source)> expect;
 };
@@ -210,10 +143,10 @@ TEST_P(PlisterEditTest, ChangesOnlyWhatTheCommandSays)
 {
     const EditCase& edit = GetParam();
     QTemporaryDir dir;
-    const QString file =
-        edit.file ? copyFile(dir, TestSandbox::sample(QString::fromLatin1(edit.file)),
-                             QStringLiteral("edited.plist"))
-                  : TestSandbox::writeFile(dir.filePath(QStringLiteral("edited.plist")), sparseFile);
+    const QString file = edit.file ? copyFile(dir, TestSandbox::sample(QString::fromLatin1(edit.file)),
+                                              QStringLiteral("edited.plist"))
+                                   : TestSandbox::writeFile(dir.filePath(QStringLiteral("edited.plist")),
+                                                            TestSandbox::sparseMacros());
     const QString source = copyFile(dir, TestSandbox::sample(QStringLiteral("bundle/Macros_latex.plist")),
                                     QStringLiteral("source.plist"));
     const QByteArray sourceBytes = TestSandbox::readFile(source);
@@ -365,25 +298,20 @@ TEST_P(PlisterRewriteTest, UnchangedValueRewritesTheFileByteForByte)
     EXPECT_EQ(TestSandbox::readFile(file), TestSandbox::readFile(original.path()));
 }
 
-std::vector<MacroFileCase> rewrittenFiles()
-{
-    std::vector<MacroFileCase> files = {MacroFileCase::texshop("Macros_Latex.plist"),
-                                        MacroFileCase::texshop("Macros_Context.plist")};
-    for (const MacroFileCase& sample : MacroFileCase::allSamples())
-        files.push_back(sample);
-    return files;
-}
-
-INSTANTIATE_TEST_SUITE_P(MacroFiles, PlisterRewriteTest, ::testing::ValuesIn(rewrittenFiles()),
-                         [](const auto& info) { return info.param.label(); });
+INSTANTIATE_TEST_SUITE_P(
+    MacroFiles, PlisterRewriteTest,
+    ::testing::ValuesIn(MacroFileCase::withAllSamples({MacroFileCase::texshop("Macros_Latex.plist"),
+                                                       MacroFileCase::texshop("Macros_Context.plist")})),
+    [](const auto& info) { return info.param.label(); });
 
 // A file in TeXShop's layout with the keys TeXShop's ConTeXt set leaves out stays so too.
 TEST(PlisterLayoutTest, UnchangedValueRewritesASparseFileByteForByte)
 {
     QTemporaryDir dir;
-    const QString file = TestSandbox::writeFile(dir.filePath(QStringLiteral("sparse.plist")), sparseFile);
+    const QString file =
+        TestSandbox::writeFile(dir.filePath(QStringLiteral("sparse.plist")), TestSandbox::sparseMacros());
     runAll({{"set", "string", "Scripts", file, "/submenu/0/name"}});
-    EXPECT_EQ(TestSandbox::readFile(file).toStdString(), sparseFile.toStdString());
+    EXPECT_EQ(TestSandbox::readFile(file).toStdString(), TestSandbox::sparseMacros().toStdString());
 }
 
 TEST(PlisterLayoutTest, WritesSortedKeysTabsEmptyElementsAndEscapes)
@@ -491,7 +419,8 @@ TEST_P(PlisterValueTest, RoundTripsThroughTheFile)
 {
     const QString value = GetParam();
     QTemporaryDir dir;
-    const QString file = TestSandbox::writeFile(dir.filePath(QStringLiteral("values.plist")), sparseFile);
+    const QString file =
+        TestSandbox::writeFile(dir.filePath(QStringLiteral("values.plist")), TestSandbox::sparseMacros());
     runAll({{"set", "string", value, file, "/submenu/0/submenu/0/content"},
             {"insert", "key", "string", value, file, "/submenu/0/submenu/0"}});
     Value tree = readTree(file);
@@ -519,7 +448,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PlisterLayoutTest, WritesThroughASymbolicLink)
 {
     QTemporaryDir dir;
-    const QString file = TestSandbox::writeFile(dir.filePath(QStringLiteral("real.plist")), sparseFile);
+    const QString file =
+        TestSandbox::writeFile(dir.filePath(QStringLiteral("real.plist")), TestSandbox::sparseMacros());
     const QString link = dir.filePath(QStringLiteral("link.plist"));
     ASSERT_TRUE(QFile::link(file, link));
     runAll({{"set", "string", "Linked", link, "/submenu/0/name"}});

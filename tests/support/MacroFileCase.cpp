@@ -2,11 +2,13 @@
 
 #include <cctype>
 
-std::vector<MacroFileCase> MacroFileCase::allSamples()
+std::vector<MacroFileCase> MacroFileCase::withAllSamples(std::vector<MacroFileCase> files)
 {
-    return {sample("installed/Macros_LaTeX.plist"), sample("installed/Macros_ConTeXt.plist"),
-            sample("bundle/Macros_latex.plist"), sample("bundle/Macros_ConTeXt.plist"),
-            sample("new/Macros_New.plist")};
+    for (const char* name :
+         {"installed/Macros_LaTeX.plist", "installed/Macros_ConTeXt.plist", "bundle/Macros_latex.plist",
+          "bundle/Macros_ConTeXt.plist", "new/Macros_New.plist"})
+        files.push_back(sample(name));
+    return files;
 }
 
 QString MacroFileCase::path() const

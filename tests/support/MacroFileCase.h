@@ -20,8 +20,8 @@ struct MacroFileCase {
     static MacroFileCase texshop(const char* name) { return {Origin::TeXShop, name}; }
     // One of the project's samples, e.g. "installed/Macros_LaTeX.plist".
     static MacroFileCase sample(const char* name) { return {Origin::Sample, name}; }
-    // Every sample file of the project.
-    static std::vector<MacroFileCase> allSamples();
+    // files followed by every sample file of the project.
+    static std::vector<MacroFileCase> withAllSamples(std::vector<MacroFileCase> files);
 
     // Where the file is.
     QString path() const;

@@ -45,6 +45,10 @@ public:
     static QString fixture(const QString& name);
     // The path of one of the project's own sample files, e.g. "installed/Macros_LaTeX.plist".
     static QString sample(const QString& name);
+    // A small macro file in TeXShop's layout with the keys TeXShop's ConTeXt set leaves out: item 0 a
+    // submenu without content holding three macros without a key, item 1 a separator dict with only a
+    // name, item 2 a submenu without content holding two macros.
+    static QByteArray sparseMacros();
 
     ScriptedDialogs dialogs;
     ScriptedProcessRunner runner;
