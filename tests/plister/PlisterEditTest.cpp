@@ -135,6 +135,11 @@ struct EditCase {
     std::function<void(Value& root, const Value& source)> expect;
 };
 
+void PrintTo(const EditCase& edit, std::ostream* os)
+{
+    *os << edit.name;
+}
+
 class PlisterEditTest : public ::testing::TestWithParam<EditCase>
 {
 };
