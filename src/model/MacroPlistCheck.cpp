@@ -273,6 +273,10 @@ Fault decode(std::string_view bytes, Decoded& out)
     return checkUtf8(out.text, out.shift);
 }
 
+// Deeper nesting than any macro file needs; readers that recurse (the item reader, TeXShop's) could run out
+// of stack on far deeper files.
+constexpr size_t maxDepth = 100;
+
 bool isContainer(std::string_view name)
 {
     return name == "plist" || name == "dict" || name == "array";
@@ -534,6 +538,8 @@ private:
             }
             if (peek() == '>') {
                 ++m_i;
+                if (m_open.size() == maxDepth)
+                    return fail("elements nested more than " + std::to_string(maxDepth) + " deep", start);
                 m_open.push_back(element);
                 return;
             }

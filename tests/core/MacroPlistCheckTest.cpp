@@ -38,6 +38,14 @@ std::string replaced(std::string text, const std::string& from, const std::strin
     return at == std::string::npos ? text : text.replace(at, from.size(), to);
 }
 
+std::string repeated(const std::string& text, int n)
+{
+    std::string out;
+    for (int i = 0; i < n; ++i)
+        out += text;
+    return out;
+}
+
 struct CheckCase {
     const char* label;
     std::string bytes;
@@ -189,6 +197,12 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"mismatched end tag", "<dict><key>a</string></dict>", "</string> where </key> belongs"},
         CheckCase{"closing the file early", "</array></dict></plist><plist><dict><array><dict/>",
                   "with no element open"},
+        CheckCase{"nesting 100 deep",
+                  "<dict><key>a</key>" + repeated("<array>", 99) + repeated("</array>", 99) + "</dict>",
+                  nullptr},
+        CheckCase{"nesting 101 deep",
+                  "<dict><key>a</key>" + repeated("<array>", 100) + repeated("</array>", 100) + "</dict>",
+                  "elements nested more than 100 deep"},
         CheckCase{"bare <", "<dict><key>a</key><string>a < b</string></dict>", "a < that starts no tag"}),
     caseName);
 
