@@ -4,6 +4,7 @@
 # once understood and fixed, copy them into fuzz/corpus/<path>/, where the fuzz_corpus_replay test keeps
 # replaying them.
 #   scripts/fuzz.sh [SECONDS] [PATH...]     PATH: macro_check, drop, plister (default: all three)
+# With FUZZ_KEEP_GOING=1 a run goes on after a finding (libFuzzer's fork mode, one job) and keeps them all.
 set -euo pipefail
 
 seconds=${1:-60}
@@ -34,9 +35,11 @@ for path in "${paths[@]}"; do
     [ "$path" = macro_check ] && seeds+=("$root/samples/installed" "$root/samples/new")
     echo "== $path: ${seconds}s"
     # The first folder collects the inputs that grow coverage; the kept corpus and samples only seed it.
-    "$build/fuzz/fuzz_$path" -max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=1024 \
+    keep_going=()
+    [ "${FUZZ_KEEP_GOING:-0}" = 1 ] && keep_going=(-fork=1 -ignore_crashes=1)
+    "$build/fuzz/fuzz_$path" "${keep_going[@]}" -max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=1024 \
         -dict="$root/fuzz/plist.dict" -artifact_prefix="$findings/" -print_final_stats=1 \
-        "$work" "${seeds[@]}" 2>&1 | grep -E '^(#[0-9]+ +DONE|stat::number_of_executed_units|stat::peak_rss_mb|INFO: seed|Invariant broken|==[0-9]+==ERROR|SUMMARY|artifact_prefix|Test unit written)' || status=1
+        "$work" "${seeds[@]}" 2>&1 | grep -E '^(#[0-9]+ +DONE|#[0-9]+: cov|INFO: fuzzed for|stat::number_of_executed_units|stat::peak_rss_mb|INFO: seed|Invariant broken|==[0-9]+==ERROR|SUMMARY|artifact_prefix|Test unit written)' || status=1
 done
 echo "findings: $(find "$build/fuzz-findings" -type f | wc -l) file(s) in $build/fuzz-findings"
 exit $status

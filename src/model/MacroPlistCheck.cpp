@@ -18,11 +18,11 @@ using Offset = long long;
 // A fault found in the UTF-8 text being checked; at is an offset in that text, -1 for none.
 struct Fault {
     std::string reason;
-    long long at = -1;
+    Offset at = -1;
     bool found() const { return !reason.empty(); }
 };
 
-Fault fault(std::string reason, long long at)
+Fault fault(std::string reason, Offset at)
 {
     return {std::move(reason), at};
 }
@@ -133,19 +133,26 @@ size_t utf8At(std::string_view s, size_t i, uint32_t& c)
     return n;
 }
 
-Fault forbiddenCharacter(uint32_t c, long long at)
+// Why character c may not stand in the text, or no fault. Besides what XML 1.0 forbids, U+FEFF is refused
+// past the byte order mark: Qt drops it from the start of a text, so Branwick would read a key or name
+// other than every other reader does.
+Fault characterFault(uint32_t c, Offset at)
 {
-    return fault("the character " + codePoint(c) + ", which XML 1.0 forbids", at);
+    if (!isXmlChar(c))
+        return fault("the character " + codePoint(c) + ", which XML 1.0 forbids", at);
+    if (c == 0xFEFF)
+        return fault("the character U+FEFF (a byte order mark) inside the text", at);
+    return {};
 }
 
 // The UTF-8 text to check, made from the checked bytes, and where each of its bytes came from.
 struct Decoded {
     std::string text;
-    std::vector<long long> origin; // source offset of each byte of text; empty when text is the source
-    long long shift = 0;           // with origin empty: source offset of text[0] (the length of a BOM)
-    long long sourceSize = 0;
+    std::vector<Offset> origin; // source offset of each byte of text; empty when text is the source
+    Offset shift = 0;           // with origin empty: source offset of text[0] (the length of a BOM)
+    Offset sourceSize = 0;
 
-    long long sourceOffset(long long at) const
+    Offset sourceOffset(Offset at) const
     {
         if (at < 0)
             return -1;
@@ -155,15 +162,16 @@ struct Decoded {
     }
 };
 
-Fault checkUtf8(std::string_view text, long long shift)
+Fault checkUtf8(std::string_view text, Offset shift)
 {
     for (size_t i = 0; i < text.size();) {
         uint32_t c = 0;
         const size_t n = utf8At(text, i, c);
         if (n == 0)
             return fault("bytes that are not UTF-8", Offset(i) + shift);
-        if (!isXmlChar(c))
-            return forbiddenCharacter(c, Offset(i) + shift);
+        Fault problem = characterFault(c, Offset(i) + shift);
+        if (problem.found())
+            return problem;
         i += n;
     }
     return {};
@@ -212,8 +220,9 @@ Fault decodeUtf16(std::string_view bytes, bool bigEndian, Decoded& out)
         }
         if (c >= 0xD800 && c <= 0xDFFF)
             return fault("an unpaired UTF-16 surrogate", Offset(i));
-        if (!isXmlChar(c))
-            return forbiddenCharacter(c, Offset(i));
+        Fault problem = characterFault(c, Offset(i));
+        if (problem.found())
+            return problem;
         const size_t before = out.text.size();
         appendUtf8(out.text, c);
         out.origin.insert(out.origin.end(), out.text.size() - before, Offset(i));
@@ -230,8 +239,9 @@ Fault decodeLatin1(std::string_view bytes, Decoded& out)
     out.origin.reserve(bytes.size());
     for (size_t i = 0; i < bytes.size(); ++i) {
         const uint32_t c = static_cast<unsigned char>(bytes[i]);
-        if (!isXmlChar(c))
-            return forbiddenCharacter(c, Offset(i));
+        Fault problem = characterFault(c, Offset(i));
+        if (problem.found())
+            return problem;
         const size_t before = out.text.size();
         appendUtf8(out.text, c);
         out.origin.insert(out.origin.end(), out.text.size() - before, Offset(i));
@@ -635,6 +645,10 @@ private:
                      start);
                 return false;
             }
+            if (value == 0xFEFF) {
+                fail("a reference to U+FEFF (a byte order mark)", start);
+                return false;
+            }
             return true;
         }
         std::string_view entity;
@@ -661,7 +675,7 @@ private:
     Fault m_fault;
 };
 
-long long offsetOf(pugi::xml_node node)
+Offset offsetOf(pugi::xml_node node)
 {
     // pugixml gives the offset of an element's name; the fault is its tag.
     const ptrdiff_t at = node.offset_debug();

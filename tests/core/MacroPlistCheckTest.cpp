@@ -151,6 +151,12 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"control character", "<dict><key>a</key><string>\x01</string></dict>", "U+0001"},
         CheckCase{"escape character", "<dict><key>a</key><string>\x1b[0m</string></dict>", "U+001B"},
         CheckCase{"non-character U+FFFE", "<dict><key>a</key><string>\xef\xbf\xbe</string></dict>", "U+FFFE"},
+        // Qt drops U+FEFF from the start of a text: Branwick would read the key "key" where others read
+        // another.
+        CheckCase{"byte order mark inside", "<dict><key>\xef\xbb\xbfkey</key><string/></dict>",
+                  "the character U+FEFF (a byte order mark) inside the text at byte 11"},
+        CheckCase{"reference to a byte order mark", "<dict><key>&#xFEFF;key</key><string/></dict>",
+                  "a reference to U+FEFF"},
         CheckCase{"invalid UTF-8 byte", "<dict><key>a</key><string>\xff</string></dict>",
                   "not UTF-8 at byte 26"},
         CheckCase{"overlong UTF-8", "<dict><key>a</key><string>\xc0\xbc</string></dict>", "not UTF-8"},
