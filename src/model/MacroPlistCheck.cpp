@@ -152,6 +152,18 @@ struct Decoded {
     Offset shift = 0;           // with origin empty: source offset of text[0] (the length of a BOM)
     Offset sourceSize = 0;
 
+    // Adds character c, found at source offset at, when it may stand in the text.
+    Fault append(uint32_t c, Offset at)
+    {
+        Fault problem = characterFault(c, at);
+        if (problem.found())
+            return problem;
+        const size_t before = text.size();
+        appendUtf8(text, c);
+        origin.insert(origin.end(), text.size() - before, at);
+        return {};
+    }
+
     Offset sourceOffset(Offset at) const
     {
         if (at < 0)
@@ -220,12 +232,9 @@ Fault decodeUtf16(std::string_view bytes, bool bigEndian, Decoded& out)
         }
         if (c >= 0xD800 && c <= 0xDFFF)
             return fault("an unpaired UTF-16 surrogate", Offset(i));
-        Fault problem = characterFault(c, Offset(i));
+        Fault problem = out.append(c, Offset(i));
         if (problem.found())
             return problem;
-        const size_t before = out.text.size();
-        appendUtf8(out.text, c);
-        out.origin.insert(out.origin.end(), out.text.size() - before, Offset(i));
         i += n;
     }
     const std::string_view declared = declaredEncoding(out.text);
@@ -239,12 +248,9 @@ Fault decodeLatin1(std::string_view bytes, Decoded& out)
     out.origin.reserve(bytes.size());
     for (size_t i = 0; i < bytes.size(); ++i) {
         const uint32_t c = static_cast<unsigned char>(bytes[i]);
-        Fault problem = characterFault(c, Offset(i));
+        Fault problem = out.append(c, Offset(i));
         if (problem.found())
             return problem;
-        const size_t before = out.text.size();
-        appendUtf8(out.text, c);
-        out.origin.insert(out.origin.end(), out.text.size() - before, Offset(i));
     }
     return {};
 }
@@ -477,18 +483,18 @@ private:
         m_i = end + 3;
     }
 
-    // A public or system identifier; a public one may hold only the characters XML allows there.
+    // A public or system identifier, of the characters XML allows in a public one. A system identifier
+    // may hold more by XML's rules, but "&" and "%" there already trip Qt's reader.
     bool identifier(bool isPublic)
     {
         const size_t start = m_i;
         std::string_view value;
         if (!quoted(value, false))
             return false;
-        if (!isPublic)
-            return true;
         for (char c : value) {
             const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || isDigit(c) ||
-                                 (c != '\t' && isSpace(c)) || std::strchr("-'()+,./:=?;!*#@$_%", c);
+                                 (c != '\t' && isSpace(c)) || std::strchr("-'()+,./:=?;!*#@$_", c) ||
+                                 (isPublic && c == '%');
             if (!allowed) {
                 m_i = start;
                 return false;
