@@ -67,14 +67,11 @@ const SidePane::Setup rightSetup{QStringLiteral("right"),
                                  true,
                                  QStringLiteral("External plist")};
 
-// Why file cannot be read as a macro plist; empty when it can.
+// Why file cannot be read as a macro plist by every reader; empty when it can.
 QString macroPlistProblem(const FileRef& file)
 {
-    MacroDocument document;
     QString error;
-    if (!document.loadFile(file.path(), &error))
-        return error;
-    return document.rootProblem();
+    return MacroDocument().loadCheckedFile(file.path(), &error) ? QString() : error;
 }
 
 } // namespace

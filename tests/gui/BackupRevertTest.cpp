@@ -2,7 +2,7 @@
 #include "WindowHarness.h"
 
 #include "browser/MacroTree.h"
-#include "model/MacroDocument.h"
+#include "model/MacroPlistCheck.h"
 #include "ui/MainWindow.h"
 
 #include <QComboBox>
@@ -30,21 +30,19 @@ QString backupPath(const WindowHarness& h)
     return h.macrosFolder() + QStringLiteral("/Macros_latex_orig.plist");
 }
 
-// An installed file that is no macro plist, and why; no reason means the parser's own message.
+// An installed file that is no macro plist.
 struct BrokenInstalled {
     const char* title;
     QByteArray bytes;
-    const char* reason;
 };
 
 const BrokenInstalled brokenInstalledFiles[] = {
-    {"NotXml", "<plist><dict><array></dict>", nullptr},
-    {"Empty", "", nullptr},
-    {"ArrayRoot", "<?xml version=\"1.0\"?><plist><array><dict/></array></plist>",
-     "its <plist> holds <array>, not <dict>"},
-    {"NoPlist", "<dict><key>submenu</key><array/></dict>", "its root element is <dict>, not <plist>"},
-    {"NoItems", "<plist><dict><key>name</key><string>ROOT</string></dict></plist>",
-     "its <dict> holds no <array> of items"},
+    {"NotXml", "<plist><dict><array></dict>"},
+    {"Empty", ""},
+    {"ArrayRoot", "<?xml version=\"1.0\"?><plist><array><dict/></array></plist>"},
+    {"NoPlist", "<dict><key>submenu</key><array/></dict>"},
+    {"NoItems", "<plist><dict><key>name</key><string>ROOT</string></dict></plist>"},
+    {"UndefinedEntity", W::plist({W::macro(QStringLiteral("A &nbsp; B"))})},
 };
 
 void PrintTo(const BrokenInstalled& c, std::ostream* os)
@@ -67,10 +65,9 @@ TEST_P(BackupOfABrokenFile, TheOldBackupIsKeptAndTheUserTold)
         W h(W::Options{true, false, true, false}, {{QStringLiteral("Macros_LaTeX.plist"), c.bytes}});
         if (hadBackup)
             TestSandbox::writeFile(backupPath(h), good);
-        QString reason = QString::fromUtf8(c.reason);
-        if (!c.reason)
-            MacroDocument().loadFile(installedPath(h), &reason);
-        ASSERT_FALSE(reason.isEmpty());
+        const MacroPlistCheck::Result check = MacroPlistCheck::checkFile(c.bytes.toStdString());
+        ASSERT_FALSE(check);
+        const QString reason = QString::fromStdString(check.message());
         h.window->onFirstActivation();
         const QString told = QStringLiteral("Macros_latex.plist cannot be read (") + reason +
                              (hadBackup ? QStringLiteral("). The backup Macros_latex_orig.plist was kept.")
