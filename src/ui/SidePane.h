@@ -67,7 +67,7 @@ public:
     void setEditable(bool editable);
     // Shows item in the fields as the program's doing; a folder's content field is disabled.
     void showItem(const MacroItem& item);
-    // Empties the name and content fields.
+    // Empties the name and content fields as the program's doing: no edit for Save.
     void clearFields();
     // Adds a dropped item's XML fragment to the file, asking for a new file where the side does, and
     // reloads.
