@@ -7,6 +7,7 @@ QString AppContext::diffCommand;
 QString AppContext::supportFolder;
 bool AppContext::hasPlister = false;
 QString AppContext::plisterPath;
+std::optional<bool> AppContext::plisterBatch;
 FileRef AppContext::macrosFolder;
 QStringList AppContext::installedFiles;
 QString AppContext::plisterUrl = QStringLiteral(BRANWICK_PLISTER_URL);
@@ -19,6 +20,7 @@ void AppContext::reset()
     supportFolder.clear();
     hasPlister = false;
     plisterPath.clear();
+    plisterBatch.reset();
     macrosFolder = FileRef();
     installedFiles.clear();
     plisterUrl = QStringLiteral(BRANWICK_PLISTER_URL);

@@ -68,13 +68,22 @@ EditResult EditOperations::deleteItems(const FileRef& file, const QStringList& r
                                        const PlisterTool& tool)
 {
     EditResult result;
-    for (auto it = rowPaths.crbegin(); it != rowPaths.crend(); ++it) {
-        const QString output =
-            tool.run({QStringLiteral("remove"), file.path(), PlisterCommands::toolPath(*it)});
+    QList<QStringList> commands;
+    for (auto it = rowPaths.crbegin(); it != rowPaths.crend(); ++it)
+        commands.append({QStringLiteral("remove"), file.path(), PlisterCommands::toolPath(*it)});
+    // One batch when every row can go. A failed batch changed nothing; one run per row then removes every
+    // row it can and reports each one it cannot.
+    if (tool.hasBatch() && tool.runBatch(commands).ok()) {
+        for (const QStringList& args : std::as_const(commands))
+            result.changedPaths << args.last();
+        return result;
+    }
+    for (int i = 0; i < commands.size(); ++i) {
+        const QString output = tool.run(commands[i]);
         if (output.isEmpty())
-            result.changedPaths << PlisterCommands::toolPath(*it);
+            result.changedPaths << commands[i].last();
         else
-            result.errors << failure(QStringLiteral("remove"), *it, output);
+            result.errors << failure(QStringLiteral("remove"), rowPaths[rowPaths.size() - 1 - i], output);
     }
     return result;
 }

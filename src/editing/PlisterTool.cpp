@@ -6,5 +6,7 @@ PlisterTool::PlisterTool(Runner run, BatchRunner batch) : m_run(std::move(run)),
 
 PlisterTool PlisterTool::installed()
 {
-    return PlisterTool(&PlisterCommands::runPlister, {});
+    return PlisterTool(&PlisterCommands::runPlister, PlisterCommands::hasBatchMode()
+                                                         ? BatchRunner(&PlisterCommands::runBatch)
+                                                         : BatchRunner());
 }

@@ -19,7 +19,12 @@ using Value = PlistReference::Value;
 class PlisterCommandsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { AppContext::plisterPath = QStringLiteral(BRANWICK_PLISTER_TOOL); }
+    void SetUp() override
+    {
+        AppContext::plisterPath = QStringLiteral(BRANWICK_PLISTER_TOOL);
+        // These cases judge single runs; batches have cases of their own.
+        AppContext::plisterBatch = false;
+    }
 
     QString copyFixture(const QString& name)
     {

@@ -13,6 +13,8 @@
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -74,25 +76,61 @@ QByteArray longFile()
          macro("E"), macro("F"), macro("G"), macro("H")});
 }
 
-// A plister that fails one command: the whole run as the real tool would do it, except that the
-// failing run prints the failure and changes nothing.
+// The commands a batch run read, one JSON array per line.
+QList<QStringList> commandsOf(const QByteArray& input)
+{
+    QList<QStringList> commands;
+    for (const QByteArray& line : input.split('\n')) {
+        if (line.isEmpty())
+            continue;
+        QStringList args;
+        for (const QJsonValue& arg : QJsonDocument::fromJson(line).array())
+            args << arg.toString();
+        commands << args;
+    }
+    return commands;
+}
+
+bool isBatch(const ScriptedProcessRunner::Call& call)
+{
+    return call.args == QStringList{QStringLiteral("batch"), QStringLiteral("-")};
+}
+
+// A plister that fails one command, the failAt-th counted from 1 across runs or within a batch, as the
+// real tool fails: the failing run prints why and changes nothing. Everything else the real tool does.
 struct FailingCommand {
-    int failAt; // 1-based number of the plister run that fails
-    int runs = 0;
+    int failAt;
+    int commands = 0;
 
     ProcessRunner::Result operator()(const ScriptedProcessRunner::Call& call)
     {
-        if (++runs == failAt) {
+        const int count = isBatch(call) ? static_cast<int>(commandsOf(call.input).size()) : 1;
+        const int at = failAt - commands;
+        commands += count;
+        if (at >= 1 && at <= count) {
             ProcessRunner::Result failed;
             failed.started = true;
             failed.exitStatus = 1;
-            failed.output = QStringLiteral("plister: injected failure\n");
+            failed.output = isBatch(call)
+                                ? QStringLiteral("plister: command %1 failed: injected failure\n%2\n")
+                                      .arg(at)
+                                      .arg(PlisterCommands::displayForm(commandsOf(call.input).at(at - 1)))
+                                : QStringLiteral("plister: injected failure\n");
             return failed;
         }
         QtProcessRunner real;
-        return real.run(call.program, call.args);
+        return isBatch(call) ? real.runWithInput(call.program, call.args, call.input)
+                             : real.run(call.program, call.args);
     }
 };
+
+// The two ways Branwick runs a sequence: one plister run per command, or one batch.
+const bool runModes[] = {false, true};
+
+std::string modeName(bool batch)
+{
+    return batch ? "batch" : "one run per command";
+}
 
 // Both sides on files of our own (no TeXShop files needed), with this build's real plister installed.
 class Rearrange : public ::testing::Test
@@ -156,11 +194,17 @@ protected:
         QCoreApplication::sendEvent(tree->viewport(), &drop);
     }
 
+    // Every command sent to plister, alone or in a batch.
     QList<QStringList> plisterCalls() const
     {
         QList<QStringList> calls;
         for (const auto& call : h->sandbox.runner.calls) {
-            if (call.program == AppContext::plisterPath)
+            if (call.program != AppContext::plisterPath ||
+                call.args == QStringList{QStringLiteral("--version")})
+                continue;
+            if (isBatch(call))
+                calls << commandsOf(call.input);
+            else
                 calls << call.args;
         }
         return calls;
@@ -214,28 +258,40 @@ const QString F = QStringLiteral("F");
 TEST_P(RearrangeDrops, MovesTheItemsAndShowsTheFileAgain)
 {
     const DropCase& c = GetParam();
-    MacroTree* tree = show(c.side, c.file());
-    for (int r : c.openRows)
-        tree->setRowExpanded(r, true);
-    select(tree, c.selected);
-    const int runsBefore = plisterCalls().size();
+    QByteArray perCommandResult;
+    for (const bool batch : runModes) {
+        SCOPED_TRACE(modeName(batch));
+        AppContext::plisterBatch = batch;
+        h->sandbox.dialogs.messages.clear();
+        MacroTree* tree = show(c.side, c.file());
+        for (int r : c.openRows)
+            tree->setRowExpanded(r, true);
+        select(tree, c.selected);
+        const int runsBefore = plisterCalls().size();
 
-    dragWithin(tree, c.gap);
+        dragWithin(tree, c.gap);
 
-    EXPECT_TRUE(h->sandbox.dialogs.messages.isEmpty()) << h->sandbox.dialogs.messages.join('|').toStdString();
-    QList<QStringList> expected = c.commands;
-    for (QStringList& args : expected)
-        args.replaceInStrings(QRegularExpression(QStringLiteral("^F$")), pathOf(c.side));
-    EXPECT_EQ(plisterCalls().mid(runsBefore), expected);
-    EXPECT_EQ(namesAt(pathOf(c.side)), c.topLevel);
-    if (!c.where.isEmpty()) {
-        EXPECT_EQ(namesAt(pathOf(c.side), c.where), c.inside);
+        EXPECT_TRUE(h->sandbox.dialogs.messages.isEmpty())
+            << h->sandbox.dialogs.messages.join('|').toStdString();
+        QList<QStringList> expected = c.commands;
+        for (QStringList& args : expected)
+            args.replaceInStrings(QRegularExpression(QStringLiteral("^F$")), pathOf(c.side));
+        EXPECT_EQ(plisterCalls().mid(runsBefore), expected);
+        EXPECT_EQ(namesAt(pathOf(c.side)), c.topLevel);
+        if (!c.where.isEmpty()) {
+            EXPECT_EQ(namesAt(pathOf(c.side), c.where), c.inside);
+        }
+        // The tree shows the file as it now is, with the same submenus open.
+        QStringList shown = c.topLevel;
+        for (int r : c.openRows)
+            shown = shown.mid(0, r + 1) + namesAt(pathOf(c.side), {r}) + shown.mid(r + 1);
+        EXPECT_EQ(rowTexts(tree), shown);
+        // Both ways write the very same bytes.
+        if (batch)
+            EXPECT_EQ(TestSandbox::readFile(pathOf(c.side)), perCommandResult);
+        else
+            perCommandResult = TestSandbox::readFile(pathOf(c.side));
     }
-    // The tree shows the file as it now is, with the same submenus open.
-    QStringList shown = c.topLevel;
-    for (int r : c.openRows)
-        shown = shown.mid(0, r + 1) + namesAt(pathOf(c.side), {r}) + shown.mid(r + 1);
-    EXPECT_EQ(rowTexts(tree), shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -365,20 +421,22 @@ TEST_F(Rearrange, AFailingCommandAnywhereLeavesTheFileByteIdentical)
     const QByteArray before = TestSandbox::readFile(leftPath);
     const QStringList rows = rowTexts(tree);
 
-    for (int k = 1; k <= count; ++k) {
-        SCOPED_TRACE("failing command " + std::to_string(k));
-        h->sandbox.dialogs.messages.clear();
-        h->sandbox.runner.script(AppContext::plisterPath, FailingCommand{k});
-        select(tree, selection);
-        dragWithin(tree, 8);
-        EXPECT_EQ(TestSandbox::readFile(leftPath), before);
-        ASSERT_EQ(h->sandbox.dialogs.messages.size(), 1);
-        EXPECT_EQ(h->sandbox.dialogs.messages.first(),
-                  QStringLiteral("Error with cmd: ") +
-                      PlisterCommands::displayForm(plan.commands().at(k - 1)) +
-                      QStringLiteral("\nplister: injected failure\n") + unchangedLine(leftPath));
-        EXPECT_EQ(rowTexts(tree), rows);
-    }
+    for (const bool batch : runModes)
+        for (int k = 1; k <= count; ++k) {
+            SCOPED_TRACE(modeName(batch) + ", failing command " + std::to_string(k));
+            AppContext::plisterBatch = batch;
+            h->sandbox.dialogs.messages.clear();
+            h->sandbox.runner.script(AppContext::plisterPath, FailingCommand{k});
+            select(tree, selection);
+            dragWithin(tree, 8);
+            EXPECT_EQ(TestSandbox::readFile(leftPath), before);
+            ASSERT_EQ(h->sandbox.dialogs.messages.size(), 1);
+            EXPECT_EQ(h->sandbox.dialogs.messages.first(),
+                      QStringLiteral("Error with cmd: ") +
+                          PlisterCommands::displayForm(plan.commands().at(k - 1)) +
+                          QStringLiteral("\nplister: injected failure\n") + unchangedLine(leftPath));
+            EXPECT_EQ(rowTexts(tree), rows);
+        }
 }
 
 // Save and Create: one change each, whichever of their commands fails.
@@ -386,28 +444,30 @@ TEST_F(Rearrange, SaveThatFailsKeepsTheFileAndWhatTheUserTyped)
 {
     MacroTree* tree = show(2, flatFile());
     const QByteArray before = TestSandbox::readFile(rightPath);
-    for (int k = 1; k <= 2; ++k) {
-        SCOPED_TRACE("failing command " + std::to_string(k));
-        h->sandbox.dialogs.messages.clear();
-        h->sandbox.runner.script(AppContext::plisterPath, FailingCommand{k});
-        select(tree, {1});
-        tree->showDetails(1);
-        w->rightPane().contentField()->setPlainText(QStringLiteral("typed content"));
-        w->rightPane().nameField()->setText(QStringLiteral("typed name"));
-        ASSERT_FALSE(w->rightPane().saveButton()->isHidden());
-        w->rightPane().saveButton()->click();
+    for (const bool batch : runModes)
+        for (int k = 1; k <= 2; ++k) {
+            SCOPED_TRACE(modeName(batch) + ", failing command " + std::to_string(k));
+            AppContext::plisterBatch = batch;
+            h->sandbox.dialogs.messages.clear();
+            h->sandbox.runner.script(AppContext::plisterPath, FailingCommand{k});
+            select(tree, {1});
+            tree->showDetails(1);
+            w->rightPane().contentField()->setPlainText(QStringLiteral("typed content"));
+            w->rightPane().nameField()->setText(QStringLiteral("typed name"));
+            ASSERT_FALSE(w->rightPane().saveButton()->isHidden());
+            w->rightPane().saveButton()->click();
 
-        EXPECT_EQ(TestSandbox::readFile(rightPath), before);
-        const QString what = k == 1 ? QStringLiteral("content") : QStringLiteral("name");
-        EXPECT_EQ(h->sandbox.dialogs.messages,
-                  QStringList{QStringLiteral("Error trying to change ") + what +
-                              QStringLiteral(" of 1\nPlister returned plister: injected failure\n") +
-                              unchangedLine(rightPath)});
-        EXPECT_EQ(w->rightPane().contentField()->toPlainText(), QStringLiteral("typed content"));
-        EXPECT_EQ(w->rightPane().nameField()->text(), QStringLiteral("typed name"));
-        EXPECT_FALSE(w->rightPane().saveButton()->isHidden());
-        EXPECT_TRUE(tree->isRowSelected(1));
-    }
+            EXPECT_EQ(TestSandbox::readFile(rightPath), before);
+            const QString what = k == 1 ? QStringLiteral("content") : QStringLiteral("name");
+            EXPECT_EQ(h->sandbox.dialogs.messages,
+                      QStringList{QStringLiteral("Error trying to change ") + what +
+                                  QStringLiteral(" of 1\nPlister returned plister: injected failure\n") +
+                                  unchangedLine(rightPath)});
+            EXPECT_EQ(w->rightPane().contentField()->toPlainText(), QStringLiteral("typed content"));
+            EXPECT_EQ(w->rightPane().nameField()->text(), QStringLiteral("typed name"));
+            EXPECT_FALSE(w->rightPane().saveButton()->isHidden());
+            EXPECT_TRUE(tree->isRowSelected(1));
+        }
     // Pressed again, Save writes the text it kept.
     h->sandbox.dialogs.messages.clear();
     h->sandbox.runner.script(AppContext::plisterPath, FailingCommand{0});
@@ -437,30 +497,32 @@ TEST_P(RearrangeCreate, CreateThatFailsAnywhereLeavesTheFileAndTheDialogOpen)
     MacroTree* tree = show(1, flatFile());
     select(tree, {1});
     const QByteArray before = TestSandbox::readFile(leftPath);
-    for (int k = 1; k <= c.commands; ++k) {
-        SCOPED_TRACE("failing command " + std::to_string(k));
-        h->sandbox.dialogs.messages.clear();
-        h->sandbox.runner.script(AppContext::plisterPath, FailingCommand{k});
-        bool open = false;
-        w->setCreateDialogRunner([&](CreateItemDialog& dialog) {
-            (dialog.*c.radio)->click();
-            dialog.nameField->setText(QStringLiteral("New one"));
-            dialog.okButton->click();
-            open = dialog.result() != QDialog::Accepted;
-        });
-        w->leftPane().createButton()->click();
-        EXPECT_TRUE(open);
-        EXPECT_EQ(TestSandbox::readFile(leftPath), before);
-        ASSERT_EQ(h->sandbox.dialogs.messages.size(), 1);
-        const QString message = h->sandbox.dialogs.messages.first();
-        EXPECT_TRUE(message.startsWith(QStringLiteral("Error executing: ") +
-                                       FileRef(AppContext::plisterPath).shellPath() +
-                                       QStringLiteral(" insert ")))
-            << message.toStdString();
-        EXPECT_TRUE(
-            message.endsWith(QStringLiteral("\nplister: injected failure\n") + unchangedLine(leftPath)))
-            << message.toStdString();
-    }
+    for (const bool batch : runModes)
+        for (int k = 1; k <= c.commands; ++k) {
+            SCOPED_TRACE(modeName(batch) + ", failing command " + std::to_string(k));
+            AppContext::plisterBatch = batch;
+            h->sandbox.dialogs.messages.clear();
+            h->sandbox.runner.script(AppContext::plisterPath, FailingCommand{k});
+            bool open = false;
+            w->setCreateDialogRunner([&](CreateItemDialog& dialog) {
+                (dialog.*c.radio)->click();
+                dialog.nameField->setText(QStringLiteral("New one"));
+                dialog.okButton->click();
+                open = dialog.result() != QDialog::Accepted;
+            });
+            w->leftPane().createButton()->click();
+            EXPECT_TRUE(open);
+            EXPECT_EQ(TestSandbox::readFile(leftPath), before);
+            ASSERT_EQ(h->sandbox.dialogs.messages.size(), 1);
+            const QString message = h->sandbox.dialogs.messages.first();
+            EXPECT_TRUE(message.startsWith(QStringLiteral("Error executing: ") +
+                                           FileRef(AppContext::plisterPath).shellPath() +
+                                           QStringLiteral(" insert ")))
+                << message.toStdString();
+            EXPECT_TRUE(
+                message.endsWith(QStringLiteral("\nplister: injected failure\n") + unchangedLine(leftPath)))
+                << message.toStdString();
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rearrange, RearrangeCreate,
