@@ -31,23 +31,6 @@ namespace
 
 using Value = PlistReference::Value;
 
-// The names of the items in the array at where (submenu indices from the top), as another reader sees
-// them.
-QStringList namesAt(const QString& path, const QList<int>& where = {})
-{
-    const auto root = PlistReference::read(path);
-    EXPECT_TRUE(root) << path.toStdString();
-    if (!root)
-        return {};
-    const Value* array = root->find(QStringLiteral("submenu"));
-    for (int i : where)
-        array = array->items.at(i).find(QStringLiteral("submenu"));
-    QStringList names;
-    for (const Value& item : array->items)
-        names << item.find(QStringLiteral("name"))->text;
-    return names;
-}
-
 QString macro(const char* name)
 {
     return WindowHarness::macro(QString::fromLatin1(name),
@@ -277,14 +260,14 @@ TEST_P(RearrangeDrops, MovesTheItemsAndShowsTheFileAgain)
         for (QStringList& args : expected)
             args.replaceInStrings(QRegularExpression(QStringLiteral("^F$")), pathOf(c.side));
         EXPECT_EQ(plisterCalls().mid(runsBefore), expected);
-        EXPECT_EQ(namesAt(pathOf(c.side)), c.topLevel);
+        EXPECT_EQ(WindowHarness::namesAt(pathOf(c.side)), c.topLevel);
         if (!c.where.isEmpty()) {
-            EXPECT_EQ(namesAt(pathOf(c.side), c.where), c.inside);
+            EXPECT_EQ(WindowHarness::namesAt(pathOf(c.side), c.where), c.inside);
         }
         // The tree shows the file as it now is, with the same submenus open.
         QStringList shown = c.topLevel;
         for (int r : c.openRows)
-            shown = shown.mid(0, r + 1) + namesAt(pathOf(c.side), {r}) + shown.mid(r + 1);
+            shown = shown.mid(0, r + 1) + WindowHarness::namesAt(pathOf(c.side), {r}) + shown.mid(r + 1);
         EXPECT_EQ(rowTexts(tree), shown);
         // Both ways write the very same bytes.
         if (batch)
@@ -404,7 +387,7 @@ TEST_F(Rearrange, OwnRowsAreNeverCopiedOntoTheirTree)
     select(tree, {0});
     dragWithin(tree, 4);
     // Moved to the end, not appended as a copy.
-    EXPECT_EQ(namesAt(leftPath), (QStringList{"1", "2", "3", "0"}));
+    EXPECT_EQ(WindowHarness::namesAt(leftPath), (QStringList{"1", "2", "3", "0"}));
 }
 
 // A rearrangement of several groups; each run fails once at every position of its command sequence.
@@ -472,7 +455,7 @@ TEST_F(Rearrange, SaveThatFailsKeepsTheFileAndWhatTheUserTyped)
     h->sandbox.dialogs.messages.clear();
     h->sandbox.runner.script(AppContext::plisterPath, FailingCommand{0});
     w->rightPane().saveButton()->click();
-    EXPECT_EQ(namesAt(rightPath), (QStringList{"0", "typed name", "2", "3"}));
+    EXPECT_EQ(WindowHarness::namesAt(rightPath), (QStringList{"0", "typed name", "2", "3"}));
     EXPECT_TRUE(h->sandbox.dialogs.messages.isEmpty()) << h->sandbox.dialogs.messages.join('|').toStdString();
 }
 
