@@ -4,6 +4,7 @@
 #include "app/MacroFileTypes.h"
 #include "browser/MacroTree.h"
 #include "editing/EditOperations.h"
+#include "editing/RearrangePlan.h"
 #include "model/MacroItem.h"
 #include "model/PlistSaver.h"
 #include "platform/Dialogs.h"
@@ -12,6 +13,7 @@
 #include "ui/Controls.h"
 #include "ui/FieldGuard.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -63,6 +65,7 @@ SidePane::SidePane(const Setup& setup, AnchorLayout* layout, FieldGuard& guard, 
     connect(m_deleteButton, &QPushButton::clicked, this, &SidePane::onDeleteClicked);
     connect(m_saveButton, &QPushButton::clicked, this, &SidePane::onSaveClicked);
     connect(m_createButton, &QPushButton::clicked, this, &SidePane::createRequested);
+    connect(m_tree, &MacroTree::rearrangeRequested, this, &SidePane::onRearrangeRequested);
     connect(m_tree, &MacroTree::selectionChanged, this, &SidePane::updateActions);
     connect(m_tree, &MacroTree::detailShown, this, &SidePane::showItem);
     connect(m_tree, &MacroTree::problemFound, this,
@@ -224,9 +227,31 @@ void SidePane::onSaveClicked()
         m_saveButton->setVisible(false);
         return;
     }
-    showErrors(EditOperations::saveItem(file, m_tree->treeRow(selected).path, m_contentField->toPlainText(),
-                                        m_nameField->text()));
-    clearFields();
-    m_saveButton->setVisible(false);
+    const QString content = m_contentField->toPlainText();
+    const QString name = m_nameField->text();
+    const EditResult result = EditOperations::saveItem(file, m_tree->treeRow(selected).path, content, name);
+    showErrors(result);
+    if (result.ok()) {
+        clearFields();
+        m_saveButton->setVisible(false);
+    }
+    m_tree->reloadKeepingView();
+    if (!result.ok()) {
+        // The reload showed the row as the file holds it; the user's text comes back for another try.
+        m_contentField->setPlainText(content);
+        m_nameField->setText(name);
+        m_saveButton->setVisible(true);
+    }
+}
+
+void SidePane::onRearrangeRequested(int gap)
+{
+    const FileRef file = targetFile();
+    const RearrangePlan plan = RearrangePlan::compose(m_tree->planRows(), file.path(), gap);
+    if (plan.isRefused()) {
+        QApplication::beep();
+        return;
+    }
+    showErrors(EditOperations::rearrange(file, plan.commands()));
     m_tree->reloadKeepingView();
 }
