@@ -5,9 +5,9 @@
 #include "platform/Platform.h"
 #include "platform/ProcessRunner.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QRegularExpression>
+
+#include <string>
 
 namespace
 {
@@ -95,10 +95,55 @@ bool PlisterCommands::hasBatchMode()
 
 QByteArray PlisterCommands::batchInput(const QList<QStringList>& commands)
 {
-    QByteArray input;
-    for (const QStringList& args : commands)
-        input += QJsonDocument(QJsonArray::fromStringList(args)).toJson(QJsonDocument::Compact) + '\n';
-    return input;
+    // Written directly, in the form QJsonDocument's compact output takes, which costs more than plister's
+    // whole run for a batch of a few hundred commands.
+    static const char hex[] = "0123456789abcdef";
+    std::string input;
+    for (const QStringList& args : commands) {
+        input += '[';
+        for (int i = 0; i < args.size(); ++i) {
+            if (i > 0)
+                input += ',';
+            input += '"';
+            const QByteArray utf8 = args[i].toUtf8();
+            input.reserve(input.size() + size_t(utf8.size()) + 16);
+            for (const char c : utf8) {
+                switch (c) {
+                case '"':
+                case '\\':
+                    input += '\\';
+                    input += c;
+                    break;
+                case '\n':
+                    input += "\\n";
+                    break;
+                case '\t':
+                    input += "\\t";
+                    break;
+                case '\r':
+                    input += "\\r";
+                    break;
+                case '\b':
+                    input += "\\b";
+                    break;
+                case '\f':
+                    input += "\\f";
+                    break;
+                default:
+                    if (static_cast<unsigned char>(c) < 0x20) {
+                        input += "\\u00";
+                        input += hex[static_cast<unsigned char>(c) >> 4];
+                        input += hex[c & 0xf];
+                    } else {
+                        input += c;
+                    }
+                }
+            }
+            input += '"';
+        }
+        input += "]\n";
+    }
+    return QByteArray::fromStdString(input);
 }
 
 PlisterTool::BatchOutcome PlisterCommands::batchFailure(const QString& output, int commandCount)

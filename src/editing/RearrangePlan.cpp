@@ -26,7 +26,9 @@ int positionOf(const QString& rowPath)
 // Whether rowPath is ancestor itself or lies anywhere below it.
 bool isWithin(const QString& rowPath, const QString& ancestor)
 {
-    return rowPath == ancestor || rowPath.startsWith(ancestor + QLatin1Char(','));
+    // Compared in place: a drag of many rows asks this for every pair of them.
+    return rowPath.startsWith(ancestor) &&
+           (rowPath.size() == ancestor.size() || rowPath.at(ancestor.size()) == QLatin1Char(','));
 }
 
 bool isOpenFolder(const Row& row)
