@@ -40,6 +40,15 @@ std::optional<QByteArray> contentOf(const QString& path)
     return TestSandbox::readFile(path);
 }
 
+// The texts of the rows the tree shows, open submenus' rows included.
+QStringList rowTexts(const MacroTree* tree)
+{
+    QStringList texts;
+    for (int i = 0; i < tree->rowCount(); ++i)
+        texts << tree->rowText(i);
+    return texts;
+}
+
 std::string shown(const std::optional<QByteArray>& bytes)
 {
     return bytes ? bytes->toStdString() : std::string("(no file)");
@@ -224,6 +233,8 @@ TEST_P(UndoRedoStep, UndoAndRedoRestoreTheBytesAndKeepTheView)
         tree->setRowExpanded(2, true);
 
     const std::optional<QByteArray> before = contentOf(path);
+    // The side that gets a new file shows nothing once the file is gone again.
+    const QStringList rowsBefore = menuShown ? rowTexts(tree) : QStringList();
     EXPECT_EQ(before.has_value(), c.file != StepCase::New);
     EXPECT_FALSE(bar->EditUndo->isEnabled());
     c.act(*this);
@@ -238,7 +249,7 @@ TEST_P(UndoRedoStep, UndoAndRedoRestoreTheBytesAndKeepTheView)
     if (tree->selectionIndex() < 0)
         tree->setSelectionIndex(0);
     const int selected = tree->selectionIndex();
-    const int rowsAfter = tree->rowCount();
+    const QStringList rowsAfter = rowTexts(tree);
     const auto expectView = [&] {
         if (menuShown) {
             EXPECT_TRUE(tree->treeRow(2).isFolder && tree->treeRow(2).isOpen);
@@ -260,10 +271,9 @@ TEST_P(UndoRedoStep, UndoAndRedoRestoreTheBytesAndKeepTheView)
     bar->EditUndo->trigger();
     EXPECT_EQ(takeMessages(), QStringList());
     EXPECT_EQ(contentOf(path), before) << shown(contentOf(path));
+    EXPECT_EQ(rowTexts(tree), rowsBefore);
     if (before)
         expectView();
-    else
-        EXPECT_EQ(tree->rowCount(), 0);
     EXPECT_FALSE(bar->EditUndo->isEnabled());
     EXPECT_TRUE(bar->EditRedo->isEnabled());
     EXPECT_EQ(bar->EditRedo->text(), QStringLiteral("&Redo ") + c.label);
@@ -273,7 +283,7 @@ TEST_P(UndoRedoStep, UndoAndRedoRestoreTheBytesAndKeepTheView)
     EXPECT_EQ(contentOf(path), after) << shown(contentOf(path));
     if (before)
         expectView();
-    EXPECT_EQ(tree->rowCount(), rowsAfter);
+    EXPECT_EQ(rowTexts(tree), rowsAfter);
     EXPECT_EQ(bar->EditUndo->text(), QStringLiteral("&Undo ") + c.label);
     EXPECT_FALSE(bar->EditRedo->isEnabled());
 }
