@@ -1,26 +1,39 @@
 #include "app/AppContext.h"
 
 #include "app/BuildConfig.h"
+#include "platform/AppBundle.h"
 
-int AppContext::diffViewer = 0;
-QString AppContext::diffCommand;
+#include <QCoreApplication>
+
+namespace
+{
+
+QString defaultPlisterUrl()
+{
+    const QString bundled =
+        AppBundle::resource(QCoreApplication::applicationDirPath(), QStringLiteral("OMC.zip"));
+    return bundled.isEmpty() ? QStringLiteral(BRANWICK_PLISTER_URL) : AppBundle::fileUrl(bundled);
+}
+
+} // namespace
+
+DiffViewer AppContext::diffViewer;
 QString AppContext::supportFolder;
 bool AppContext::hasPlister = false;
 QString AppContext::plisterPath;
 FileRef AppContext::macrosFolder;
 QStringList AppContext::installedFiles;
-QString AppContext::plisterUrl = QStringLiteral(BRANWICK_PLISTER_URL);
+QString AppContext::plisterUrl = defaultPlisterUrl();
 QString AppContext::plisterDigest = QStringLiteral(BRANWICK_PLISTER_SHA256);
 
 void AppContext::reset()
 {
-    diffViewer = 0;
-    diffCommand.clear();
+    diffViewer = DiffViewer();
     supportFolder.clear();
     hasPlister = false;
     plisterPath.clear();
     macrosFolder = FileRef();
     installedFiles.clear();
-    plisterUrl = QStringLiteral(BRANWICK_PLISTER_URL);
+    plisterUrl = defaultPlisterUrl();
     plisterDigest = QStringLiteral(BRANWICK_PLISTER_SHA256);
 }

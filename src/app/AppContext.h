@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/DiffViewer.h"
 #include "platform/FileRef.h"
 
 #include <QString>
@@ -14,15 +15,15 @@ public:
     static inline const QString lineFeed = QStringLiteral("\n");
     static inline const QString doubleQuote = QStringLiteral("\"");
 
-    static int diffViewer;                  // 0 no diff viewer, 1 BBEdit, 2 TextWrangler
-    static QString diffCommand;             // the diff tool's path followed by one blank
+    static DiffViewer diffViewer;           // the program Compare runs; invalid when none was found
     static QString supportFolder;           // ~/Library/Application Support/Branwick
     static bool hasPlister;                 // plister was found at start-up
     static QString plisterPath;             // path of the installed plister, or empty
     static FileRef macrosFolder;            // ~/Library/TeXShop/Macros
     static QStringList installedFiles;      // base names of the installed macro files, in listing order
 
-    // Download location and expected SHA-256 (hex) of the plister archive; build-time defaults.
+    // Download location and expected SHA-256 (hex) of the plister archive: the archive inside
+    // Branwick.app when there is one, else the build-time defaults.
     static QString plisterUrl;
     static QString plisterDigest;
 

@@ -13,14 +13,8 @@ bool Startup::run()
     SpecialFolders& folders = Platform::folders();
     Dialogs& dialogs = Platform::dialogs();
 
-    const FileRef applications(folders.applications());
-    if (applications.child(QStringLiteral("BBEdit.app")).exists()) {
-        AppContext::diffViewer = 1;
-        AppContext::diffCommand = QStringLiteral("/Applications/BBEdit.app/Contents/Helpers/bbdiff ");
-    } else if (applications.child(QStringLiteral("TextWrangler.app")).exists()) {
-        AppContext::diffViewer = 2;
-        AppContext::diffCommand = QStringLiteral("/Applications/TextWrangler.app/Contents/Helpers/twdiff ");
-    }
+    AppContext::diffViewer =
+        DiffViewer::find(folders, DiffViewer::preferredViewer(), folders.programSearchPath());
 
     // A file called Branwick is no folder either: creating the folder then fails and says so.
     FileRef support = FileRef(folders.applicationData()).child(QStringLiteral("Branwick"));

@@ -1,11 +1,40 @@
 #include "model/MacroDocument.h"
 
+#include "model/MacroPlistCheck.h"
+#include "platform/AtomicFile.h"
+
 #include <QFile>
 
 bool MacroDocument::loadFile(const QString& path, QString* error)
 {
     const QByteArray name = QFile::encodeName(path);
     return finish(m_doc.load_file(name.constData(), parseOptions, pugi::encoding_auto), error);
+}
+
+bool MacroDocument::loadCheckedFile(const QString& path, QString* error)
+{
+    std::string bytes;
+    const AtomicFile::Result read = AtomicFile::read(QFile::encodeName(path).toStdString(), bytes);
+    if (!read) {
+        m_doc.reset();
+        if (error)
+            *error = QString::fromStdString(read.error);
+        return false;
+    }
+    return loadCheckedBytes(bytes, error);
+}
+
+bool MacroDocument::loadCheckedBytes(const std::string& bytes, QString* error)
+{
+    const MacroPlistCheck::Result check = MacroPlistCheck::checkFile(bytes);
+    if (!check) {
+        m_doc.reset();
+        if (error)
+            *error = QString::fromStdString(check.message());
+        return false;
+    }
+    // Parsed as loadFile parses a file, so that both read the same tree.
+    return finish(m_doc.load_buffer(bytes.data(), bytes.size(), parseOptions, pugi::encoding_auto), error);
 }
 
 bool MacroDocument::loadText(const QString& text, QString* error)

@@ -4,6 +4,8 @@
 
 #include <pugixml.hpp>
 
+#include <string>
+
 // A macro plist (or a fragment of one) parsed into a pugixml document. Browsers keep one alive for as
 // long as they keep the items read from it, since items point into it.
 class MacroDocument
@@ -19,6 +21,11 @@ public:
 
     // Replaces the document by the whole file at path; false (document empty) with the parser's message.
     bool loadFile(const QString& path, QString* error = nullptr);
+    // Like loadFile, but only a file that passes MacroPlistCheck is taken; false (document empty) with the
+    // check's reason and byte offset, or with why the file could not be read.
+    bool loadCheckedFile(const QString& path, QString* error = nullptr);
+    // Like loadCheckedFile, for the bytes of a file already read.
+    bool loadCheckedBytes(const std::string& bytes, QString* error = nullptr);
     // Replaces the document by XML text; false (document empty) with the parser's message.
     bool loadText(const QString& text, QString* error = nullptr);
 

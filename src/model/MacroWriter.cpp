@@ -3,6 +3,7 @@
 #include "model/MacroItem.h"
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -17,15 +18,33 @@ public:
     std::string text;
 };
 
-// The array with all its descendants as XML text, with no layout added.
+// The array with all its descendants as XML text, with no layout added. CDATA sections are written as
+// escaped text: a dropped item may hold none, and a text that a CDATA section splits in parts is written
+// whole, as every reader but pugixml sees it.
 QString arrayText(pugi::xml_node array)
 {
     if (!array)
         return {};
+    pugi::xml_document copy;
+    const pugi::xml_node top = copy.append_copy(array);
+    std::vector<pugi::xml_node> todo{top};
+    while (!todo.empty()) {
+        pugi::xml_node element = todo.back();
+        todo.pop_back();
+        for (pugi::xml_node child = element.first_child(); child;) {
+            const pugi::xml_node next = child.next_sibling();
+            if (child.type() == pugi::node_cdata) {
+                element.insert_child_before(pugi::node_pcdata, child).set_value(child.value());
+                element.remove_child(child);
+            } else if (child.type() == pugi::node_element) {
+                todo.push_back(child);
+            }
+            child = next;
+        }
+    }
     StringWriter writer;
-    array.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
-    // pugixml writes a carriage return in text as it is, and a reader would turn it into a line feed. Parsed
-    // CDATA never holds one (line ends are normalised there), so every raw one in the output is text.
+    top.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
+    // pugixml writes a carriage return in text as it is, and a reader would turn it into a line feed.
     return QString::fromUtf8(writer.text.data(), qsizetype(writer.text.size()))
         .replace(cr, QStringLiteral("&#13;"));
 }

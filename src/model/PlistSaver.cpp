@@ -1,11 +1,12 @@
 #include "model/PlistSaver.h"
 
+#include "model/MacroFileWriter.h"
+#include "model/MacroPlistCheck.h"
 #include "platform/AtomicFile.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
-#include <QXmlStreamReader>
 
 namespace
 {
@@ -43,10 +44,19 @@ bool writeable(const QString& path)
 PlistSaver::Result write(const QString& path, const QString& text)
 {
     const QByteArray utf8 = text.toUtf8();
-    const auto result = AtomicFile::write(QFile::encodeName(path).toStdString(), utf8.toStdString());
+    const auto result = MacroFileWriter::write(QFile::encodeName(path).toStdString(), utf8.toStdString());
+    if (result.status == MacroFileWriter::Status::NotAMacroPlist)
+        return failed(PlistSaver::Status::NotAMacroPlist, QString::fromStdString(result.message));
     if (!result)
-        return failed(PlistSaver::Status::WriteFailed, QString::fromStdString(result.error));
+        return failed(PlistSaver::Status::WriteFailed, QString::fromStdString(result.message));
     return {};
+}
+
+PlistSaver::Result badFragment(const QString& why)
+{
+    return failed(PlistSaver::Status::BadFragment,
+                  QStringLiteral("The dropped item is not a macro plist item (") + why +
+                      QStringLiteral("). Nothing was saved."));
 }
 
 } // namespace
@@ -59,9 +69,8 @@ const QString PlistSaver::permissionMessage =
 PlistSaver::Result PlistSaver::appendToFile(const QString& path, const QString& fragment)
 {
     QString why;
-    if (!isSingleDict(fragment, &why))
-        return failed(Status::BadFragment, QStringLiteral("The dropped item is not a macro plist item (") +
-                                               why + QStringLiteral("). Nothing was saved."));
+    if (!isItemFragment(fragment, &why))
+        return badFragment(why);
 
     std::string bytes;
     const auto read = AtomicFile::read(QFile::encodeName(path).toStdString(), bytes);
@@ -86,9 +95,8 @@ PlistSaver::Result PlistSaver::appendToFile(const QString& path, const QString& 
 PlistSaver::Result PlistSaver::createFile(const QString& path, const QString& fragment)
 {
     QString why;
-    if (!isSingleDict(fragment, &why))
-        return failed(Status::BadFragment, QStringLiteral("The dropped item is not a macro plist item (") +
-                                               why + QStringLiteral("). Nothing was saved."));
+    if (!isItemFragment(fragment, &why))
+        return badFragment(why);
     if (!writeable(path))
         return failed(Status::NotWriteable, permissionMessage);
     return write(path, newFileText(fragment));
@@ -118,52 +126,12 @@ QString PlistSaver::newFileText(const QString& fragment)
            fragment + lf + QStringLiteral("</array></dict></plist>\n");
 }
 
-bool PlistSaver::isSingleDict(const QString& fragment, QString* why)
+bool PlistSaver::isItemFragment(const QString& fragment, QString* why)
 {
-    // A strict reader: pugixml accepts some text that other readers of the file (TeXShop) refuse.
-    QXmlStreamReader xml(fragment);
-    QString problem;
-    int depth = 0;
-    int elements = 0;
-    while (problem.isEmpty() && !xml.atEnd()) {
-        const auto token = xml.readNext();
-        if (depth > 0) {
-            if (token == QXmlStreamReader::StartElement)
-                ++depth;
-            else if (token == QXmlStreamReader::EndElement)
-                --depth;
-            continue;
-        }
-        switch (token) {
-        case QXmlStreamReader::StartDocument:
-            if (!xml.documentVersion().isEmpty())
-                problem = QStringLiteral("it holds an XML declaration");
-            break;
-        case QXmlStreamReader::StartElement:
-            if (++elements > 1)
-                problem = QStringLiteral("it holds more than one element");
-            else if (xml.qualifiedName() != QLatin1String("dict"))
-                problem = QStringLiteral("its element is <") + xml.qualifiedName().toString() +
-                          QStringLiteral(">, not <dict>");
-            ++depth;
-            break;
-        case QXmlStreamReader::Characters:
-            if (!xml.isWhitespace())
-                problem = QStringLiteral("it holds text outside its element");
-            break;
-        case QXmlStreamReader::EndDocument:
-        case QXmlStreamReader::Invalid:
-            break;
-        default:
-            problem = QStringLiteral("it holds markup outside its element");
-            break;
-        }
-    }
-    if (problem.isEmpty() && xml.hasError())
-        problem = xml.errorString();
-    if (problem.isEmpty() && elements == 0)
-        problem = QStringLiteral("it holds no element");
+    const QByteArray utf8 = fragment.toUtf8();
+    const MacroPlistCheck::Result check =
+        MacroPlistCheck::checkFragment({utf8.constData(), size_t(utf8.size())});
     if (why)
-        *why = problem;
-    return problem.isEmpty();
+        *why = QString::fromStdString(check.message());
+    return bool(check);
 }

@@ -12,7 +12,8 @@ public:
         NoInsertionPoint, // no "</array>" near the end: nothing written
         NotWriteable,     // no permission: nothing written
         Unreadable,       // the existing file could not be read as UTF-8 text: nothing written
-        BadFragment,      // the fragment is not one well-formed dict element: nothing written
+        BadFragment,      // the fragment is not one item dict as the strict check wants it: nothing written
+        NotAMacroPlist,   // the file would not pass the whole-file check afterwards: nothing written
         WriteFailed,      // the system refused the write: the file is as it was
     };
 
@@ -35,8 +36,9 @@ public:
     static QString insertAt(const QString& text, int point, const QString& fragment);
     // The whole text of a new macro plist holding fragment as its one top-level item.
     static QString newFileText(const QString& fragment);
-    // True when fragment is exactly one well-formed dict element; otherwise why says what is wrong.
-    static bool isSingleDict(const QString& fragment, QString* why = nullptr);
+    // True when fragment is exactly one item dict that every plist reader reads alike (MacroPlistCheck's
+    // fragment check); otherwise why says what is wrong.
+    static bool isItemFragment(const QString& fragment, QString* why = nullptr);
 
     static const QString noInsertionPointMessage;
     static const QString permissionMessage;

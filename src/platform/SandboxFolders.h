@@ -7,12 +7,14 @@
 class SandboxFolders : public SpecialFolders
 {
 public:
-    // Uses root/home as home, root/tmp as temporary folder, root/home/Applications as Applications.
+    // Uses root/home as home, root/tmp as temporary folder, root/home/Applications as Applications and
+    // root/bin as the only folder of outside programs.
     explicit SandboxFolders(const QString& root);
 
     QString home() const override { return m_root + QStringLiteral("/home"); }
     QString temporary() const override { return m_root + QStringLiteral("/tmp"); }
     QString applications() const override { return home() + QStringLiteral("/Applications"); }
+    QStringList programSearchPath() const override { return {m_root + QStringLiteral("/bin")}; }
 
     // Creates home, Library, Application Support, Documents, tmp and Applications.
     bool createAll() const;

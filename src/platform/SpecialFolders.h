@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The folders Branwick needs from the system. The Mac layout under the home
 // folder is used on every platform.
@@ -21,4 +22,6 @@ public:
     virtual QString temporary() const = 0;
     // /Applications on the Mac; ~/Applications where the system has no such folder.
     virtual QString applications() const = 0;
+    // The folders searched for outside programs named without a folder (PATH).
+    virtual QStringList programSearchPath() const = 0;
 };

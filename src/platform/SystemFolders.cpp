@@ -24,3 +24,8 @@ QString SystemFolders::applicationsFolder(const QString& systemFolder, const QSt
         return systemFolder;
     return home + QStringLiteral("/Applications");
 }
+
+QStringList SystemFolders::programSearchPath() const
+{
+    return qEnvironmentVariable("PATH").split(QDir::listSeparator(), Qt::SkipEmptyParts);
+}

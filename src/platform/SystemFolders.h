@@ -9,6 +9,7 @@ public:
     QString home() const override;
     QString temporary() const override;
     QString applications() const override;
+    QStringList programSearchPath() const override;
 
     // The Applications folder: systemFolder when that folder exists, else home + "/Applications".
     static QString applicationsFolder(const QString& systemFolder, const QString& home);

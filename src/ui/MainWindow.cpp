@@ -300,7 +300,7 @@ QString MainWindow::compareFolder()
 
 void MainWindow::onCompareClicked()
 {
-    if (AppContext::diffViewer == 0)
+    if (!AppContext::diffViewer.isValid())
         return;
     const QString folder = compareFolder();
     const bool written = !folder.isEmpty() &&
@@ -313,12 +313,9 @@ void MainWindow::onCompareClicked()
             QStringLiteral("Unable to write the files to compare in the temporary folder."));
         return;
     }
-    const QString program = AppContext::diffCommand.trimmed();
-    const ProcessRunner::Result result =
-        Platform::runner().run(program,
-                               {QStringLiteral("--wait"), QStringLiteral("--resume"),
-                                QStringLiteral("f1.txt"), QStringLiteral("f2.txt")},
-                               folder);
+    const DiffViewer& viewer = AppContext::diffViewer;
+    const ProcessRunner::Result result = Platform::runner().run(
+        viewer.program(), viewer.arguments(QStringLiteral("f1.txt"), QStringLiteral("f2.txt")), folder);
     if (result.output.contains(QLatin1String("identical"), Qt::CaseInsensitive))
         Platform::dialogs().message(QStringLiteral("The two macros are identical."));
 }
@@ -341,11 +338,20 @@ FileRef MainWindow::sourceFile() const
 
 void MainWindow::updateCompareButton()
 {
-    if (AppContext::diffViewer == 0)
-        return;
     const QString a = m_left->nameField()->text();
     const QString b = m_right->nameField()->text();
-    m_compareButton->setVisible(!a.isEmpty() && !b.isEmpty() && a == b);
+    const bool sameName = !a.isEmpty() && !b.isEmpty() && a == b;
+#ifdef Q_OS_MACOS
+    if (!AppContext::diffViewer.isValid())
+        return;
+#endif
+    // Without a viewer on Linux the button still appears, disabled, so that its tip can say which
+    // programs would make it work.
+    m_compareButton->setVisible(sameName);
+    m_compareButton->setEnabled(AppContext::diffViewer.isValid());
+    m_compareButton->setToolTip(AppContext::diffViewer.isValid()
+                                    ? QStringLiteral("Compare content of selected macros")
+                                    : DiffViewer::missingHint());
 }
 
 void MainWindow::onInstalledChosen()

@@ -20,7 +20,8 @@ TEST(DefaultPlisterArchive, FirstStartInstallsAWorkingPlister)
         << AppContext::plisterUrl.toStdString();
     ASSERT_EQ(AppContext::plisterDigest.size(), 64);
     const QString file = sandbox.macrosFolder() + QStringLiteral("/Macros_LaTeX.plist");
-    ASSERT_TRUE(QFile::copy(TestSandbox::fixture(QStringLiteral("Macros_Latex.plist")), file));
+    ASSERT_TRUE(QFile::copy(TestSandbox::sample(QStringLiteral("installed/Macros_LaTeX.plist")), file));
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
 
     sandbox.dialogs.yesNoAnswers << true;
     ASSERT_TRUE(Startup::run());
@@ -36,7 +37,10 @@ TEST(DefaultPlisterArchive, FirstStartInstallsAWorkingPlister)
     EXPECT_TRUE(result.ok()) << result.errors.join('|').toStdString();
     const auto root = PlistReference::read(file);
     ASSERT_TRUE(root);
-    const PlistReference::Value& first = root->find(QStringLiteral("submenu"))->items.at(0);
+    const PlistReference::Value* top = root->find(QStringLiteral("submenu"));
+    ASSERT_TRUE(top && !top->items.isEmpty());
+    const PlistReference::Value& first = top->items.at(0);
+    ASSERT_TRUE(first.find(QStringLiteral("name")) && first.find(QStringLiteral("content")));
     EXPECT_EQ(first.find(QStringLiteral("name"))->text, QStringLiteral("Renamed"));
     EXPECT_EQ(first.find(QStringLiteral("content"))->text, QStringLiteral("$x$ & \"y\""));
 }

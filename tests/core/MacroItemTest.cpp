@@ -1,5 +1,6 @@
 #include "model/MacroItem.h"
 #include "model/MacroDocument.h"
+#include "support/MacroFileCase.h"
 #include "support/PlistReference.h"
 #include "support/TestSandbox.h"
 
@@ -49,14 +50,16 @@ void compareArray(pugi::xml_node array, const PlistReference::Value& reference,
 
 } // namespace
 
-class MacroItemOnTeXShopFiles : public ::testing::TestWithParam<const char*>
+class MacroItemOnMacroFiles : public ::testing::TestWithParam<MacroFileCase>
 {
 };
 
-// Every item of TeXShop's own files, at every depth, reads cleanly and agrees with an independent reader.
-TEST_P(MacroItemOnTeXShopFiles, ReadsEveryItemLikeTheReference)
+// Every item of TeXShop's own files and of the samples, at every depth, reads cleanly and agrees with an
+// independent reader.
+TEST_P(MacroItemOnMacroFiles, ReadsEveryItemLikeTheReference)
 {
-    const QString path = TestSandbox::fixture(QString::fromLatin1(GetParam()));
+    SKIP_WITHOUT_MACRO_FILE(GetParam());
+    const QString path = GetParam().path();
     QString error;
     const auto reference = PlistReference::read(path, &error);
     ASSERT_TRUE(reference) << error.toStdString();
@@ -76,10 +79,13 @@ TEST_P(MacroItemOnTeXShopFiles, ReadsEveryItemLikeTheReference)
     EXPECT_EQ(counts.separators, expected.separators);
 }
 
-INSTANTIATE_TEST_SUITE_P(TeXShop, MacroItemOnTeXShopFiles,
-                         ::testing::Values("Macros_Latex.plist", "Macros_Context.plist",
-                                           "Macros_Latex-2.10.plist", "AppleScriptMacros.plist",
-                                           "XML-Macros.plist"));
+INSTANTIATE_TEST_SUITE_P(
+    MacroFiles, MacroItemOnMacroFiles,
+    ::testing::ValuesIn(MacroFileCase::withAllSamples(
+        {MacroFileCase::texshop("Macros_Latex.plist"), MacroFileCase::texshop("Macros_Context.plist"),
+         MacroFileCase::texshop("Macros_Latex-2.10.plist"), MacroFileCase::texshop("AppleScriptMacros.plist"),
+         MacroFileCase::texshop("XML-Macros.plist")})),
+    [](const auto& info) { return info.param.label(); });
 
 namespace
 {

@@ -3,6 +3,7 @@
 #include "model/MacroDocument.h"
 #include "model/MacroItem.h"
 #include "model/PlistSaver.h"
+#include "support/MacroFileCase.h"
 #include "support/PlistReference.h"
 #include "support/TestSandbox.h"
 
@@ -203,11 +204,16 @@ TEST(MacroWriter, SubmenuWithCarriageReturnsReadsBackUnchanged)
               QStringLiteral("a\rb"));
 }
 
-// Copying every top-level item of TeXShop's LaTeX macros one by one rebuilds the same menu.
-TEST(MacroWriter, CopiesOfTeXShopItemsReadBackTheSame)
+class MacroWriterOnMacroFiles : public ::testing::TestWithParam<MacroFileCase>
 {
+};
+
+// Copying every top-level item of a macro file one by one rebuilds the same menu.
+TEST_P(MacroWriterOnMacroFiles, CopiesOfEveryItemReadBackTheSame)
+{
+    SKIP_WITHOUT_MACRO_FILE(GetParam());
     TestSandbox sandbox;
-    const QString source = TestSandbox::fixture(QStringLiteral("Macros_Latex.plist"));
+    const QString source = GetParam().path();
     const auto from = load(source);
     ASSERT_FALSE(from->items.empty());
     const QString target = sandbox.root() + QStringLiteral("/Macros_Copy.plist");
@@ -251,3 +257,8 @@ TEST(MacroWriter, CopiesOfTeXShopItemsReadBackTheSame)
             EXPECT_EQ(copied, nullptr);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    MacroFiles, MacroWriterOnMacroFiles,
+    ::testing::ValuesIn(MacroFileCase::withAllSamples({MacroFileCase::texshop("Macros_Latex.plist")})),
+    [](const auto& info) { return info.param.label(); });

@@ -231,7 +231,7 @@ TEST(PlistSaver, RefusesMalformedFragmentsAndWritesNothing)
     for (const char* fragment : bad) {
         SCOPED_TRACE(fragment);
         QString why;
-        EXPECT_FALSE(PlistSaver::isSingleDict(QString::fromUtf8(fragment), &why));
+        EXPECT_FALSE(PlistSaver::isItemFragment(QString::fromUtf8(fragment), &why));
         EXPECT_FALSE(why.isEmpty());
         const auto appended = PlistSaver::appendToFile(path, QString::fromUtf8(fragment));
         EXPECT_EQ(appended.status, PlistSaver::Status::BadFragment);
@@ -244,7 +244,7 @@ TEST(PlistSaver, RefusesMalformedFragmentsAndWritesNothing)
 
     for (const char* good : {"<dict/>", "\n<dict>\n<key>name</key><string>x &amp; &#13;</string></dict>\n"}) {
         SCOPED_TRACE(good);
-        EXPECT_TRUE(PlistSaver::isSingleDict(QString::fromUtf8(good)));
+        EXPECT_TRUE(PlistSaver::isItemFragment(QString::fromUtf8(good)));
     }
 }
 

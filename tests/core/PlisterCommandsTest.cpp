@@ -15,27 +15,35 @@ namespace
 
 using Value = PlistReference::Value;
 
-// A sandbox whose plister is the real built tool, and a copy of one of TeXShop's macro files.
+// A sandbox whose plister is the real built tool, and copies of macro files in its macros folder.
 class PlisterCommandsTest : public ::testing::Test
 {
 protected:
     void SetUp() override { AppContext::plisterPath = QStringLiteral(BRANWICK_PLISTER_TOOL); }
 
-    QString copyFixture(const QString& name)
+    // A writable copy of the project's sample LaTeX macros: item 3 a macro, items 6, 7 and 9 submenus.
+    QString copyLatexSample()
     {
-        const QString path = sandbox.macrosFolder() + QLatin1Char('/') + name;
-        EXPECT_TRUE(QFile::copy(TestSandbox::fixture(name), path));
+        const QString path = sandbox.macrosFolder() + QStringLiteral("/Macros_LaTeX.plist");
+        EXPECT_TRUE(QFile::copy(TestSandbox::sample(QStringLiteral("installed/Macros_LaTeX.plist")), path));
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
         return path;
     }
 
     static Value tree(const QString& path) { return PlistReference::read(path).value_or(Value{}); }
 
-    static const Value& item(const Value& root, const QList<int>& rowPath)
+    // The item at rowPath; a failure and an empty value when there is none.
+    static Value item(const Value& root, const QList<int>& rowPath)
     {
         const Value* value = &root;
-        for (int index : rowPath)
-            value = &value->find(QStringLiteral("submenu"))->items.at(index);
+        for (int index : rowPath) {
+            const Value* submenu = value->find(QStringLiteral("submenu"));
+            if (!submenu || index < 0 || index >= submenu->items.size()) {
+                ADD_FAILURE() << "no item " << index;
+                return Value{};
+            }
+            value = &submenu->items.at(index);
+        }
         return *value;
     }
 
@@ -43,8 +51,14 @@ protected:
     static QList<Value>& submenuItems(Value& root, const QList<int>& rowPath)
     {
         Value* value = &root;
-        for (int index : rowPath)
-            value = &submenuOf(*value).items[index];
+        for (int index : rowPath) {
+            QList<Value>& items = submenuOf(*value).items;
+            if (index < 0 || index >= items.size()) {
+                ADD_FAILURE() << "no item " << index;
+                return items;
+            }
+            value = &items[index];
+        }
         return submenuOf(*value).items;
     }
 
@@ -118,7 +132,7 @@ TEST(PlisterDisplayFormTest, QuotesKeysAndValuesEscapesFilesAndLeavesTheRestBare
 
 TEST_F(PlisterCommandsTest, RunPlisterGivesEmptyTextOnSuccessAndTheToolsLineOnFailure)
 {
-    const QString file = copyFixture("Macros_Latex.plist");
+    const QString file = copyLatexSample();
     EXPECT_EQ(PlisterCommands::runPlister({"set", "string", "x", file, "/submenu/0/name"}), QString());
     const QString failure = PlisterCommands::runPlister({"remove", file, "/submenu/99"});
     EXPECT_TRUE(failure.startsWith("plister: ")) << failure.toStdString();
@@ -147,11 +161,13 @@ TEST_F(PlisterCommandsTest, RunPlisterReportsEveryWayTheToolCanFailSilently)
 
 TEST_F(PlisterCommandsTest, DeleteItemsRemovesTheRowsItem)
 {
-    const QString file = copyFixture("Macros_Latex.plist");
+    const QString file = copyLatexSample();
     Value expected = tree(file);
-    submenuItems(expected, {22}).removeAt(4);
+    QList<Value>& items = submenuItems(expected, {9});
+    ASSERT_GT(items.size(), 2);
+    items.removeAt(2);
 
-    const EditResult result = EditOperations::deleteItems(FileRef(file), {"22,4"});
+    const EditResult result = EditOperations::deleteItems(FileRef(file), {"9,2"});
 
     EXPECT_TRUE(tree(file) == expected);
     EXPECT_TRUE(result.errors.isEmpty()) << result.errors.join('\n').toStdString();
@@ -159,7 +175,7 @@ TEST_F(PlisterCommandsTest, DeleteItemsRemovesTheRowsItem)
 
 TEST_F(PlisterCommandsTest, DeleteItemsFailureNamesTheRowPathAndTheToolsOutput)
 {
-    const QString file = copyFixture("Macros_Latex.plist");
+    const QString file = copyLatexSample();
     const QByteArray before = TestSandbox::readFile(file);
 
     const EditResult result =
@@ -173,13 +189,13 @@ TEST_F(PlisterCommandsTest, DeleteItemsFailureNamesTheRowPathAndTheToolsOutput)
 
 TEST_F(PlisterCommandsTest, SaveItemStoresContentAndNameExactlyAsTyped)
 {
-    const QString file = copyFixture("Macros_Latex.plist");
+    const QString file = copyLatexSample();
     const QString content = QStringLiteral("$\\sum_{i=1}^n$ \"x\" `y` \\\\\n\tnext ≤ line\r\n");
     const QString name = QStringLiteral("Sum \"n\" $");
 
-    const EditResult result = EditOperations::saveItem(FileRef(file), "26,1", content, name);
+    const EditResult result = EditOperations::saveItem(FileRef(file), "7,3", content, name);
 
-    const Value changed = item(tree(file), {26, 1});
+    const Value changed = item(tree(file), {7, 3});
     EXPECT_EQ(text(changed, "content"), content);
     EXPECT_EQ(text(changed, "name"), name);
     EXPECT_TRUE(result.errors.isEmpty()) << result.errors.join('\n').toStdString();
@@ -187,19 +203,24 @@ TEST_F(PlisterCommandsTest, SaveItemStoresContentAndNameExactlyAsTyped)
 
 TEST_F(PlisterCommandsTest, SaveItemOnASubmenuWithoutContentKeyRenamesIt)
 {
-    const QString file = copyFixture("Macros_Context.plist");
+    const QString file = TestSandbox::writeFile(
+        sandbox.macrosFolder() + QStringLiteral("/Macros_ConTeXt.plist"), TestSandbox::sparseMacros());
+    const Value before = item(tree(file), {2});
+    ASSERT_EQ(before.find("content"), nullptr);
+    ASSERT_NE(before.find("submenu"), nullptr);
 
-    const EditResult result = EditOperations::saveItem(FileRef(file), "4", "", "Colours");
+    const EditResult result = EditOperations::saveItem(FileRef(file), "2", "", "Colours");
 
-    const Value changed = item(tree(file), {4});
+    const Value changed = item(tree(file), {2});
     EXPECT_EQ(text(changed, "name"), QStringLiteral("Colours"));
-    EXPECT_EQ(changed.find("submenu")->items.size(), 6);
+    ASSERT_NE(changed.find("submenu"), nullptr);
+    EXPECT_EQ(*changed.find("submenu"), *before.find("submenu"));
     EXPECT_TRUE(result.errors.isEmpty()) << result.errors.join('\n').toStdString();
 }
 
 TEST_F(PlisterCommandsTest, FailedContentCommandSkipsTheName)
 {
-    const QString file = copyFixture("Macros_Latex.plist");
+    const QString file = copyLatexSample();
     const QByteArray before = TestSandbox::readFile(file);
 
     const EditResult result = EditOperations::saveItem(FileRef(file), "40", "new content", "new name");
@@ -231,7 +252,7 @@ TEST_F(PlisterCommandsTest, MessagesQuoteTheRowPathAndTheWholeOutput)
 
 TEST_F(PlisterCommandsTest, FailedNameCommandKeepsTheNewContent)
 {
-    const QString file = copyFixture("Macros_Latex.plist");
+    const QString file = copyLatexSample();
     const QString oldName = text(item(tree(file), {6, 2}), "name");
     // The real tool sets the content; the name command is refused.
     sandbox.runner.script(AppContext::plisterPath, [](const ScriptedProcessRunner::Call& call) {

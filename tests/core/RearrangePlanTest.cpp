@@ -703,9 +703,8 @@ TEST(RearrangePlanProperty, RandomDropsOnGeneratedTreesGiveTheExpectedFile)
 
 TEST(RearrangePlanProperty, RandomDropsOnTexShopsLatexMacros)
 {
+    SKIP_WITHOUT_TEXSHOP_FILES();
     const QString fixture = TestSandbox::fixture("Macros_Latex.plist");
-    if (!QFileInfo::exists(fixture))
-        GTEST_SKIP() << "no TeXShop fixtures in " << QFileInfo(fixture).absolutePath().toStdString();
     const std::optional<Value> root = PlistReference::read(fixture);
     ASSERT_TRUE(root.has_value());
 

@@ -142,14 +142,13 @@ TEST(Startup, DetectsTheDiffViewerByItsApplicationBundle)
     struct Case {
         bool bbedit;
         bool textWrangler;
-        int editor;
-        QString compcmd;
+        QString helper; // below the Applications folder; empty for none
     };
     const Case cases[] = {
-        {true, true, 1, QStringLiteral("/Applications/BBEdit.app/Contents/Helpers/bbdiff ")},
-        {true, false, 1, QStringLiteral("/Applications/BBEdit.app/Contents/Helpers/bbdiff ")},
-        {false, true, 2, QStringLiteral("/Applications/TextWrangler.app/Contents/Helpers/twdiff ")},
-        {false, false, 0, QString()},
+        {true, true, QStringLiteral("/BBEdit.app/Contents/Helpers/bbdiff")},
+        {true, false, QStringLiteral("/BBEdit.app/Contents/Helpers/bbdiff")},
+        {false, true, QStringLiteral("/TextWrangler.app/Contents/Helpers/twdiff")},
+        {false, false, QString()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "BBEdit " << c.bbedit << ", TextWrangler " << c.textWrangler);
@@ -163,8 +162,9 @@ TEST(Startup, DetectsTheDiffViewerByItsApplicationBundle)
             QDir().mkpath(apps + QStringLiteral("/TextWrangler.app/Contents"));
 
         EXPECT_TRUE(Startup::run());
-        EXPECT_EQ(AppContext::diffViewer, c.editor);
-        EXPECT_EQ(AppContext::diffCommand, c.compcmd);
+        EXPECT_EQ(AppContext::diffViewer.isValid(), !c.helper.isEmpty());
+        if (!c.helper.isEmpty())
+            EXPECT_EQ(AppContext::diffViewer.program(), apps + c.helper);
     }
 }
 

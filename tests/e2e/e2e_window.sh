@@ -61,11 +61,19 @@ snapshot() {
     )
 }
 
+# A desktop's session-bus launcher would otherwise start a bus that writes ~/.dbus into the home
+# folder under test: the program gets a private session bus of its own when the system offers one,
+# and the bus's own files are left out of the comparison either way.
+session=()
+if command -v dbus-run-session >/dev/null; then
+    session=(dbus-run-session --)
+fi
+
 before="$(snapshot)"
 mkdir -p "$out_dir"
 screenshot="$out_dir/e2e-window.png"
 size="$(HOME="$home" QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" \
-    "$window_shot" Branwick 20 "$screenshot" "$program")" ||
+    "$window_shot" Branwick 20 "$screenshot" "${session[@]}" "$program")" ||
     fail "no window \"Branwick\" appeared"
 after="$(snapshot)"
 
@@ -79,7 +87,10 @@ cmp -s "$macros/Macros_latex.plist" "$macros/Macros_latex_orig.plist" ||
     fail "start-up did not refresh the backup Macros_latex_orig.plist from Macros_latex.plist"
 
 backup="./Library/TeXShop/Macros/Macros_latex_orig.plist "
-changes="$(diff <(grep -vF "$backup" <<<"$before") <(grep -vF "$backup" <<<"$after"))" ||
+judged() {
+    grep -vF -e "$backup" -e "./.dbus/" <<<"$1" || true
+}
+changes="$(diff <(judged "$before") <(judged "$after"))" ||
     fail "start-up changed the home folder beyond the backup:"$'\n'"$changes"
 
 echo "e2e_window: window $size (content 940x587 below the menu bar), backup refreshed, nothing else changed; screenshot: $screenshot"

@@ -33,7 +33,7 @@ TEST(ButtonRules, CompareNeedsADiffViewerAndEqualNonEmptyNames)
         bool shown;
     } cases[] = {
         {true, "Same", "Same", true}, {true, "Same", "same", false}, {true, "", "", false},
-        {true, "Same", "", false},    {true, "", "Same", false},     {false, "Same", "Same", false},
+        {true, "Same", "", false},    {true, "", "Same", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.bbedit << " '" << c.left << "' '" << c.right << "'");
@@ -42,10 +42,30 @@ TEST(ButtonRules, CompareNeedsADiffViewerAndEqualNonEmptyNames)
         w.leftPane().nameField()->setText(QString::fromLatin1(c.left));
         w.rightPane().nameField()->setText(QString::fromLatin1(c.right));
         EXPECT_EQ(!w.compareButton()->isHidden(), c.shown);
+        if (c.shown)
+            EXPECT_TRUE(w.compareButton()->isEnabled());
         // Either field's change judges again.
         w.leftPane().nameField()->setText(QStringLiteral("x"));
         EXPECT_TRUE(w.compareButton()->isHidden());
     }
+}
+
+TEST(ButtonRules, WithoutADiffViewerCompareSaysWhichProgramsWouldEnableIt)
+{
+    WindowHarness h(Options{true, false, true, true});
+    MainWindow& w = *h.window;
+    w.leftPane().nameField()->setText(QStringLiteral("Same"));
+    w.rightPane().nameField()->setText(QStringLiteral("Same"));
+#ifdef Q_OS_MACOS
+    EXPECT_TRUE(w.compareButton()->isHidden());
+#else
+    EXPECT_FALSE(w.compareButton()->isHidden());
+    EXPECT_FALSE(w.compareButton()->isEnabled());
+    EXPECT_TRUE(w.compareButton()->toolTip().contains(QStringLiteral("Meld")))
+        << w.compareButton()->toolTip().toStdString();
+    w.leftPane().nameField()->setText(QStringLiteral("x"));
+    EXPECT_TRUE(w.compareButton()->isHidden());
+#endif
 }
 
 TEST(ButtonRules, RightDeleteAndCreateFollowPlisterWritePermissionAndSelection)

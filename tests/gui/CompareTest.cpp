@@ -4,7 +4,9 @@
 #include "ui/MainWindow.h"
 
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -16,7 +18,11 @@ namespace
 using W = WindowHarness;
 using Call = ScriptedProcessRunner::Call;
 
-const QString bbdiff = QStringLiteral("/Applications/BBEdit.app/Contents/Helpers/bbdiff");
+// The viewer found in the sandbox's Applications folder, which is the user's own on Linux.
+QString bbdiff(const W& h)
+{
+    return h.sandbox.folders().applications() + QStringLiteral("/BBEdit.app/Contents/Helpers/bbdiff");
+}
 
 struct Seen {
     QString folder;
@@ -25,10 +31,10 @@ struct Seen {
     int mode = -1;
 };
 
-// Scripts bbdiff to answer output and to record what it was given to compare.
-void scriptDiff(W& h, Seen& seen, const QString& output)
+// Scripts the viewer program to answer output and to record what it was given to compare.
+void scriptDiff(W& h, Seen& seen, const QString& output, const QString& program)
 {
-    h.sandbox.runner.script(bbdiff, [&seen, output](const Call& call) {
+    h.sandbox.runner.script(program, [&seen, output](const Call& call) {
         seen.folder = call.workingFolder;
         seen.f1 = TestSandbox::readFile(call.workingFolder + QStringLiteral("/f1.txt"));
         seen.f2 = TestSandbox::readFile(call.workingFolder + QStringLiteral("/f2.txt"));
@@ -60,7 +66,7 @@ TEST(Compare, RunsTheViewerOnTheTwoFieldsAndReportsIdenticalOutput)
         W h(W::Options{true, true, true, true});
         MainWindow& w = *h.window;
         Seen seen;
-        scriptDiff(h, seen, QString::fromLatin1(c.output));
+        scriptDiff(h, seen, QString::fromLatin1(c.output), bbdiff(h));
         w.leftPane().tree()->showDetails(0);
         w.leftPane().contentField()->setPlainText(QStringLiteral("unsaved \u00e9dit\nline two"));
         w.rightPane().contentField()->setPlainText(QString());
@@ -70,7 +76,7 @@ TEST(Compare, RunsTheViewerOnTheTwoFieldsAndReportsIdenticalOutput)
 
         ASSERT_EQ(h.sandbox.runner.calls.size(), 1);
         const Call& call = h.sandbox.runner.calls.at(0);
-        EXPECT_EQ(call.program, bbdiff);
+        EXPECT_EQ(call.program, bbdiff(h));
         EXPECT_EQ(call.args, (QStringList{"--wait", "--resume", "f1.txt", "f2.txt"}));
         EXPECT_TRUE(call.workingFolder.startsWith(h.sandbox.folders().temporary() + QLatin1Char('/')))
             << call.workingFolder.toStdString();
@@ -87,7 +93,7 @@ TEST(Compare, ASecondComparisonReplacesTheFiles)
     W h(W::Options{true, true, true, true});
     MainWindow& w = *h.window;
     Seen seen;
-    scriptDiff(h, seen, QString());
+    scriptDiff(h, seen, QString(), bbdiff(h));
     w.leftPane().contentField()->setPlainText(QStringLiteral("a much longer first left text"));
     w.rightPane().contentField()->setPlainText(QStringLiteral("first right"));
     w.onCompareClicked();
@@ -107,4 +113,29 @@ TEST(Compare, WithoutADiffViewerNothingRuns)
     h.window->onCompareClicked();
     EXPECT_TRUE(h.sandbox.runner.calls.isEmpty());
     EXPECT_TRUE(h.sandbox.dialogs.messages.isEmpty());
+}
+
+TEST(Compare, OpensALinuxViewerFoundOnThePathWithTheTwoFilesAlone)
+{
+    W h(W::Options{true, false, true, false});
+    const QString meld =
+        TestSandbox::writeFile(h.sandbox.root() + QStringLiteral("/bin/meld"), "#!/bin/sh\n");
+    QFile::setPermissions(meld, QFile::permissions(meld) | QFile::ExeOwner);
+    h.start();
+    MainWindow& w = *h.window;
+    Seen seen;
+    scriptDiff(h, seen, QString(), meld);
+    w.leftPane().nameField()->setText(QStringLiteral("Same"));
+    w.rightPane().nameField()->setText(QStringLiteral("Same"));
+    EXPECT_FALSE(w.compareButton()->isHidden());
+    EXPECT_TRUE(w.compareButton()->isEnabled());
+    w.leftPane().contentField()->setPlainText(QStringLiteral("left"));
+    h.sandbox.runner.calls.clear();
+
+    w.onCompareClicked();
+
+    ASSERT_EQ(h.sandbox.runner.calls.size(), 1);
+    EXPECT_EQ(h.sandbox.runner.calls.at(0).program, meld);
+    EXPECT_EQ(h.sandbox.runner.calls.at(0).args, (QStringList{"f1.txt", "f2.txt"}));
+    EXPECT_EQ(seen.f1, QByteArray("left"));
 }

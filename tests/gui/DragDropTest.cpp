@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "browser/MacroTree.h"
 #include "model/PlistSaver.h"
+#include "support/MacroFileCase.h"
 #include "support/PlistReference.h"
 #include "ui/MainWindow.h"
 
@@ -402,17 +403,27 @@ TEST_F(DragDrop, SpecialCharactersArriveUnchanged)
     EXPECT_EQ(w->leftPane().tree()->rows().items().value(QStringLiteral("1")).content, content);
 }
 
-// Every top-level item of TeXShop's LaTeX macros, one drag at a time, into a new empty file.
-TEST_F(DragDrop, TeXShopsLatexMacrosCopyWholeIntoANewFile)
+// The two browsers with a whole macro file on the left.
+class DragDropWholeFile : public DragDrop, public ::testing::WithParamInterface<MacroFileCase>
 {
-    const QString source = TestSandbox::fixture(QStringLiteral("Macros_Latex.plist"));
+};
+
+// Every top-level item of a macro file, one drag at a time, into a new empty file.
+TEST_P(DragDropWholeFile, EveryItemCopiesWholeIntoANewFile)
+{
+    SKIP_WITHOUT_MACRO_FILE(GetParam());
+    const QString source = GetParam().path();
+    const auto sourceRoot = PlistReference::read(source);
+    ASSERT_TRUE(sourceRoot);
+    const PlistReference::Counts sourceCounts = PlistReference::count(*sourceRoot);
     w->leftPane().tree()->setFile(FileRef(source));
     w->leftPane().tree()->load();
     w->sourceChooser()->setCurrentIndex(3);
     const QString created = h->path(QStringLiteral("Documents/Copy.plist"));
     h->sandbox.dialogs.saveAnswers << created;
     const int n = w->leftPane().tree()->rowCount();
-    ASSERT_EQ(n, 33);
+    ASSERT_GT(n, 0);
+    ASSERT_EQ(n, sourceCounts.topLevel);
     for (int i = 0; i < n; ++i) {
         w->leftPane().tree()->setSelectionIndex(i);
         dragAndDrop(w->leftPane().tree(), w->rightPane().tree());
@@ -421,10 +432,12 @@ TEST_F(DragDrop, TeXShopsLatexMacrosCopyWholeIntoANewFile)
     const QList<Item> original = topLevel(source);
     const QList<Item> copy = topLevel(created);
     EXPECT_EQ(copy, original) << describe(copy);
-    const auto counts = PlistReference::count(*PlistReference::read(created));
-    EXPECT_EQ(counts.items, 137);
-    EXPECT_EQ(counts.submenus, 18);
-    EXPECT_EQ(counts.separators, 8);
+    const auto createdRoot = PlistReference::read(created);
+    ASSERT_TRUE(createdRoot);
+    const auto counts = PlistReference::count(*createdRoot);
+    EXPECT_EQ(counts.items, sourceCounts.items);
+    EXPECT_EQ(counts.submenus, sourceCounts.submenus);
+    EXPECT_EQ(counts.separators, sourceCounts.separators);
 
     // Read back by Branwick's own reader, row for row the same as the source.
     ASSERT_EQ(w->rightPane().tree()->rowCount(), n);
@@ -439,3 +452,8 @@ TEST_F(DragDrop, TeXShopsLatexMacrosCopyWholeIntoANewFile)
         EXPECT_TRUE(b.message.isEmpty());
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    MacroFiles, DragDropWholeFile,
+    ::testing::ValuesIn(MacroFileCase::withAllSamples({MacroFileCase::texshop("Macros_Latex.plist")})),
+    [](const auto& info) { return info.param.label(); });

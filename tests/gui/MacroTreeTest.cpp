@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "browser/MacroTree.h"
 #include "model/MacroDocument.h"
+#include "support/MacroFileCase.h"
 #include "support/PlistReference.h"
 #include "ui/MainWindow.h"
 
@@ -82,28 +83,30 @@ void expectRowsMirrorFile(const MacroTree& b, const Value& root)
         EXPECT_EQ(item.name, text(*dict, "name"));
         EXPECT_EQ(item.isFolder, folder);
         EXPECT_EQ(tag.isFolder, folder);
-        if (!folder)
+        if (!folder) {
             EXPECT_EQ(item.content, text(*dict, "content"));
+        }
         const bool separator =
             !folder && item.name.compare(QLatin1String("separator"), Qt::CaseInsensitive) == 0;
         EXPECT_EQ(b.rowText(i), separator ? QStringLiteral("=============") : item.name);
     }
 }
 
-class MacroTreeOnTexShopFiles : public ::testing::TestWithParam<const char*>
+class MacroTreeOnMacroFiles : public ::testing::TestWithParam<MacroFileCase>
 {
 };
 
 } // namespace
 
-TEST_P(MacroTreeOnTexShopFiles, EverySubmenuOpensAndClosesWithTheTableFollowingTheRows)
+TEST_P(MacroTreeOnMacroFiles, EverySubmenuOpensAndClosesWithTheTableFollowingTheRows)
 {
-    const QString fixture = TestSandbox::fixture(QString::fromLatin1(GetParam()));
+    SKIP_WITHOUT_MACRO_FILE(GetParam());
+    const QString file = GetParam().path();
     QMap<QString, QByteArray> installed;
-    installed.insert(QStringLiteral("Macros_LaTeX.plist"), TestSandbox::readFile(fixture));
+    installed.insert(QStringLiteral("Macros_LaTeX.plist"), TestSandbox::readFile(file));
     WindowHarness h(WindowHarness::Options(), installed);
     MacroTree& b = *h.window->leftPane().tree();
-    const auto root = PlistReference::read(fixture);
+    const auto root = PlistReference::read(file);
     ASSERT_TRUE(root);
     const PlistReference::Counts counts = PlistReference::count(*root);
     ASSERT_GT(counts.submenus, 0);
@@ -136,16 +139,12 @@ TEST_P(MacroTreeOnTexShopFiles, EverySubmenuOpensAndClosesWithTheTableFollowingT
     EXPECT_TRUE(h.sandbox.dialogs.messages.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, MacroTreeOnTexShopFiles,
-                         ::testing::Values("Macros_Latex.plist", "Macros_Context.plist",
-                                           "Macros_Latex-2.10.plist"),
-                         [](const auto& info) {
-                             std::string name = info.param;
-                             for (char& ch : name)
-                                 if (!isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    MacroFiles, MacroTreeOnMacroFiles,
+    ::testing::ValuesIn(MacroFileCase::withAllSamples({MacroFileCase::texshop("Macros_Latex.plist"),
+                                                       MacroFileCase::texshop("Macros_Context.plist"),
+                                                       MacroFileCase::texshop("Macros_Latex-2.10.plist")})),
+    [](const auto& info) { return info.param.label(); });
 
 namespace
 {
@@ -297,9 +296,10 @@ TEST(MacroTreeLoad, FileContentsTable)
         EXPECT_EQ(w.rightPane().tree()->rows().items().size(), c.rows.size());
         EXPECT_EQ(w.rightPane().tree()->lastTopIndex(), c.rootcnt);
         ASSERT_EQ(h.sandbox.dialogs.messages.size(), c.message.isEmpty() ? 0 : 1);
-        if (!c.message.isEmpty())
+        if (!c.message.isEmpty()) {
             EXPECT_TRUE(h.sandbox.dialogs.messages.at(0).startsWith(c.message))
                 << h.sandbox.dialogs.messages.at(0).toStdString();
+        }
     }
 }
 

@@ -57,9 +57,10 @@ QMap<QString, QByteArray> WindowHarness::defaultInstalled()
 {
     QMap<QString, QByteArray> files;
     files.insert(QStringLiteral("Macros_LaTeX.plist"),
-                 TestSandbox::readFile(TestSandbox::fixture(QStringLiteral("Macros_Latex.plist"))));
-    files.insert(QStringLiteral("Macros_Context.plist"),
-                 TestSandbox::readFile(TestSandbox::fixture(QStringLiteral("Macros_Context.plist"))));
+                 TestSandbox::readFile(TestSandbox::sample(QStringLiteral("installed/Macros_LaTeX.plist"))));
+    files.insert(
+        QStringLiteral("Macros_Context.plist"),
+        TestSandbox::readFile(TestSandbox::sample(QStringLiteral("installed/Macros_ConTeXt.plist"))));
     return files;
 }
 

@@ -28,7 +28,7 @@ public:
                            const QMap<QString, QByteArray>& installed = defaultInstalled());
     ~WindowHarness();
 
-    // Macros_LaTeX.plist (TeXShop's real file) and Macros_Context.plist.
+    // Macros_LaTeX.plist and Macros_Context.plist, from the project's samples.
     static QMap<QString, QByteArray> defaultInstalled();
     // A small macro plist holding the given item dicts (XML text) as its top level.
     static QByteArray plist(const QStringList& items);

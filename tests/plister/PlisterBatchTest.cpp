@@ -2,7 +2,7 @@
 #include "PlistModel.h"
 #include "PlisterRun.h"
 
-#include "app/Module1.h"
+#include "app/AppContext.h"
 #include "editing/PlisterCommands.h"
 #include "support/TestSandbox.h"
 
@@ -177,9 +177,8 @@ TEST(PlisterBatchModelTest, RandomListsOnGeneratedFilesMatchSeparateRuns)
 
 TEST(PlisterBatchModelTest, RandomListsOnTeXShopsFileMatchSeparateRuns)
 {
+    SKIP_WITHOUT_TEXSHOP_FILES();
     const QString fixture = TestSandbox::fixture(QStringLiteral("Macros_Latex.plist"));
-    if (!QFileInfo::exists(fixture))
-        GTEST_SKIP() << "no TeXShop fixtures in " << QFileInfo(fixture).path().toStdString();
     for (unsigned seed = 1; seed <= 20; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         std::mt19937 random(1000 + seed);
@@ -216,7 +215,7 @@ TEST_P(PlisterBatchFailureTest, FailureAtAnyPositionLeavesEveryFileAlone)
 {
     const FailingCommand& failing = GetParam();
     const QString tool = QStringLiteral(BRANWICK_PLISTER_TOOL);
-    Module1::plister = tool;
+    AppContext::plisterPath = tool;
     std::mt19937 random(7);
     const RandomLists lists = randomLists(random, 6);
     const QList<QStringList>& commands = lists.commands;
@@ -264,7 +263,8 @@ TEST(PlisterBatchTest, QuotedNamesContentsAndPathsArriveExactly)
     const QString folder = parent.filePath(QStringLiteral("a \"quoted\" folder\\ with 'spaces' é"));
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString file = folder + QStringLiteral("/Macros $x.plist");
-    ASSERT_TRUE(QFile::copy(TestSandbox::fixture("Macros_Context.plist"), file));
+    ASSERT_TRUE(QFile::copy(TestSandbox::sample("installed/Macros_LaTeX.plist"), file));
+    const int topLevel = PlistReference::count(readTree(file)).topLevel;
     QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
     QByteArray jsonFile = QJsonDocument(QJsonArray{file}).toJson(QJsonDocument::Compact);
     jsonFile = jsonFile.mid(1, jsonFile.size() - 2);
@@ -273,18 +273,18 @@ TEST(PlisterBatchTest, QuotedNamesContentsAndPathsArriveExactly)
         "[\"set\", \"string\", \"tab\\there \\\"q\\\" back\\\\slash\\nnext\\r\\nline \\u00e9\\u00E9 "
         "\\ud83d\\ude00 \\/ end\", " +
         jsonFile +
-        ", \"/submenu/0/submenu/0/content\"]\n"
+        ", \"/submenu/6/submenu/0/content\"]\n"
         "  [ \"set\" , \"string\" , \"  name with  spaces, 'quotes' \\\"and\\\" ≠ 漢字 \\\\\\\\ \" , " +
         jsonFile +
-        " , \"/submenu/0/submenu/0/name\" ]  \r\n"
+        " , \"/submenu/6/submenu/0/name\" ]  \r\n"
         "[\"insert\",\"a \\\"key\\\"\\twith\\\\ tab\",\"string\",\"\",\"" +
-        jsonFile.mid(1, jsonFile.size() - 2) + "\",\"/submenu/0/submenu/0\"]";
+        jsonFile.mid(1, jsonFile.size() - 2) + "\",\"/submenu/6/submenu/0\"]";
     const PlisterRun::Outcome outcome = runBatch(parent.filePath("commands.txt"), list);
     ASSERT_TRUE(outcome.ok) << outcome.output.toStdString();
 
     Value tree = readTree(file);
-    ASSERT_EQ(PlistReference::count(tree).topLevel, 14);
-    Value& item = PlistModel::item(tree, {0, 0});
+    ASSERT_EQ(PlistReference::count(tree).topLevel, topLevel);
+    Value& item = PlistModel::item(tree, {6, 0});
     ASSERT_NE(PlistModel::find(item, "content"), nullptr);
     EXPECT_EQ(PlistModel::find(item, "content")->text,
               QStringLiteral("tab\there \"q\" back\\slash\nnext\r\nline éé 😀 / end"));
@@ -297,8 +297,9 @@ TEST(PlisterBatchTest, ReadsStandardInput)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const Scene scene(dir.path(), TestSandbox::readFile(TestSandbox::fixture("Macros_Context.plist")),
-                      TestSandbox::readFile(TestSandbox::fixture("Macros_Latex.plist")));
+    const Scene scene(dir.path(),
+                      TestSandbox::readFile(TestSandbox::sample("installed/Macros_ConTeXt.plist")),
+                      TestSandbox::readFile(TestSandbox::sample("installed/Macros_LaTeX.plist")));
     const ino_t untouched = inodeOf(scene.file("b.plist"));
     QProcess tool;
     tool.setProcessChannelMode(QProcess::MergedChannels);

@@ -1,6 +1,7 @@
 #include "PlistModel.h"
 #include "PlisterRun.h"
 
+#include "support/MacroFileCase.h"
 #include "support/PlistReference.h"
 #include "support/TestSandbox.h"
 
@@ -29,18 +30,28 @@ Value container(Type type)
     return PlistModel::container(type);
 }
 
-// The value at a tool path such as /submenu/3/name.
+// The value at a tool path such as /submenu/3/name; a failure and an empty value when there is none.
 Value& at(Value& root, const QString& path)
 {
+    static Value missing;
     Value* value = &root;
     for (const QString& step : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         if (value->type == Type::Array) {
-            value = &value->items[step.toInt()];
+            bool isIndex = false;
+            const int index = step.toInt(&isIndex);
+            if (!isIndex || index < 0 || index >= value->items.size()) {
+                ADD_FAILURE() << "no item " << step.toStdString() << " on the way to " << path.toStdString();
+                return missing = Value{};
+            }
+            value = &value->items[index];
             continue;
         }
         auto pair = std::find_if(value->pairs.begin(), value->pairs.end(),
                                  [&](const auto& p) { return p.first == step; });
-        EXPECT_NE(pair, value->pairs.end()) << step.toStdString();
+        if (pair == value->pairs.end()) {
+            ADD_FAILURE() << "no key " << step.toStdString() << " on the way to " << path.toStdString();
+            return missing = Value{};
+        }
         value = &pair->second;
     }
     return *value;
@@ -80,10 +91,11 @@ Value readTree(const QString& path)
     return tree.value_or(Value{});
 }
 
-QString copyFixture(const QTemporaryDir& dir, const QString& fixture, const QString& as)
+// A writable copy of original in dir, named as.
+QString copyFile(const QTemporaryDir& dir, const QString& original, const QString& as)
 {
     const QString path = dir.filePath(as);
-    EXPECT_TRUE(QFile::copy(TestSandbox::fixture(fixture), path));
+    EXPECT_TRUE(QFile::copy(original, path)) << original.toStdString();
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     return path;
 }
@@ -97,14 +109,19 @@ void runAll(const QList<QStringList>& commands)
     }
 }
 
-// One edit of a real TeXShop file: the commands (file is the edited copy, source a copy of
-// Macros_Latex.plist) and the change they must make to the tree, nothing else changing.
+// One edit of a macro file: the commands (file is the edited copy of the case's file, source a copy of
+// samples/bundle/Macros_latex.plist) and the change they must make to the tree, nothing else changing.
 struct EditCase {
     const char* name;
-    const char* fixture;
+    const char* file; // a sample below samples/, or nullptr for TestSandbox::sparseMacros()
     std::function<QList<QStringList>(const QString& file, const QString& source)> commands;
     std::function<void(Value& root, const Value& source)> expect;
 };
+
+void PrintTo(const EditCase& edit, std::ostream* os)
+{
+    *os << edit.name;
+}
 
 class PlisterEditTest : public ::testing::TestWithParam<EditCase>
 {
@@ -114,9 +131,12 @@ TEST_P(PlisterEditTest, ChangesOnlyWhatTheCommandSays)
 {
     const EditCase& edit = GetParam();
     QTemporaryDir dir;
-    const QString file = copyFixture(dir, QString::fromLatin1(edit.fixture), QStringLiteral("edited.plist"));
-    const QString source =
-        copyFixture(dir, QStringLiteral("Macros_Latex.plist"), QStringLiteral("source.plist"));
+    const QString file = edit.file ? copyFile(dir, TestSandbox::sample(QString::fromLatin1(edit.file)),
+                                              QStringLiteral("edited.plist"))
+                                   : TestSandbox::writeFile(dir.filePath(QStringLiteral("edited.plist")),
+                                                            TestSandbox::sparseMacros());
+    const QString source = copyFile(dir, TestSandbox::sample(QStringLiteral("bundle/Macros_latex.plist")),
+                                    QStringLiteral("source.plist"));
     const QByteArray sourceBytes = TestSandbox::readFile(source);
     Value expected = readTree(file);
     const Value sourceTree = readTree(source);
@@ -134,65 +154,74 @@ TEST_P(PlisterEditTest, ChangesOnlyWhatTheCommandSays)
 }
 
 const QString tex = QStringLiteral("$\\frac{a}{b}$ \"q\" `cmd` & <x> ]]> \\\\ \t end\nnext line ≠ é");
+const char* const latex = "installed/Macros_LaTeX.plist";
+const char* const context = "bundle/Macros_ConTeXt.plist";
 
 const EditCase editCases[] = {
-    {"RemoveTopLevel", "Macros_Latex.plist",
+    {"RemoveTopLevel", latex,
      [](const QString& f, const QString&) {
          return QList<QStringList>{{"remove", f, "/submenu/0"}};
      },
      [](Value& root, const Value&) { removeAt(root, "/submenu", 0); }},
-    {"DeleteLastOfSubmenu", "Macros_Latex.plist",
+    {"DeleteLastOfSubmenu", latex,
      [](const QString& f, const QString&) {
-         return QList<QStringList>{{"delete", f, "/submenu/22/submenu/16"}};
+         return QList<QStringList>{{"delete", f, "/submenu/9/submenu/4"}};
      },
-     [](Value& root, const Value&) { removeAt(root, "/submenu/22/submenu", 16); }},
-    {"SetContentNested", "Macros_Latex.plist",
+     [](Value& root, const Value&) {
+         ASSERT_EQ(at(root, "/submenu/9/submenu").items.size(), 5);
+         removeAt(root, "/submenu/9/submenu", 4);
+     }},
+    {"SetContentNested", latex,
      [](const QString& f, const QString&) {
-         return QList<QStringList>{{"set", "string", tex, f, "/submenu/19/submenu/0/content"}};
+         return QList<QStringList>{{"set", "string", tex, f, "/submenu/6/submenu/3/submenu/1/content"}};
      },
-     [](Value& root, const Value&) { at(root, "/submenu/19/submenu/0/content") = string(tex); }},
-    {"SetName", "Macros_Context.plist",
+     [](Value& root, const Value&) { at(root, "/submenu/6/submenu/3/submenu/1/content") = string(tex); }},
+    {"SetName", context,
      [](const QString& f, const QString&) {
-         return QList<QStringList>{{"set", "string", "Metapost \"mp\"", f, "/submenu/13/name"}};
+         return QList<QStringList>{{"set", "string", "Metapost \"mp\"", f, "/submenu/3/name"}};
      },
-     [](Value& root, const Value&) { at(root, "/submenu/13/name") = string("Metapost \"mp\""); }},
-    {"SetAddsMissingKey", "Macros_Context.plist",
+     [](Value& root, const Value&) { at(root, "/submenu/3/name") = string("Metapost \"mp\""); }},
+    {"SetAddsMissingKey", nullptr,
      [](const QString& f, const QString&) {
          return QList<QStringList>{{"set", "string", "", f, "/submenu/2/content"},
                                    {"set", "string", "Encodings", f, "/submenu/2/name"}};
      },
      [](Value& root, const Value&) {
+         ASSERT_EQ(at(root, "/submenu/2").find("content"), nullptr);
          setKey(at(root, "/submenu/2"), "content", string(""));
          at(root, "/submenu/2/name") = string("Encodings");
      }},
-    {"InsertDictAppendsForEmptyIndex", "Macros_Context.plist",
+    {"InsertDictAppendsForEmptyIndex", context,
      [](const QString& f, const QString&) {
          return QList<QStringList>{{"insert", "", "dict", f, "/submenu"}};
      },
      [](Value& root, const Value&) { at(root, "/submenu").items.append(container(Type::Dict)); }},
-    {"InsertDictAtSizeOfNestedArray", "Macros_Context.plist",
+    {"InsertDictAtSizeOfNestedArray", nullptr,
      [](const QString& f, const QString&) {
-         return QList<QStringList>{{"insert", "4", "dict", f, "/submenu/0/submenu/"}};
+         return QList<QStringList>{{"insert", "3", "dict", f, "/submenu/0/submenu/"}};
      },
-     [](Value& root, const Value&) { at(root, "/submenu/0/submenu").items.append(container(Type::Dict)); }},
-    {"InsertDictAtFront", "Macros_Latex.plist",
+     [](Value& root, const Value&) {
+         ASSERT_EQ(at(root, "/submenu/0/submenu").items.size(), 3);
+         at(root, "/submenu/0/submenu").items.append(container(Type::Dict));
+     }},
+    {"InsertDictAtFront", latex,
      [](const QString& f, const QString&) {
-         return QList<QStringList>{{"insert", "0", "dict", f, "/submenu/6/submenu"}};
+         return QList<QStringList>{{"insert", "0", "dict", f, "/submenu/7/submenu"}};
      },
-     [](Value& root, const Value&) { at(root, "/submenu/6/submenu").items.prepend(container(Type::Dict)); }},
-    {"InsertStringIntoDict", "Macros_Context.plist",
+     [](Value& root, const Value&) { at(root, "/submenu/7/submenu").items.prepend(container(Type::Dict)); }},
+    {"InsertStringIntoDict", nullptr,
      [](const QString& f, const QString&) {
          return QList<QStringList>{{"insert", "key", "string", "A+ShiftKey", f, "/submenu/0/submenu/1"}};
      },
      [](Value& root, const Value&) {
          setKey(at(root, "/submenu/0/submenu/1"), "key", string("A+ShiftKey"));
      }},
-    {"InsertEmptyArrayIntoDict", "Macros_Context.plist",
+    {"InsertEmptyArrayIntoDict", nullptr,
      [](const QString& f, const QString&) {
          return QList<QStringList>{{"insert", "submenu", "array", f, "/submenu/1"}};
      },
      [](Value& root, const Value&) { setKey(at(root, "/submenu/1"), "submenu", container(Type::Array)); }},
-    {"CreateSubmenuSequence", "Macros_Latex.plist",
+    {"CreateSubmenuSequence", latex,
      [](const QString& f, const QString&) {
          return QList<QStringList>{{"insert", "3", "dict", f, "/submenu/6/submenu/"},
                                    {"insert", "name", "string", "New submenu", f, "/submenu/6/submenu/3"},
@@ -204,31 +233,31 @@ const EditCase editCases[] = {
          setKey(item, "submenu", container(Type::Array));
          at(root, "/submenu/6/submenu").items.insert(3, item);
      }},
-    {"CopyWithinFileToFront", "Macros_Latex.plist",
+    {"CopyWithinFileToFront", latex,
      [](const QString& f, const QString&) {
-         return QList<QStringList>{{"insert", "0", "copy", f, "/submenu/24", f, "/submenu/"}};
+         return QList<QStringList>{{"insert", "0", "copy", f, "/submenu/7", f, "/submenu/"}};
      },
      [](Value& root, const Value&) {
-         const Value item = at(root, "/submenu/24");
+         const Value item = at(root, "/submenu/7");
          at(root, "/submenu").items.prepend(item);
      }},
-    {"CopyWithinFileIntoSiblingSubmenu", "Macros_Latex.plist",
+    {"CopyWithinFileIntoSiblingSubmenu", latex,
      [](const QString& f, const QString&) {
-         return QList<QStringList>{{"insert", "1", "copy", f, "/submenu/25", f, "/submenu/24/submenu/"}};
+         return QList<QStringList>{{"insert", "1", "copy", f, "/submenu/8", f, "/submenu/7/submenu/"}};
      },
      [](Value& root, const Value&) {
-         const Value item = at(root, "/submenu/25");
-         at(root, "/submenu/24/submenu").items.insert(1, item);
+         const Value item = at(root, "/submenu/8");
+         at(root, "/submenu/7/submenu").items.insert(1, item);
      }},
-    {"CopyBetweenFiles", "Macros_Context.plist",
+    {"CopyBetweenFiles", nullptr,
      [](const QString& f, const QString& s) {
-         return QList<QStringList>{{"insert", "2", "copy", s, "/submenu/22", f, "/submenu/0/submenu/"}};
+         return QList<QStringList>{{"insert", "2", "copy", s, "/submenu/6", f, "/submenu/0/submenu/"}};
      },
      [](Value& root, const Value& source) {
          Value from = source;
-         at(root, "/submenu/0/submenu").items.insert(2, at(from, "/submenu/22"));
+         at(root, "/submenu/0/submenu").items.insert(2, at(from, "/submenu/6"));
      }},
-    {"MoveDownByCopyThenDelete", "Macros_Latex.plist",
+    {"MoveDownByCopyThenDelete", latex,
      [](const QString& f, const QString&) {
          return QList<QStringList>{{"insert", "5", "copy", f, "/submenu/1", f, "/submenu/"},
                                    {"delete", f, "/submenu/1"}};
@@ -236,22 +265,41 @@ const EditCase editCases[] = {
      [](Value& root, const Value&) { at(root, "/submenu").items.move(1, 4); }},
 };
 
-INSTANTIATE_TEST_SUITE_P(TeXShopFiles, PlisterEditTest, ::testing::ValuesIn(editCases),
+INSTANTIATE_TEST_SUITE_P(MacroFiles, PlisterEditTest, ::testing::ValuesIn(editCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// TeXShop writes its files in the layout plister writes: an edit that changes nothing rewrites the
-// same bytes.
-TEST(PlisterLayoutTest, UnchangedValueRewritesTeXShopFilesByteForByte)
+// TeXShop writes its files in the layout plister writes, and so do the samples: an edit that changes
+// nothing rewrites the same bytes.
+class PlisterRewriteTest : public ::testing::TestWithParam<MacroFileCase>
 {
-    const QList<QPair<QString, QString>> files = {{"Macros_Latex.plist", "Program"},
-                                                  {"Macros_Context.plist", "Applescript"}};
-    for (const auto& [fixture, name] : files) {
-        SCOPED_TRACE(fixture.toStdString());
-        QTemporaryDir dir;
-        const QString file = copyFixture(dir, fixture, fixture);
-        runAll({{"set", "string", name, file, "/submenu/0/name"}});
-        EXPECT_EQ(TestSandbox::readFile(file), TestSandbox::readFile(TestSandbox::fixture(fixture)));
-    }
+};
+
+TEST_P(PlisterRewriteTest, UnchangedValueRewritesTheFileByteForByte)
+{
+    const MacroFileCase& original = GetParam();
+    SKIP_WITHOUT_MACRO_FILE(original);
+    QTemporaryDir dir;
+    const QString file = copyFile(dir, original.path(), QStringLiteral("rewritten.plist"));
+    Value tree = readTree(file);
+    ASSERT_FALSE(at(tree, "/submenu").items.isEmpty());
+    runAll({{"set", "string", at(tree, "/submenu/0/name").text, file, "/submenu/0/name"}});
+    EXPECT_EQ(TestSandbox::readFile(file), TestSandbox::readFile(original.path()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MacroFiles, PlisterRewriteTest,
+    ::testing::ValuesIn(MacroFileCase::withAllSamples({MacroFileCase::texshop("Macros_Latex.plist"),
+                                                       MacroFileCase::texshop("Macros_Context.plist")})),
+    [](const auto& info) { return info.param.label(); });
+
+// A file in TeXShop's layout with the keys TeXShop's ConTeXt set leaves out stays so too.
+TEST(PlisterLayoutTest, UnchangedValueRewritesASparseFileByteForByte)
+{
+    QTemporaryDir dir;
+    const QString file =
+        TestSandbox::writeFile(dir.filePath(QStringLiteral("sparse.plist")), TestSandbox::sparseMacros());
+    runAll({{"set", "string", "Scripts", file, "/submenu/0/name"}});
+    EXPECT_EQ(TestSandbox::readFile(file).toStdString(), TestSandbox::sparseMacros().toStdString());
 }
 
 TEST(PlisterLayoutTest, WritesSortedKeysTabsEmptyElementsAndEscapes)
@@ -360,7 +408,7 @@ TEST_P(PlisterValueTest, RoundTripsThroughTheFile)
     const QString value = GetParam();
     QTemporaryDir dir;
     const QString file =
-        copyFixture(dir, QStringLiteral("Macros_Context.plist"), QStringLiteral("values.plist"));
+        TestSandbox::writeFile(dir.filePath(QStringLiteral("values.plist")), TestSandbox::sparseMacros());
     runAll({{"set", "string", value, file, "/submenu/0/submenu/0/content"},
             {"insert", "key", "string", value, file, "/submenu/0/submenu/0"}});
     Value tree = readTree(file);
@@ -389,7 +437,7 @@ TEST(PlisterLayoutTest, WritesThroughASymbolicLink)
 {
     QTemporaryDir dir;
     const QString file =
-        copyFixture(dir, QStringLiteral("Macros_Context.plist"), QStringLiteral("real.plist"));
+        TestSandbox::writeFile(dir.filePath(QStringLiteral("real.plist")), TestSandbox::sparseMacros());
     const QString link = dir.filePath(QStringLiteral("link.plist"));
     ASSERT_TRUE(QFile::link(file, link));
     runAll({{"set", "string", "Linked", link, "/submenu/0/name"}});

@@ -1,6 +1,7 @@
 #include "PlisterRun.h"
 
 #include "PlistPath.h"
+#include "support/PlistReference.h"
 #include "support/TestSandbox.h"
 
 #include <QDir>
@@ -12,9 +13,11 @@
 namespace
 {
 
-// A failing command: its arguments, where {L} is a copy of Macros_Latex.plist, {C} one of
-// Macros_Context.plist, {MISSING} a file that does not exist, {DIR} a folder, {BAD} malformed XML,
-// {NOTPLIST} well-formed XML that is no property list, {DANGLING} a dict key without a value.
+// A failing command: its arguments, where {L} is a copy of the sample LaTeX macros (item 0 a macro, item 6
+// a submenu), {C} one of the sample ConTeXt macros, {MISSING} a file that does not exist, {DIR} a folder,
+// {BAD} malformed XML, {NOTPLIST} well-formed XML that is no property list, {DANGLING} a dict key without
+// a value. {L#}, {L6#} and {C#} are the sizes of the top arrays of {L} and {C} and of {L}'s item 6, so
+// that the out-of-range cases sit just past the end; {L#+1} and {C#+1} one more.
 struct FailureCase {
     const char* name;
     QStringList args;
@@ -40,16 +43,16 @@ const FailureCase failureCases[] = {
     {"PathWithEmptyStep", {"remove", "{L}", "/submenu//0"}},
     {"RemoveTop", {"remove", "{L}", "/"}},
     {"MissingKey", {"remove", "{L}", "/menu/0"}},
-    {"IndexOutOfRange", {"remove", "{L}", "/submenu/33"}},
-    {"NestedIndexOutOfRange", {"delete", "{L}", "/submenu/6/submenu/8"}},
+    {"IndexOutOfRange", {"remove", "{L}", "/submenu/{L#}"}},
+    {"NestedIndexOutOfRange", {"delete", "{L}", "/submenu/6/submenu/{L6#}"}},
     {"IndexNotANumber", {"remove", "{L}", "/submenu/first"}},
     {"NegativeIndex", {"remove", "{L}", "/submenu/-1"}},
     {"StepIntoString", {"set", "string", "x", "{L}", "/submenu/0/name/x"}},
-    {"SetOnMissingItem", {"set", "string", "x", "{L}", "/submenu/40/name"}},
+    {"SetOnMissingItem", {"set", "string", "x", "{L}", "/submenu/{L#+1}/name"}},
     {"SetOverArray", {"set", "string", "x", "{L}", "/submenu"}},
     {"SetOverDict", {"set", "string", "x", "{L}", "/submenu/6"}},
-    {"SetIntoArrayIndexBeyondEnd", {"set", "string", "x", "{L}", "/submenu/33"}},
-    {"InsertIndexBeyondSize", {"insert", "34", "dict", "{L}", "/submenu"}},
+    {"SetIntoArrayIndexBeyondEnd", {"set", "string", "x", "{L}", "/submenu/{L#}"}},
+    {"InsertIndexBeyondSize", {"insert", "{L#+1}", "dict", "{L}", "/submenu"}},
     {"InsertIndexNotANumber", {"insert", "name", "dict", "{L}", "/submenu"}},
     {"InsertIntoString", {"insert", "0", "dict", "{L}", "/submenu/0/name"}},
     {"InsertIntoMissingContainer", {"insert", "", "dict", "{L}", "/submenu/0/submenu"}},
@@ -58,11 +61,35 @@ const FailureCase failureCases[] = {
     {"CopyIntoItself", {"insert", "0", "copy", "{L}", "/submenu/6", "{L}", "/submenu/6/submenu/"}},
     {"CopyIntoItsOwnDict", {"insert", "again", "copy", "{L}", "/submenu/6", "{L}", "/submenu/6"}},
     {"CopyTopIntoItsArray", {"insert", "", "copy", "{L}", "/", "{L}", "/submenu/"}},
-    {"CopyMissingSource", {"insert", "0", "copy", "{C}", "/submenu/14", "{L}", "/submenu/"}},
+    {"CopyMissingSource", {"insert", "0", "copy", "{C}", "/submenu/{C#}", "{L}", "/submenu/"}},
     {"CopyFromMissingFile", {"insert", "0", "copy", "{MISSING}", "/submenu/0", "{L}", "/submenu/"}},
     {"CopyToMissingFile", {"insert", "0", "copy", "{L}", "/submenu/0", "{MISSING}", "/submenu/"}},
-    {"CopyToBadIndex", {"insert", "15", "copy", "{L}", "/submenu/0", "{C}", "/submenu/"}},
+    {"CopyToBadIndex", {"insert", "{C#+1}", "copy", "{L}", "/submenu/0", "{C}", "/submenu/"}},
 };
+
+QString latexSample()
+{
+    return TestSandbox::sample("installed/Macros_LaTeX.plist");
+}
+
+// The number of elements of the array at a tool path such as /submenu/6/submenu, read independently of
+// plister; -1 when there is no such array.
+int arraySize(const QString& file, const QString& path)
+{
+    const auto root = PlistReference::read(file);
+    const PlistReference::Value* value = root ? &*root : nullptr;
+    for (const QString& step : path.split('/', Qt::SkipEmptyParts)) {
+        if (!value)
+            break;
+        if (value->type == PlistReference::Type::Array) {
+            const int index = step.toInt();
+            value = index >= 0 && index < value->items.size() ? &value->items.at(index) : nullptr;
+        } else {
+            value = value->find(step);
+        }
+    }
+    return value && value->type == PlistReference::Type::Array ? int(value->items.size()) : -1;
+}
 
 class PlisterFailureTest : public ::testing::TestWithParam<std::tuple<FailureCase, PlisterRun::Mode>>
 {
@@ -76,10 +103,10 @@ TEST_P(PlisterFailureTest, ReportsOneLineAndLeavesEveryFileAlone)
         {"{L}", dir.filePath("latex.plist")},           {"{C}", dir.filePath("context.plist")},
         {"{BAD}", dir.filePath("bad.plist")},           {"{NOTPLIST}", dir.filePath("notplist.plist")},
         {"{DANGLING}", dir.filePath("dangling.plist")}, {"{TEXTINDICT}", dir.filePath("textindict.plist")}};
-    ASSERT_TRUE(QFile::copy(TestSandbox::fixture("Macros_Latex.plist"), files["{L}"]));
-    ASSERT_TRUE(QFile::copy(TestSandbox::fixture("Macros_Context.plist"), files["{C}"]));
-    TestSandbox::writeFile(files["{BAD}"],
-                           TestSandbox::readFile(TestSandbox::fixture("Macros_Latex.plist")).left(5000));
+    ASSERT_TRUE(QFile::copy(latexSample(), files["{L}"]));
+    ASSERT_TRUE(QFile::copy(TestSandbox::sample("installed/Macros_ConTeXt.plist"), files["{C}"]));
+    const QByteArray latex = TestSandbox::readFile(files["{L}"]);
+    TestSandbox::writeFile(files["{BAD}"], latex.left(latex.size() / 2));
     TestSandbox::writeFile(files["{NOTPLIST}"], "<?xml version=\"1.0\"?>\n<menu><dict/></menu>\n");
     TestSandbox::writeFile(
         files["{DANGLING}"],
@@ -89,6 +116,18 @@ TEST_P(PlisterFailureTest, ReportsOneLineAndLeavesEveryFileAlone)
         "<plist version=\"1.0\"><dict>stray<key>name</key><string>n</string></dict></plist>");
     QDir(dir.path()).mkdir("folder");
 
+    const int latexSize = arraySize(files["{L}"], "/submenu");
+    const int latexNestedSize = arraySize(files["{L}"], "/submenu/6/submenu");
+    const int contextSize = arraySize(files["{C}"], "/submenu");
+    ASSERT_GT(latexSize, 6);
+    ASSERT_GT(latexNestedSize, 0);
+    ASSERT_GT(contextSize, 0);
+    const QList<QPair<QString, int>> sizes = {{"{L#}", latexSize},
+                                              {"{L#+1}", latexSize + 1},
+                                              {"{L6#}", latexNestedSize},
+                                              {"{C#}", contextSize},
+                                              {"{C#+1}", contextSize + 1}};
+
     QStringList args = failure.args;
     for (QString& arg : args) {
         if (arg == "{MISSING}")
@@ -97,6 +136,8 @@ TEST_P(PlisterFailureTest, ReportsOneLineAndLeavesEveryFileAlone)
             arg = dir.filePath("folder");
         else
             arg = files.value(arg, arg);
+        for (const auto& [token, size] : sizes)
+            arg.replace(token, QString::number(size));
     }
     QMap<QString, QByteArray> before;
     for (const QString& path : files)
@@ -131,9 +172,11 @@ TEST(PlisterFailureTest, MessageNamesTheProblem)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath("latex.plist");
-    ASSERT_TRUE(QFile::copy(TestSandbox::fixture("Macros_Latex.plist"), file));
+    ASSERT_TRUE(QFile::copy(latexSample(), file));
+    const QString size = QString::number(arraySize(file, "/submenu"));
     const QList<QPair<QStringList, QString>> cases = {
-        {{"remove", file, "/submenu/33"}, "index 33 is out of range for the array at /submenu (33 elements)"},
+        {{"remove", file, "/submenu/" + size},
+         "index " + size + " is out of range for the array at /submenu (" + size + " elements)"},
         {{"set", "string", "x", file, "/submenu/6"}, "/submenu/6 is a dict, not a string"},
         {{"insert", "0", "copy", file, "/submenu/6", file, "/submenu/6/submenu/"}, "into itself"},
         {{"frobnicate"}, "unknown command \"frobnicate\""},

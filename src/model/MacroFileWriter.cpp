@@ -1,0 +1,23 @@
+#include "model/MacroFileWriter.h"
+
+#include "model/MacroPlistCheck.h"
+#include "platform/AtomicFile.h"
+
+MacroFileWriter::Result MacroFileWriter::write(const std::string& path, const std::string& bytes)
+{
+    Result result;
+    const MacroPlistCheck::Result check = MacroPlistCheck::checkFile(bytes);
+    if (!check) {
+        result.status = Status::NotAMacroPlist;
+        result.message = "Nothing was written to " + path + ": the new text is not a valid macro plist (" +
+                         check.message() + ").";
+        return result;
+    }
+    const AtomicFile::Result written = AtomicFile::write(path, bytes);
+    if (!written) {
+        result.status = Status::WriteFailed;
+        result.message = written.error;
+        result.code = written.code;
+    }
+    return result;
+}

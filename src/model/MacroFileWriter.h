@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+// The one way Branwick replaces a macro plist file (drops, new files, reverts, undo): the new bytes must
+// pass MacroPlistCheck's whole-file check before they replace the file, atomically. Bytes that some
+// reader could not read never reach the disk. Plain C++, like the check.
+class MacroFileWriter
+{
+public:
+    enum class Status {
+        Written,        // the file now holds the bytes
+        NotAMacroPlist, // the bytes failed the check: the file is as it was
+        WriteFailed,    // the system refused the write: the file is as it was
+    };
+
+    struct Result {
+        Status status = Status::Written;
+        std::string message; // names the file and says why; empty when written
+        int code = 0;        // the system's errno value when the write failed
+        bool ok() const { return status == Status::Written; }
+        explicit operator bool() const { return ok(); }
+    };
+
+    // Replaces (or creates) the file at path by bytes when they are a valid macro plist; otherwise leaves
+    // it untouched.
+    static Result write(const std::string& path, const std::string& bytes);
+};
