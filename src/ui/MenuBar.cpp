@@ -154,9 +154,10 @@ bool MenuBar::eventFilter(QObject* watched, QEvent* event)
     // then they are left to the menu, which takes back a change to a file.
     if (watched == m_tracked && event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);
-        updateEditActions();
-        if ((key->matches(QKeySequence::Undo) && !m_textUndo) ||
-            (key->matches(QKeySequence::Redo) && !m_textRedo)) {
+        const bool undo = key->matches(QKeySequence::Undo), redo = key->matches(QKeySequence::Redo);
+        if (undo || redo)
+            updateEditActions();
+        if ((undo && !m_textUndo) || (redo && !m_textRedo)) {
             event->ignore();
             return true;
         }
