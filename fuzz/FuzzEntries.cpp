@@ -85,7 +85,7 @@ int itemCount(const QString& path, QString* error)
     if (!doc.loadCheckedFile(path, error))
         return -1;
     int n = 0;
-    for (pugi::xml_node item : doc.rootnode().children())
+    for (pugi::xml_node item : doc.rootNode().children())
         n += item.type() == pugi::node_element;
     return n;
 }
@@ -137,7 +137,7 @@ std::string FuzzEntries::macroCheck(std::string_view data)
         QString error;
         if (!doc.loadCheckedBytes(std::string(data), &error))
             return "passed the check, but Branwick cannot load it: " + text(error);
-        if (!doc.rootnode())
+        if (!doc.rootNode())
             return "passed the check, but has no items where Branwick looks for them";
         const auto reference = PlistReference::parse(bytesOf(data), &error);
         if (!reference)

@@ -3,8 +3,6 @@
 #include "browser/DragPayload.h"
 #include "model/MacroDocument.h"
 #include "model/MacroWriter.h"
-#include "platform/Dialogs.h"
-#include "platform/Platform.h"
 
 #include <QDataStream>
 #include <QDrag>
@@ -52,6 +50,25 @@ QStringList decodePayloads(const QByteArray& bytes)
     return stream.status() == QDataStream::Ok ? payloads : QStringList();
 }
 
+// How many malformed items one message lists; a file with hundreds still gives one readable box.
+constexpr int listedProblems = 10;
+
+// The one message for count malformed items of fileName, the first of them listed as lines.
+QString malformedItemsMessage(const QString& fileName, int count, const QStringList& listed)
+{
+    QString text =
+        count == 1
+            ? QStringLiteral("1 item in %1 is malformed; its row shows what could be read:").arg(fileName)
+            : QStringLiteral("%1 items in %2 are malformed; their rows show what could be read:")
+                  .arg(count)
+                  .arg(fileName);
+    for (const QString& line : listed)
+        text += QLatin1Char('\n') + line;
+    if (count > listed.size())
+        text += QStringLiteral("\nand %1 more.").arg(count - listed.size());
+    return text;
+}
+
 } // namespace
 
 MacroTree::MacroTree(QWidget* parent) : QTreeWidget(parent), m_document(std::make_unique<MacroDocument>())
@@ -84,17 +101,22 @@ MacroTree::MacroTree(QWidget* parent) : QTreeWidget(parent), m_document(std::mak
 
 MacroTree::~MacroTree() = default;
 
-QList<MacroItem> MacroTree::readItems(pugi::xml_node array) const
+QList<MacroItem> MacroTree::readItems(pugi::xml_node array, const QString& parentPath)
 {
     QList<MacroItem> items;
+    int malformed = 0;
+    QStringList listed;
     for (pugi::xml_node child = array.first_child(); child; child = child.next_sibling()) {
         if (child.type() != pugi::node_element)
             continue;
         MacroItem item(child);
-        if (!item.message.isEmpty())
-            Platform::dialogs().message(item.message);
+        if (!item.message.isEmpty() && ++malformed <= listedProblems)
+            listed << QStringLiteral("Item ") + TreeRows::childPath(parentPath, int(items.size())) +
+                          QStringLiteral(": ") + item.message;
         items.append(std::move(item));
     }
+    if (malformed > 0)
+        emit problemFound(malformedItemsMessage(m_file.name(), malformed, listed));
     return items;
 }
 
@@ -115,12 +137,17 @@ void MacroTree::load()
     m_document = std::make_unique<MacroDocument>();
     if (!m_file.isNull()) {
         // A file that is not there (no TeXShop installed, a vanished source) shows an empty tree;
-        // only a file that cannot be read as XML is reported.
+        // a file that cannot be read as XML, or holds no macro plist, is reported.
         QString error;
-        if (m_file.exists() && !m_file.isFolder() && !m_document->loadFile(m_file.path(), &error))
-            Platform::dialogs().message(QStringLiteral("XML error: ") + error);
+        if (m_file.exists() && !m_file.isFolder()) {
+            if (!m_document->loadFile(m_file.path(), &error))
+                emit problemFound(QStringLiteral("XML error: ") + error);
+            else if (const QString problem = m_document->rootProblem(); !problem.isEmpty())
+                emit problemFound(m_file.name() + QStringLiteral(" is not a macro plist (") + problem +
+                                  QStringLiteral("). Nothing is shown."));
+        }
         m_rootNode = m_document->rootNode();
-        m_rows.setTopLevel(readItems(m_rootNode));
+        m_rows.setTopLevel(readItems(m_rootNode, QString()));
         m_lastTopIndex = m_rows.topLevelCount() - 1;
         QList<QTreeWidgetItem*> widgetRows;
         widgetRows.reserve(m_rows.count());
@@ -139,7 +166,7 @@ void MacroTree::load()
 void MacroTree::expandRow(int r)
 {
     const QString path = m_rows.row(r).path;
-    if (!m_rows.open(r, readItems(m_rows.items().value(path).submenu)))
+    if (!m_rows.open(r, readItems(m_rows.items().value(path).submenu, path)))
         return;
     QList<QTreeWidgetItem*> widgetRows;
     int i = r + 1;
@@ -269,6 +296,7 @@ void MacroTree::startDrag(Qt::DropActions)
     drag->setMimeData(selectionMimeData());
     // Dragging out copies; the source file is never changed by it.
     drag->exec(Qt::CopyAction, Qt::CopyAction);
+    emit dragEnded();
 }
 
 bool MacroTree::acceptCopy(QDropEvent* event) const

@@ -78,8 +78,12 @@ signals:
     void selectionChanged();
     // A drag of this tree's rows starts.
     void dragStarted();
+    // That drag is over, dropped or not.
+    void dragEnded();
     // Payloads were dropped on this tree; fragments holds the XML fragment of each valid one, in order.
     void fragmentsDropped(const QStringList& fragments);
+    // Reading the file met something the user should hear of; message says what, word for word.
+    void problemFound(const QString& message);
     // The folder at list index r was opened or closed.
     void rowOpened(int r);
     void rowClosed(int r);
@@ -99,7 +103,9 @@ private:
     // Forgets the items below the folder at list index r and removes their rows.
     void collapseRow(int r);
     Row* makeRow(const MacroItem& item) const;
-    QList<MacroItem> readItems(pugi::xml_node array) const;
+    // The items of array, whose row path is parentPath ("" for the top level); malformed ones are told in
+    // one message.
+    QList<MacroItem> readItems(pugi::xml_node array, const QString& parentPath);
     // Accepts a drop from elsewhere as a copy, or ignores it; true when accepted.
     bool acceptCopy(QDropEvent* event) const;
     void syncSelection();

@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include <cstring>
+
 bool MacroDocument::loadFile(const QString& path, QString* error)
 {
     const QByteArray name = QFile::encodeName(path);
@@ -47,6 +49,27 @@ bool MacroDocument::loadText(const QString& text, QString* error)
 pugi::xml_node MacroDocument::rootNode() const
 {
     return m_doc.select_node("/plist/dict/array").node();
+}
+
+QString MacroDocument::rootProblem() const
+{
+    if (rootNode())
+        return {};
+    const auto tag = [](pugi::xml_node node) {
+        return QStringLiteral("<%1>").arg(QString::fromUtf8(node.name()));
+    };
+    const pugi::xml_node root = m_doc.document_element();
+    if (!root)
+        return QStringLiteral("it holds no element");
+    if (std::strcmp(root.name(), "plist") != 0)
+        return QStringLiteral("its root element is %1, not <plist>").arg(tag(root));
+    if (!root.child("dict")) {
+        const pugi::xml_node first =
+            root.find_child([](pugi::xml_node n) { return n.type() == pugi::node_element; });
+        return first ? QStringLiteral("its <plist> holds %1, not <dict>").arg(tag(first))
+                     : QStringLiteral("its <plist> is empty");
+    }
+    return QStringLiteral("its <dict> holds no <array> of items");
 }
 
 bool MacroDocument::finish(const pugi::xml_parse_result& result, QString* error)

@@ -31,6 +31,9 @@ public:
 
     // The element holding the top-level items: the first match of "/plist/dict/array", or none.
     pugi::xml_node rootNode() const;
+    // Why the loaded document has no such element, as a phrase ("its <plist> holds <array>, not <dict>");
+    // empty when it has one.
+    QString rootProblem() const;
 
     pugi::xml_document& document() { return m_doc; }
     const pugi::xml_document& document() const { return m_doc; }

@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "browser/MacroTree.h"
 #include "editing/UndoHistory.h"
+#include "model/MacroDocument.h"
 #include "platform/AtomicFile.h"
 #include "platform/Dialogs.h"
 #include "platform/Platform.h"
@@ -69,6 +70,13 @@ const SidePane::Setup rightSetup{QStringLiteral("right"),
                                  true,
                                  QStringLiteral("External plist")};
 
+// Why file cannot be read as a macro plist by every reader; empty when it can.
+QString macroPlistProblem(const FileRef& file)
+{
+    QString error;
+    return MacroDocument().loadCheckedFile(file.path(), &error) ? QString() : error;
+}
+
 } // namespace
 
 MainWindow::MainWindow(QWidget* parent)
@@ -134,6 +142,9 @@ MainWindow::MainWindow(QWidget* parent)
         connect(pane, &SidePane::nameChanged, this, &MainWindow::updateCompareButton);
         connect(pane, &SidePane::createRequested, this, [this, pane] { showCreateDialog(*pane); });
         connect(pane->tree(), &MacroTree::dragStarted, this, [this, side] { m_dragSource = side; });
+        // A drag that found no taker (refused on its own tree, let go elsewhere) must not make the tree
+        // refuse the next text dropped from another program.
+        connect(pane->tree(), &MacroTree::dragEnded, this, [this] { m_dragSource = 0; });
         connect(pane->tree(), &MacroTree::fragmentsDropped, this,
                 [this, side](const QStringList& fragments) { onDropped(side, fragments); });
     }
@@ -245,6 +256,14 @@ void MainWindow::refreshBackup()
     if (installed.isNull() || !installed.exists())
         return;
     FileRef backup = AppContext::macrosFolder.child(m_installedName + QStringLiteral("_orig.plist"));
+    // A broken installed file never replaces the backup: that backup may be all the user has to go back to.
+    if (const QString problem = macroPlistProblem(installed); !problem.isEmpty()) {
+        Platform::dialogs().message(m_installedName + QStringLiteral(".plist cannot be read (") + problem +
+                                    (backup.exists() ? QStringLiteral("). The backup ") + m_installedName +
+                                                           QStringLiteral("_orig.plist was kept.")
+                                                     : QStringLiteral("). No backup was made.")));
+        return;
+    }
     if (backup.exists()) {
         if (!backup.remove()) {
             Platform::dialogs().message(QStringLiteral("Unable to delete old backup file ") +
@@ -326,6 +345,11 @@ void MainWindow::showCreateDialog(SidePane& pane)
     const FileRef target = &pane == m_left
                                ? AppContext::macrosFolder.child(m_installedName + QStringLiteral(".plist"))
                                : sourceFile();
+    if (target.isNull()) {
+        Platform::dialogs().message(
+            QStringLiteral("There is no source file to create the item in. Choose a source plist first."));
+        return;
+    }
     // Each showing makes a fresh dialog, so it always starts as it opens.
     CreateItemDialog dialog(pane, target, this);
     m_runCreateDialog(dialog);
@@ -359,8 +383,7 @@ void MainWindow::onInstalledChosen()
     if (m_guard.isActive())
         return;
     m_installedName = m_installedChooser->currentText();
-    m_left->nameField()->setText(QString());
-    m_left->contentField()->setPlainText(QString());
+    m_left->clearFields();
     m_left->tree()->setFile(AppContext::macrosFolder.child(m_installedName + QStringLiteral(".plist")));
     m_left->tree()->load();
 }
@@ -371,12 +394,14 @@ void MainWindow::onSourceChosen()
         return;
     MacroTree* tree = m_right->tree();
     m_sourcePathField->setText(QString());
-    m_right->nameField()->setText(QString());
-    m_right->contentField()->setPlainText(QString());
+    m_right->clearFields();
     tree->deleteAllRows();
     const SourceLocator::Location location = SourceLocator::locate(
         m_sourceChooser->currentIndex(), m_installedName, m_left->tree()->file(), tree->file());
     tree->setFile(location.file);
+    // Without a file (an empty plist until the first drop makes one) there is nothing to create in.
+    if (location.file.isNull())
+        m_right->createButton()->setVisible(false);
     if (!location.load)
         return;
     m_right->setEditable(false);

@@ -66,6 +66,8 @@ SidePane::SidePane(const Setup& setup, AnchorLayout* layout, FieldGuard& guard, 
     connect(m_createButton, &QPushButton::clicked, this, &SidePane::createRequested);
     connect(m_tree, &MacroTree::selectionChanged, this, &SidePane::updateActions);
     connect(m_tree, &MacroTree::detailShown, this, &SidePane::showItem);
+    connect(m_tree, &MacroTree::problemFound, this,
+            [](const QString& message) { Platform::dialogs().message(message); });
     connect(m_tree, &MacroTree::loaded, this, [this] {
         m_editPending = false;
         m_guard.setActive(false);
@@ -146,6 +148,8 @@ void SidePane::showItem(const MacroItem& item)
 
 void SidePane::clearFields()
 {
+    // Emptying is the program's doing, never an edit to save.
+    const FieldGuard::Scope programChange(m_guard);
     m_contentField->setPlainText(QString());
     m_nameField->setText(QString());
 }
@@ -201,9 +205,7 @@ void SidePane::appendFragments(const QStringList& fragments)
 
 void SidePane::reloadKeepingView()
 {
-    m_guard.setActive(true);
     clearFields();
-    m_guard.setActive(false);
     m_saveButton->setVisible(false);
     m_tree->reloadKeepingView();
 }
@@ -244,10 +246,12 @@ void SidePane::onSaveClicked()
     const FileRef file = targetFile();
     if (m_setup.usesTargetPath && (file.isNull() || !file.exists()))
         return;
-    // Without a selected row there is no item to write to.
+    // Without a selected row there is no item to write to, and nothing left for Save to do.
     const int selected = m_tree->selectionIndex();
-    if (selected < 0)
+    if (selected < 0) {
+        m_saveButton->setVisible(false);
         return;
+    }
     const QString name = m_nameField->text();
     recordStep(UndoStep::namedLabel(QStringLiteral("Save"), name), [&] {
         showErrors(EditOperations::saveItem(file, m_tree->treeRow(selected).path,

@@ -73,7 +73,7 @@ public:
     void setEditable(bool editable);
     // Shows item in the fields as the program's doing; a folder's content field is disabled.
     void showItem(const MacroItem& item);
-    // Empties the name and content fields.
+    // Empties the name and content fields as the program's doing: no edit for Save.
     void clearFields();
     // Adds the dropped items' XML fragments to the end of the file, in order, as one undoable step,
     // asking for a new file where the side does, and reloads.

@@ -1,7 +1,7 @@
 #include "model/MacroFileWriter.h"
 #include "browser/DragPayload.h"
 #include "model/MacroDocument.h"
-#include "model/MenuItemClass.h"
+#include "model/MacroItem.h"
 #include "model/PlistSaver.h"
 #include "support/QtPrinters.h"
 #include "support/TestSandbox.h"
@@ -100,9 +100,9 @@ TEST(StrictDrop, AppendsGoodItemsToTheSampleAndTheResultPasses)
     QString error;
     ASSERT_TRUE(doc.loadCheckedFile(path, &error)) << error.toStdString();
     pugi::xml_node last;
-    for (pugi::xml_node item : doc.rootnode().children("dict"))
+    for (pugi::xml_node item : doc.rootNode().children("dict"))
         last = item;
-    EXPECT_EQ(MenuItemClass(last).name, QStringLiteral("<b> & \r"));
+    EXPECT_EQ(MacroItem(last).name, QStringLiteral("<b> & \r"));
 }
 
 TEST(MacroFileWriter, WritesOnlyAMacroPlist)
@@ -135,7 +135,7 @@ TEST(MacroDocument, LoadCheckedFileTakesOnlyFilesThatPass)
     MacroDocument doc;
     QString error;
     ASSERT_TRUE(doc.loadCheckedFile(samplePath(), &error)) << error.toStdString();
-    EXPECT_TRUE(doc.rootnode());
+    EXPECT_TRUE(doc.rootNode());
 
     // pugixml alone reads this file, and shows "a" where other readers see "ab".
     const QString split = TestSandbox::writeFile(

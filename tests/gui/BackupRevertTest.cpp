@@ -2,6 +2,7 @@
 #include "WindowHarness.h"
 
 #include "browser/MacroTree.h"
+#include "model/MacroPlistCheck.h"
 #include "ui/MainWindow.h"
 
 #include <QComboBox>
@@ -29,7 +30,60 @@ QString backupPath(const WindowHarness& h)
     return h.macrosFolder() + QStringLiteral("/Macros_latex_orig.plist");
 }
 
+// An installed file that is no macro plist.
+struct BrokenInstalled {
+    const char* title;
+    QByteArray bytes;
+};
+
+const BrokenInstalled brokenInstalledFiles[] = {
+    {"NotXml", "<plist><dict><array></dict>"},
+    {"Empty", ""},
+    {"ArrayRoot", "<?xml version=\"1.0\"?><plist><array><dict/></array></plist>"},
+    {"NoPlist", "<dict><key>submenu</key><array/></dict>"},
+    {"NoItems", "<plist><dict><key>name</key><string>ROOT</string></dict></plist>"},
+    {"UndefinedEntity", W::plist({W::macro(QStringLiteral("A &nbsp; B"))})},
+};
+
+void PrintTo(const BrokenInstalled& c, std::ostream* os)
+{
+    *os << c.title;
+}
+
+class BackupOfABrokenFile : public ::testing::TestWithParam<BrokenInstalled>
+{
+};
+
 } // namespace
+
+TEST_P(BackupOfABrokenFile, TheOldBackupIsKeptAndTheUserTold)
+{
+    const BrokenInstalled& c = GetParam();
+    const QByteArray good = W::plist({W::macro(QStringLiteral("good"), QStringLiteral("g"))});
+    for (bool hadBackup : {true, false}) {
+        SCOPED_TRACE(hadBackup);
+        W h(W::Options{true, false, true, false}, {{QStringLiteral("Macros_LaTeX.plist"), c.bytes}});
+        if (hadBackup)
+            TestSandbox::writeFile(backupPath(h), good);
+        const MacroPlistCheck::Result check = MacroPlistCheck::checkFile(c.bytes.toStdString());
+        ASSERT_FALSE(check);
+        const QString reason = QString::fromStdString(check.message());
+        h.window->onFirstActivation();
+        const QString told = QStringLiteral("Macros_latex.plist cannot be read (") + reason +
+                             (hadBackup ? QStringLiteral("). The backup Macros_latex_orig.plist was kept.")
+                                        : QStringLiteral("). No backup was made."));
+        ASSERT_FALSE(h.sandbox.dialogs.messages.isEmpty());
+        EXPECT_EQ(h.sandbox.dialogs.messages.first(), told);
+        // Byte for byte the backup that was there, or still none.
+        EXPECT_EQ(TestSandbox::readFile(backupPath(h)), hadBackup ? good : QByteArray());
+        EXPECT_EQ(QFile::exists(backupPath(h)), hadBackup);
+        EXPECT_EQ(TestSandbox::readFile(installedPath(h)), c.bytes);
+        EXPECT_TRUE(h.window->isActivated());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backup, BackupOfABrokenFile, ::testing::ValuesIn(brokenInstalledFiles),
+                         [](const auto& info) { return std::string(info.param.title); });
 
 TEST(Backup, StartUpMakesTheBackupACopyOfTheInstalledFile)
 {

@@ -1,15 +1,19 @@
 #include "LockedFile.h"
 #include "WindowHarness.h"
 
+#include "app/AppContext.h"
 #include "browser/MacroTree.h"
+#include "ui/CreateItemDialog.h"
 #include "ui/MainWindow.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 namespace
@@ -22,7 +26,103 @@ QString bundleFile(const WindowHarness& h)
     return h.bundleFolder() + QStringLiteral("/Macros_latex.plist");
 }
 
+// An action after which the program has emptied or refilled a side's fields by itself.
+struct ProgramFieldChange {
+    const char* title;
+    bool right; // the side acted on
+    std::function<void(MainWindow& w, SidePane& pane)> act;
+};
+
+void selectFirstRow(SidePane& pane)
+{
+    pane.tree()->setSelectionIndex(0);
+    pane.tree()->showDetails(0);
+}
+
+const ProgramFieldChange programFieldChanges[] = {
+    {"OtherLeftFile", false,
+     [](MainWindow& w, SidePane&) {
+         w.installedChooser()->setCurrentIndex(
+             w.installedChooser()->findText(QStringLiteral("Macros_Context")));
+     }},
+    {"LeftDelete", false,
+     [](MainWindow&, SidePane& pane) {
+         selectFirstRow(pane);
+         pane.deleteButton()->click();
+     }},
+    {"RightDelete", true,
+     [](MainWindow&, SidePane& pane) {
+         selectFirstRow(pane);
+         pane.deleteButton()->click();
+     }},
+    {"LeftCreate", false, [](MainWindow&, SidePane& pane) { pane.createButton()->click(); }},
+    {"RightCreate", true, [](MainWindow&, SidePane& pane) { pane.createButton()->click(); }},
+    {"LeftSave", false,
+     [](MainWindow&, SidePane& pane) {
+         selectFirstRow(pane);
+         pane.contentField()->setPlainText(QStringLiteral("typed"));
+         ASSERT_FALSE(pane.saveButton()->isHidden());
+         pane.saveButton()->click();
+     }},
+    // Save with no row to write to has nothing to do, and says so by going away.
+    {"LeftSaveWithoutSelection", false,
+     [](MainWindow&, SidePane& pane) {
+         pane.contentField()->setPlainText(QStringLiteral("typed"));
+         ASSERT_FALSE(pane.saveButton()->isHidden());
+         pane.saveButton()->click();
+     }},
+};
+
+void PrintTo(const ProgramFieldChange& c, std::ostream* os)
+{
+    *os << c.title;
+}
+
+class SaveAfterProgramFieldChange : public ::testing::TestWithParam<ProgramFieldChange>
+{
+};
+
 } // namespace
+
+TEST_P(SaveAfterProgramFieldChange, SaveStaysHiddenWithoutAnEditByTheUser)
+{
+    const ProgramFieldChange& c = GetParam();
+    WindowHarness h(Options(), WindowHarness::smallInstalled());
+    MainWindow& w = *h.window;
+    // plister answers every command with success, changing nothing.
+    h.sandbox.runner.script(AppContext::plisterPath, 0);
+    w.setCreateDialogRunner([](CreateItemDialog& dialog) { dialog.okButton->click(); });
+    SidePane& pane = c.right ? w.rightPane() : w.leftPane();
+    ASSERT_TRUE(w.leftPane().contentField()->toPlainText().isEmpty());
+    c.act(w, pane);
+    EXPECT_TRUE(w.leftPane().saveButton()->isHidden());
+    EXPECT_TRUE(w.rightPane().saveButton()->isHidden());
+    EXPECT_TRUE(h.sandbox.dialogs.messages.isEmpty()) << h.sandbox.dialogs.messages.join('|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(ButtonRules, SaveAfterProgramFieldChange, ::testing::ValuesIn(programFieldChanges),
+                         [](const auto& info) { return std::string(info.param.title); });
+
+TEST(ButtonRules, RightCreateNeedsAFile)
+{
+    WindowHarness h(Options(), WindowHarness::smallInstalled());
+    MainWindow& w = *h.window;
+    ASSERT_FALSE(w.rightPane().createButton()->isHidden());
+    w.sourceChooser()->setCurrentIndex(3); // "Empty plist"
+    EXPECT_TRUE(w.rightPane().createButton()->isHidden());
+
+    // Reached all the same, Create says what is missing and runs nothing.
+    bool shown = false;
+    w.setCreateDialogRunner([&shown](CreateItemDialog&) { shown = true; });
+    const qsizetype runs = h.sandbox.runner.calls.size();
+    emit w.rightPane().createRequested();
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(h.sandbox.runner.calls.size(), runs);
+    EXPECT_EQ(
+        h.sandbox.dialogs.messages,
+        QStringList{QStringLiteral("There is no source file to create the item in. Choose a source plist "
+                                   "first.")});
+}
 
 TEST(ButtonRules, CompareNeedsADiffViewerAndEqualNonEmptyNames)
 {

@@ -16,6 +16,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -223,6 +224,41 @@ TEST_F(DragDrop, DropOnItsOwnBrowserChangesNothing)
     EXPECT_EQ(TestSandbox::readFile(leftPath), smallLeft);
     EXPECT_EQ(w->dragSourceSide(), 1);
     EXPECT_EQ(w->dropTargetSide(), 1);
+}
+
+// A drag that ends without a drop on the other tree (here: let go on the offscreen platform, which takes
+// no drops) leaves no side behind, so text dragged in from elsewhere later is still taken.
+TEST(DragEnd, NoSideStaysRecordedAfterADragWithoutADrop)
+{
+    WindowHarness h(WindowHarness::Options(), WindowHarness::smallInstalled());
+    MainWindow& w = *h.window;
+    MacroTree* tree = w.leftPane().tree();
+    const QString leftPath = tree->file().path();
+    tree->setSelectionIndex(0);
+    QSignalSpy started(tree, &MacroTree::dragStarted);
+    QWidget* viewport = tree->viewport();
+    const QPoint from = tree->visualItemRect(tree->topLevelItem(0)).center();
+    const auto send = [viewport](QEvent::Type type, const QPoint& at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, viewport->mapToGlobal(at),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &event);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    for (int step = 1; step <= 3; ++step)
+        send(QEvent::MouseMove, from + QPoint(0, 10 * step), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, from + QPoint(0, 30), Qt::NoButton);
+    ASSERT_EQ(started.count(), 1);
+    EXPECT_EQ(w.dragSourceSide(), 0);
+
+    const QByteArray before = TestSandbox::readFile(leftPath);
+    auto data = std::make_unique<QMimeData>();
+    data->setText(QStringLiteral("XMLplist") + cr + QStringLiteral("Outside") + cr + QStringLiteral("0") +
+                  cr +
+                  QStringLiteral("<dict><key>name</key><string>Outside</string><key>content</key>"
+                                 "<string>o</string>\n</dict>"));
+    tree->dropPayloads(data.get());
+    EXPECT_NE(TestSandbox::readFile(leftPath), before);
+    EXPECT_EQ(tree->rowText(tree->rowCount() - 1), QStringLiteral("Outside"));
 }
 
 TEST_F(DragDrop, PlainTextFromOutsideIsSavedOnlyInThePayloadsForm)

@@ -64,6 +64,19 @@ QMap<QString, QByteArray> WindowHarness::defaultInstalled()
     return files;
 }
 
+QMap<QString, QByteArray> WindowHarness::smallInstalled()
+{
+    QMap<QString, QByteArray> files;
+    files.insert(
+        QStringLiteral("Macros_LaTeX.plist"),
+        plist({macro(QStringLiteral("Mine"), QStringLiteral("m")),
+               submenu(QStringLiteral("My menu"), {macro(QStringLiteral("Inside"), QStringLiteral("i"))}),
+               macro(QStringLiteral("Other"), QStringLiteral("o"))}));
+    files.insert(QStringLiteral("Macros_Context.plist"),
+                 plist({macro(QStringLiteral("Context macro"), QStringLiteral("c"))}));
+    return files;
+}
+
 QByteArray WindowHarness::plist(const QStringList& items)
 {
     return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"

@@ -30,6 +30,8 @@ public:
 
     // Macros_LaTeX.plist and Macros_Context.plist, from the project's samples.
     static QMap<QString, QByteArray> defaultInstalled();
+    // Small files of our own in their place, for tests that need no TeXShop files.
+    static QMap<QString, QByteArray> smallInstalled();
     // A small macro plist holding the given item dicts (XML text) as its top level.
     static QByteArray plist(const QStringList& items);
     // An item dict of a macro.
