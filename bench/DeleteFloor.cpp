@@ -3,6 +3,8 @@
 // file flushed, renamed over the old one, folder flushed). No checks, no layout: the floor that
 // "plister batch" is measured against.
 //   delete_floor FILE PATH...      PATH as plister takes it: /submenu/3/submenu/0
+//   delete_floor --to-front FILE PATH...   moves the items to the front of their arrays instead, in the
+//                                          given order: the floor of a rearrangement
 #include <pugixml.hpp>
 
 #include <fcntl.h>
@@ -13,6 +15,7 @@
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -65,6 +68,11 @@ struct StringWriter : pugi::xml_writer {
 
 int main(int argc, char** argv)
 {
+    const bool toFront = argc > 1 && std::strcmp(argv[1], "--to-front") == 0;
+    if (toFront) {
+        --argc;
+        ++argv;
+    }
     if (argc < 2)
         return 2;
     const std::string file = argv[1];
@@ -72,15 +80,22 @@ int main(int argc, char** argv)
     if (!doc.load_file(file.c_str(), pugi::parse_default | pugi::parse_declaration | pugi::parse_doctype))
         return 1;
     const pugi::xml_node top = firstElement(doc.document_element());
+    std::vector<pugi::xml_node> moved;
     for (int i = 2; i < argc; ++i) {
         pugi::xml_node key;
         const pugi::xml_node item = resolve(top, argv[i], key);
         if (!item)
             return 1;
+        if (toFront) {
+            moved.push_back(item);
+            continue;
+        }
         if (key)
             key.parent().remove_child(key);
         item.parent().remove_child(item);
     }
+    for (auto it = moved.rbegin(); it != moved.rend(); ++it)
+        it->parent().prepend_move(*it);
     StringWriter out;
     doc.save(out, "\t");
 

@@ -21,6 +21,7 @@ DiffViewer AppContext::diffViewer;
 QString AppContext::supportFolder;
 bool AppContext::hasPlister = false;
 QString AppContext::plisterPath;
+std::optional<bool> AppContext::plisterBatch;
 FileRef AppContext::macrosFolder;
 QStringList AppContext::installedFiles;
 QString AppContext::plisterUrl = defaultPlisterUrl();
@@ -32,6 +33,7 @@ void AppContext::reset()
     supportFolder.clear();
     hasPlister = false;
     plisterPath.clear();
+    plisterBatch.reset();
     macrosFolder = FileRef();
     installedFiles.clear();
     plisterUrl = defaultPlisterUrl();

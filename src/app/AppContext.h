@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The settings found at start-up, fixed for the whole run.
 class AppContext
 {
@@ -15,12 +17,13 @@ public:
     static inline const QString lineFeed = QStringLiteral("\n");
     static inline const QString doubleQuote = QStringLiteral("\"");
 
-    static DiffViewer diffViewer;           // the program Compare runs; invalid when none was found
-    static QString supportFolder;           // ~/Library/Application Support/Branwick
-    static bool hasPlister;                 // plister was found at start-up
-    static QString plisterPath;             // path of the installed plister, or empty
-    static FileRef macrosFolder;            // ~/Library/TeXShop/Macros
-    static QStringList installedFiles;      // base names of the installed macro files, in listing order
+    static DiffViewer diffViewer;            // the program Compare runs; invalid when none was found
+    static QString supportFolder;            // ~/Library/Application Support/Branwick
+    static bool hasPlister;                  // plister was found at start-up
+    static QString plisterPath;              // path of the installed plister, or empty
+    static std::optional<bool> plisterBatch; // whether plister runs batches; asked once, at first need
+    static FileRef macrosFolder;             // ~/Library/TeXShop/Macros
+    static QStringList installedFiles;       // base names of the installed macro files, in listing order
 
     // Download location and expected SHA-256 (hex) of the plister archive: the archive inside
     // Branwick.app when there is one, else the build-time defaults.

@@ -4,6 +4,7 @@
 #include "model/MacroDocument.h"
 #include "model/MacroWriter.h"
 
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -11,8 +12,24 @@
 #include <QHeaderView>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 
 const QString MacroTree::payloadMimeType = QStringLiteral("application/x-branwick-macro-payloads");
+
+namespace
+{
+
+// MIME type naming the tree a drag comes from, so that a drop can tell its own rows from copies.
+const QString originMimeType = QStringLiteral("application/x-branwick-drag-origin");
+
+// A name for each tree of this process that no other tree or process shares.
+QByteArray newDragOrigin()
+{
+    static int trees = 0;
+    return QByteArray::number(QCoreApplication::applicationPid()) + '/' + QByteArray::number(++trees);
+}
+
+} // namespace
 
 // A row of the list with its text kept beside it. The text is answered from here rather than stored
 // as item data, which keeps a reload of a long file quick.
@@ -71,7 +88,8 @@ QString malformedItemsMessage(const QString& fileName, int count, const QStringL
 
 } // namespace
 
-MacroTree::MacroTree(QWidget* parent) : QTreeWidget(parent), m_document(std::make_unique<MacroDocument>())
+MacroTree::MacroTree(QWidget* parent)
+    : QTreeWidget(parent), m_document(std::make_unique<MacroDocument>()), m_dragOrigin(newDragOrigin())
 {
     setColumnCount(1);
     setHeaderHidden(true);
@@ -212,6 +230,7 @@ QMimeData* MacroTree::selectionMimeData()
         payloads << payloadOf(m_rows.itemAt(i));
     auto* data = new QMimeData;
     data->setData(payloadMimeType, encodePayloads(payloads));
+    data->setData(originMimeType, m_dragOrigin);
     data->setText(payloads.join(QLatin1Char('\n')));
     return data;
 }
@@ -229,6 +248,46 @@ void MacroTree::dropPayloads(const QMimeData* data)
             fragments << *fragment;
     }
     emit fragmentsDropped(fragments);
+}
+
+bool MacroTree::isOwnDrag(const QMimeData* data) const
+{
+    return data->data(originMimeType) == m_dragOrigin;
+}
+
+int MacroTree::gapAt(const QPoint& pos) const
+{
+    const QModelIndex index = indexAt(pos);
+    const int r = index.isValid() ? m_widgetRows.indexOf(static_cast<Row*>(itemFromIndex(index))) : -1;
+    if (r < 0)
+        return pos.y() < 0 ? 0 : rowCount();
+    // The upper half of a row stands for the gap above it, the lower half for the gap below.
+    const QRect rect = visualRect(index);
+    return pos.y() < rect.center().y() ? r : r + 1;
+}
+
+QList<RearrangePlan::Row> MacroTree::planRows() const
+{
+    QList<RearrangePlan::Row> rows;
+    rows.reserve(rowCount());
+    for (int i = 0; i < rowCount(); ++i) {
+        const TreeRow row = m_rows.row(i);
+        rows.append({row.path, row.isFolder, row.isOpen, m_rows.isSelected(i)});
+    }
+    return rows;
+}
+
+QLine MacroTree::rearrangeIndicator(int gap) const
+{
+    const RearrangePlan::Destination to = RearrangePlan::destinationFor(planRows(), gap);
+    if (!to.accepted() || rowCount() == 0)
+        return {};
+    const int y = gap < rowCount() ? visualItemRect(m_widgetRows.at(gap)).top()
+                                   : visualItemRect(m_widgetRows.last()).bottom() + 1;
+    // Indented to the level the rows go to: inside the receiving submenu, or at the top level.
+    const int x = to.folderRow >= 0 ? visualItemRect(m_widgetRows.at(to.folderRow)).left() + indentation()
+                                    : visualItemRect(m_widgetRows.first()).left();
+    return QLine(x, y, viewport()->width() - 1, y);
 }
 
 QString MacroTree::rowText(int i) const
@@ -303,7 +362,8 @@ bool MacroTree::acceptCopy(QDropEvent* event) const
 {
     // Rows dragged within one tree are not copied onto itself.
     const QMimeData* data = event->mimeData();
-    const bool accepted = event->source() != this && (data->hasFormat(payloadMimeType) || data->hasText());
+    const bool accepted =
+        event->source() != this && !isOwnDrag(data) && (data->hasFormat(payloadMimeType) || data->hasText());
     if (accepted) {
         event->setDropAction(Qt::CopyAction);
         event->accept();
@@ -313,20 +373,68 @@ bool MacroTree::acceptCopy(QDropEvent* event) const
     return accepted;
 }
 
+void MacroTree::trackOwnDrag(QDropEvent* event)
+{
+    const QLine line = rearrangeIndicator(gapAt(event->position().toPoint()));
+    if (line != m_dropLine) {
+        m_dropLine = line;
+        viewport()->update();
+    }
+    if (m_dropLine.isNull()) {
+        event->ignore();
+    } else {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    }
+}
+
 void MacroTree::dragEnterEvent(QDragEnterEvent* event)
 {
-    acceptCopy(event);
+    if (isOwnDrag(event->mimeData()))
+        trackOwnDrag(event);
+    else
+        acceptCopy(event);
 }
 
 void MacroTree::dragMoveEvent(QDragMoveEvent* event)
 {
+    if (isOwnDrag(event->mimeData())) {
+        trackOwnDrag(event);
+        return;
+    }
     // The tree shows where the pointer is; the dropped items still go to the end of the top level.
     QTreeWidget::dragMoveEvent(event);
     acceptCopy(event);
 }
 
+void MacroTree::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    m_dropLine = QLine();
+    viewport()->update();
+    QTreeWidget::dragLeaveEvent(event);
+}
+
 void MacroTree::dropEvent(QDropEvent* event)
 {
+    if (isOwnDrag(event->mimeData())) {
+        m_dropLine = QLine();
+        viewport()->update();
+        // The tree never moves its rows itself: they change when the file does, through a reload.
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        emit rearrangeRequested(gapAt(event->position().toPoint()));
+        return;
+    }
     if (acceptCopy(event))
         dropPayloads(event->mimeData());
+}
+
+void MacroTree::paintEvent(QPaintEvent* event)
+{
+    QTreeWidget::paintEvent(event);
+    if (m_dropLine.isNull())
+        return;
+    QPainter painter(viewport());
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    painter.drawLine(m_dropLine);
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "browser/TreeRows.h"
+#include "editing/RearrangePlan.h"
 #include "model/MacroItem.h"
 #include "platform/FileRef.h"
 
+#include <QLine>
 #include <QTreeWidget>
 
 #include <memory>
@@ -48,6 +50,10 @@ public:
     QMimeData* selectionMimeData();
     // Something was dropped on this tree: reports the fragments of the payloads it carries, in order.
     void dropPayloads(const QMimeData* data);
+    // True when data is a drag of this tree's own rows.
+    bool isOwnDrag(const QMimeData* data) const;
+    // The gap at pos in the viewport: g for the gap above list row g, rowCount() below the last row.
+    int gapAt(const QPoint& pos) const;
 
     // Number of rows in the list.
     int rowCount() const { return m_rows.count(); }
@@ -68,6 +74,8 @@ public:
     void reloadKeepingView();
     // Removes every row and forgets every item.
     void deleteAllRows();
+    // The rows in list order as the rearrangement planner sees them.
+    QList<RearrangePlan::Row> planRows() const;
 
 signals:
     // The file was (re)loaded.
@@ -87,6 +95,9 @@ signals:
     // The folder at list index r was opened or closed.
     void rowOpened(int r);
     void rowClosed(int r);
+    // This tree's own rows were dropped into the gap above list row gap (rowCount() for the end); the
+    // rows stay as they are until the file changes and the tree is reloaded.
+    void rearrangeRequested(int gap);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -94,6 +105,8 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     class Row;
@@ -108,6 +121,11 @@ private:
     QList<MacroItem> readItems(pugi::xml_node array, const QString& parentPath);
     // Accepts a drop from elsewhere as a copy, or ignores it; true when accepted.
     bool acceptCopy(QDropEvent* event) const;
+    // Follows a drag of the tree's own rows: marks the gap under the pointer, accepting the drag where
+    // the rows can go and ignoring it where they cannot.
+    void trackOwnDrag(QDropEvent* event);
+    // The line that shows where own rows dropped into gap would go; empty when they cannot go there.
+    QLine rearrangeIndicator(int gap) const;
     void syncSelection();
 
     std::unique_ptr<MacroDocument> m_document;
@@ -117,4 +135,6 @@ private:
     TreeRows m_rows;
     QList<Row*> m_widgetRows; // the widget row of each list index
     int m_lastTopIndex = 0;
+    QByteArray m_dragOrigin; // names this tree in the drags it starts
+    QLine m_dropLine;        // where a drag of the tree's own rows would put them; null when nowhere
 };

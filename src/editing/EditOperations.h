@@ -1,12 +1,12 @@
 #pragma once
 
 #include "browser/TreeRow.h"
+#include "editing/PlisterTool.h"
 #include "platform/FileRef.h"
 
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <optional>
 
 // What an editing operation did: the items it changed (as plister's paths, /submenu/3/submenu/0), and for
@@ -21,29 +21,29 @@ struct EditResult {
 };
 
 // The editing operations on a macro file, each run as plister commands: deleting items, writing an
-// item's name and content, and creating an item, submenu or separator. Widget-free.
+// item's name and content, creating an item, submenu or separator, and rearranging items. Save, Create and
+// a rearrangement are each one change of the file: when a command fails, the file is put back as it was
+// and the message says so. Widget-free.
 class EditOperations
 {
 public:
-    // Runs one plister command and answers its output: empty on success.
-    using Runner = std::function<QString(const QStringList& args)>;
-
     enum class NewKind { Item, Submenu, Separator };
 
     // Removes the items at rowPaths (given in list order) from file, last first, so that removing one
     // never moves one still to be removed; a failure is reported and the others are still removed.
     static EditResult deleteItems(const FileRef& file, const QStringList& rowPaths,
-                                  const Runner& run = defaultRunner());
-    // Sets the content and then the name of the item at rowPath; a failed content change skips the name.
+                                  const PlisterTool& tool = PlisterTool::installed());
+    // Sets the content and then the name of the item at rowPath, both or neither.
     static EditResult saveItem(const FileRef& file, const QString& rowPath, const QString& content,
-                               const QString& name, const Runner& run = defaultRunner());
+                               const QString& name, const PlisterTool& tool = PlisterTool::installed());
     // Creates a new item of kind named name after the row anchor (inside it, first, when it is a folder),
-    // or at the end of the top level, whose last index is lastTopIndex, when there is no anchor. Stops at
-    // the first failed command.
+    // or at the end of the top level, whose last index is lastTopIndex, when there is no anchor; the new
+    // dict and its keys are made together or not at all.
     static EditResult createItem(const FileRef& file, NewKind kind, const QString& name,
                                  const std::optional<TreeRow>& anchor, int lastTopIndex,
-                                 const Runner& run = defaultRunner());
-
-    // Runs the installed plister.
-    static Runner defaultRunner();
+                                 const PlisterTool& tool = PlisterTool::installed());
+    // Runs the copies and deletes of a rearrangement of file's items (RearrangePlan::commands), all or
+    // none.
+    static EditResult rearrange(const FileRef& file, const QList<QStringList>& commands,
+                                const PlisterTool& tool = PlisterTool::installed());
 };

@@ -99,6 +99,11 @@ FileChange::Result FileChange::finish()
 
 FileChange::Result FileChange::restore() const
 {
+    // A command that failed before writing left the file as it was: nothing to put back, and a file the
+    // user may not write needs no rescue copy.
+    State now;
+    if (State::read(m_path, now) && now == m_before)
+        return Result::success();
     const Result written = m_before.writeTo(m_path);
     if (written)
         return written;
@@ -125,11 +130,14 @@ FileChange::Result FileChange::runAll(const QString& path, const std::vector<Ste
         const Result done = step();
         if (done)
             continue;
+        // The step's message may end in the tool's own line feed; the next line follows it directly.
+        const QString lead =
+            done.message.endsWith(QLatin1Char('\n')) ? done.message : done.message + QLatin1Char('\n');
         Result restored = restore();
         if (restored)
-            return Result::failure(done.message + QStringLiteral("\nNothing was changed: ") +
+            return Result::failure(lead + QStringLiteral("Nothing was changed: ") +
                                    QDir::toNativeSeparators(path) + QStringLiteral(" is as it was."));
-        restored.message = done.message + QLatin1Char('\n') + restored.message;
+        restored.message = lead + restored.message;
         return restored;
     }
     return finish();

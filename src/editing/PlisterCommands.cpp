@@ -5,6 +5,10 @@
 #include "platform/Platform.h"
 #include "platform/ProcessRunner.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+
 namespace
 {
 
@@ -45,11 +49,9 @@ QList<Shown> layoutOf(const QStringList& args)
     return {};
 }
 
-} // namespace
-
-QString PlisterCommands::runPlister(const QStringList& args)
+// What a run of plister printed, or why it failed when it printed nothing: empty only for a success.
+QString outputOf(const ProcessRunner::Result& result)
 {
-    const ProcessRunner::Result result = Platform::runner().run(AppContext::plisterPath, args);
     if (!result.started) {
         return result.output.isEmpty()
                    ? QStringLiteral("Unable to start plister at \"%1\"").arg(AppContext::plisterPath)
@@ -61,6 +63,61 @@ QString PlisterCommands::runPlister(const QStringList& args)
                                      : QStringLiteral("plister ended with status %1").arg(result.exitStatus);
     }
     return result.output;
+}
+
+} // namespace
+
+QString PlisterCommands::runPlister(const QStringList& args)
+{
+    return outputOf(Platform::runner().run(AppContext::plisterPath, args));
+}
+
+bool PlisterCommands::versionHasBatch(const QString& versionOutput)
+{
+    // "plister (Branwick) 0.2 batch": the version, then the features.
+    static const QString name = QStringLiteral("plister (Branwick) ");
+    const QString line = versionOutput.section(QLatin1Char('\n'), 0, 0).trimmed();
+    if (!line.startsWith(name))
+        return false;
+    const QStringList words = line.mid(name.size()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return words.mid(1).contains(QLatin1String("batch"));
+}
+
+bool PlisterCommands::hasBatchMode()
+{
+    if (!AppContext::plisterBatch) {
+        const ProcessRunner::Result result =
+            Platform::runner().run(AppContext::plisterPath, {QStringLiteral("--version")});
+        AppContext::plisterBatch = result.ok() && versionHasBatch(result.output);
+    }
+    return *AppContext::plisterBatch;
+}
+
+QByteArray PlisterCommands::batchInput(const QList<QStringList>& commands)
+{
+    QByteArray input;
+    for (const QStringList& args : commands)
+        input += QJsonDocument(QJsonArray::fromStringList(args)).toJson(QJsonDocument::Compact) + '\n';
+    return input;
+}
+
+PlisterTool::BatchOutcome PlisterCommands::batchFailure(const QString& output, int commandCount)
+{
+    static const QRegularExpression failed(QStringLiteral("^plister: command (\\d+) failed: ([^\n]*)\n"));
+    const QRegularExpressionMatch match = failed.match(output);
+    const int number = match.hasMatch() ? match.captured(1).toInt() : 0;
+    if (number < 1 || number > commandCount)
+        return {output, -1};
+    return {QStringLiteral("plister: ") + match.captured(2) + QLatin1Char('\n'), number - 1};
+}
+
+PlisterTool::BatchOutcome PlisterCommands::runBatch(const QList<QStringList>& commands)
+{
+    const QString output = outputOf(Platform::runner().runWithInput(
+        AppContext::plisterPath, {QStringLiteral("batch"), QStringLiteral("-")}, batchInput(commands)));
+    if (output.isEmpty())
+        return {};
+    return batchFailure(output, static_cast<int>(commands.size()));
 }
 
 QString PlisterCommands::toolPath(const QString& rowPath)

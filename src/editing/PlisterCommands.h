@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "editing/PlisterTool.h"
+
 // Running the plister tool: one elementary change of a macro file per run, judged by its output
 // alone (empty output is success), and how a command is shown to the user.
 class PlisterCommands
@@ -11,6 +13,17 @@ public:
     // Runs plister with args (no shell), waits for it to end and returns what it printed; non-empty
     // text describing the failure when the tool could not be started or did not end normally.
     static QString runPlister(const QStringList& args);
+    // True when the installed plister runs batches, as its --version line says; asked once per run.
+    static bool hasBatchMode();
+    // Whether a --version output names Branwick's plister with its batch mode.
+    static bool versionHasBatch(const QString& versionOutput);
+    // Runs commands as one "plister batch -" run, changing the files only when all succeed.
+    static PlisterTool::BatchOutcome runBatch(const QList<QStringList>& commands);
+    // The standard input of a batch run: each command as a compact JSON array of strings on its line.
+    static QByteArray batchInput(const QList<QStringList>& commands);
+    // What a failed batch run printed, as the user is told it: the failing command's index and the
+    // output a single run of it prints ("plister: REASON"); other output stays whole, blamed on none.
+    static PlisterTool::BatchOutcome batchFailure(const QString& output, int commandCount);
     // The tool path of a row path: 3,0,2 gives /submenu/3/submenu/0/submenu/2.
     static QString toolPath(const QString& rowPath);
     // How a command is shown to the user: the tool's shell-escaped path and the arguments, files

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -21,4 +22,6 @@ public:
     // A program that cannot be started gives started == false and a clear text in output.
     virtual Result run(const QString& program, const QStringList& args,
                        const QString& workingFolder = {}) = 0;
+    // Runs program with args, writing input to its standard input, and waits for it to end.
+    virtual Result runWithInput(const QString& program, const QStringList& args, const QByteArray& input) = 0;
 };

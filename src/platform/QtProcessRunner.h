@@ -7,4 +7,9 @@ class QtProcessRunner : public ProcessRunner
 {
 public:
     Result run(const QString& program, const QStringList& args, const QString& workingFolder = {}) override;
+    Result runWithInput(const QString& program, const QStringList& args, const QByteArray& input) override;
+
+private:
+    static Result start(const QString& program, const QStringList& args, const QString& workingFolder,
+                        const QByteArray& input);
 };

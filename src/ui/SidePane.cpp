@@ -4,6 +4,7 @@
 #include "app/MacroFileTypes.h"
 #include "browser/MacroTree.h"
 #include "editing/EditOperations.h"
+#include "editing/RearrangePlan.h"
 #include "model/MacroItem.h"
 #include "model/PlistSaver.h"
 #include "platform/Dialogs.h"
@@ -13,6 +14,7 @@
 #include "ui/FieldGuard.h"
 #include "ui/UndoStep.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -64,6 +66,7 @@ SidePane::SidePane(const Setup& setup, AnchorLayout* layout, FieldGuard& guard, 
     connect(m_deleteButton, &QPushButton::clicked, this, &SidePane::onDeleteClicked);
     connect(m_saveButton, &QPushButton::clicked, this, &SidePane::onSaveClicked);
     connect(m_createButton, &QPushButton::clicked, this, &SidePane::createRequested);
+    connect(m_tree, &MacroTree::rearrangeRequested, this, &SidePane::onRearrangeRequested);
     connect(m_tree, &MacroTree::selectionChanged, this, &SidePane::updateActions);
     connect(m_tree, &MacroTree::detailShown, this, &SidePane::showItem);
     connect(m_tree, &MacroTree::problemFound, this,
@@ -229,12 +232,11 @@ void SidePane::onDeleteClicked()
             return;
         }
     }
-    QStringList paths, names;
-    for (int i : m_tree->rows().selectedRows()) {
+    QStringList paths;
+    for (int i : m_tree->rows().selectedRows())
         paths << m_tree->treeRow(i).path;
-        names << m_tree->rows().itemAt(i).name;
-    }
-    recordStep(UndoStep::itemsLabel(QStringLiteral("Delete"), names),
+    recordStep(UndoStep::itemsLabel(QStringLiteral("Delete"), int(paths.size()),
+                                    m_tree->rows().itemAt(m_tree->selectionIndex()).name),
                [&] { showErrors(EditOperations::deleteItems(file, paths)); });
     clearFields();
     m_deleteButton->setVisible(false);
@@ -252,12 +254,39 @@ void SidePane::onSaveClicked()
         m_saveButton->setVisible(false);
         return;
     }
+    const QString content = m_contentField->toPlainText();
     const QString name = m_nameField->text();
+    EditResult result;
     recordStep(UndoStep::namedLabel(QStringLiteral("Save"), name), [&] {
-        showErrors(EditOperations::saveItem(file, m_tree->treeRow(selected).path,
-                                            m_contentField->toPlainText(), name));
+        result = EditOperations::saveItem(file, m_tree->treeRow(selected).path, content, name);
     });
-    clearFields();
-    m_saveButton->setVisible(false);
+    showErrors(result);
+    if (result.ok()) {
+        clearFields();
+        m_saveButton->setVisible(false);
+    }
+    m_tree->reloadKeepingView();
+    if (!result.ok()) {
+        // The reload showed the row as the file holds it; the user's text comes back for another try.
+        m_contentField->setPlainText(content);
+        m_nameField->setText(name);
+        m_saveButton->setVisible(true);
+    }
+}
+
+void SidePane::onRearrangeRequested(int gap)
+{
+    const FileRef file = targetFile();
+    const RearrangePlan plan = RearrangePlan::compose(m_tree->planRows(), file.path(), gap);
+    if (plan.isRefused()) {
+        QApplication::beep();
+        return;
+    }
+    // Rows inside a moved submenu travel with it; the first selected row is always one that moves.
+    const int moved = int(plan.sameFolderAbove().size() + plan.sameFolderBelow().size() +
+                          plan.otherAbove().size() + plan.otherBelow().size());
+    recordStep(UndoStep::itemsLabel(QStringLiteral("Move"), moved,
+                                    m_tree->rows().itemAt(m_tree->selectionIndex()).name),
+               [&] { showErrors(EditOperations::rearrange(file, plan.commands())); });
     m_tree->reloadKeepingView();
 }

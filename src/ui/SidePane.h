@@ -84,8 +84,12 @@ public:
 
     // Delete selected: removes every selected item from the file, then reloads.
     void onDeleteClicked();
-    // Save: writes the fields into the selected item, then reloads keeping the view.
+    // Save: writes the fields into the selected item, then reloads keeping the view. When the file is
+    // left unchanged, the fields keep what the user typed and Save stays, so that it can be pressed again.
     void onSaveClicked();
+    // The tree's own rows were dropped into gap: moves their items there in the file, all or nothing, and
+    // reloads keeping the view; a drop that cannot be made beeps and changes nothing.
+    void onRearrangeRequested(int gap);
 
 signals:
     // The name field changed, by the user or the program.

@@ -33,10 +33,9 @@ void UndoStep::record(UndoHistory* history, const QString& path, const QString& 
         Platform::dialogs().message(recorded.message);
 }
 
-QString UndoStep::itemsLabel(const QString& verb, const QStringList& names)
+QString UndoStep::itemsLabel(const QString& verb, int count, const QString& name)
 {
-    return names.size() == 1 ? namedLabel(verb, names.constFirst())
-                             : verb + QLatin1Char(' ') + counted(int(names.size()));
+    return count == 1 ? namedLabel(verb, name) : verb + QLatin1Char(' ') + counted(count);
 }
 
 QString UndoStep::namedLabel(const QString& verb, const QString& name)

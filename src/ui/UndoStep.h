@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 
@@ -18,8 +17,8 @@ public:
     static void record(UndoHistory* history, const QString& path, const QString& label,
                        const std::function<void()>& change);
 
-    // verb and the one item's name in curly quotes, or verb and the number of items.
-    static QString itemsLabel(const QString& verb, const QStringList& names);
+    // verb and the item's name in curly quotes when count is 1, otherwise verb and the number of items.
+    static QString itemsLabel(const QString& verb, int count, const QString& name);
     // verb and name in curly quotes.
     static QString namedLabel(const QString& verb, const QString& name);
     // A copy of count items into the file at path, named by its base name.

@@ -194,6 +194,21 @@ TEST_P(FileChangeRescue, UnrestorableFileKeepsItsEarlierBytesInANamedCopy)
     EXPECT_EQ(TestSandbox::readFile(path), QByteArrayLiteral("half done"));
 }
 
+TEST_F(FileChangeRun, AStepThatFailedWithoutWritingNeedsNoRescueOfAnUnwritableFile)
+{
+    FileBytes::put(path, original);
+    LockedFile lock(path);
+    if (!lock.locked())
+        GTEST_SKIP() << lock.reason().toStdString();
+    FileChange change;
+    const Result run = change.runAll(path, {failing(QStringLiteral("plister: not writeable\n"))});
+    EXPECT_FALSE(run);
+    EXPECT_TRUE(run.rescuePath.isEmpty()) << run.message.toStdString();
+    EXPECT_EQ(run.message, QStringLiteral("plister: not writeable\nNothing was changed: ") + path +
+                               QStringLiteral(" is as it was."));
+    EXPECT_EQ(TestSandbox::readFile(path), original);
+}
+
 INSTANTIATE_TEST_SUITE_P(FileChange, FileChangeRescue,
                          ::testing::Values(RescueCase{"BesideTheFile", false},
                                            RescueCase{"InTheTemporaryFolder", true}),

@@ -19,7 +19,12 @@ using Value = PlistReference::Value;
 class PlisterCommandsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { AppContext::plisterPath = QStringLiteral(BRANWICK_PLISTER_TOOL); }
+    void SetUp() override
+    {
+        AppContext::plisterPath = QStringLiteral(BRANWICK_PLISTER_TOOL);
+        // These cases judge single runs; batches have cases of their own.
+        AppContext::plisterBatch = false;
+    }
 
     // A writable copy of the project's sample LaTeX macros: item 3 a macro, items 6, 7 and 9 submenus.
     QString copyLatexSample()
@@ -240,20 +245,20 @@ TEST_F(PlisterCommandsTest, MessagesQuoteTheRowPathAndTheWholeOutput)
     QStringList errors = EditOperations::saveItem(FileRef("/m.plist"), "12,3", "c", "n").errors;
     errors += EditOperations::deleteItems(FileRef("/m.plist"), {"12,3"}).errors;
 
-    EXPECT_EQ(
-        errors,
-        (QStringList{"Error trying to change content of 12,3\nPlister returned first line\nsecond line\n",
-                     "Error trying to remove 12,3\nPlister returned first line\nsecond line\n"}));
+    EXPECT_EQ(errors,
+              (QStringList{"Error trying to change content of 12,3\nPlister returned first line\nsecond "
+                           "line\nNothing was changed: /m.plist is as it was.",
+                           "Error trying to remove 12,3\nPlister returned first line\nsecond line\n"}));
     ASSERT_EQ(plisterRuns(), 2);
     EXPECT_EQ(sandbox.runner.calls[0].args,
               (QStringList{"set", "string", "c", "/m.plist", "/submenu/12/submenu/3/content"}));
     EXPECT_EQ(sandbox.runner.calls[1].args, (QStringList{"remove", "/m.plist", "/submenu/12/submenu/3"}));
 }
 
-TEST_F(PlisterCommandsTest, FailedNameCommandKeepsTheNewContent)
+TEST_F(PlisterCommandsTest, FailedNameCommandTakesTheNewContentBack)
 {
     const QString file = copyLatexSample();
-    const QString oldName = text(item(tree(file), {6, 2}), "name");
+    const QByteArray before = TestSandbox::readFile(file);
     // The real tool sets the content; the name command is refused.
     sandbox.runner.script(AppContext::plisterPath, [](const ScriptedProcessRunner::Call& call) {
         if (call.args.last().endsWith("/name")) {
@@ -267,13 +272,12 @@ TEST_F(PlisterCommandsTest, FailedNameCommandKeepsTheNewContent)
         return real.run(call.program, call.args);
     });
 
-    const EditResult result = EditOperations::saveItem(FileRef(file), "6,2", "kept content", "lost name");
+    const EditResult result = EditOperations::saveItem(FileRef(file), "6,2", "lost content", "lost name");
 
-    EXPECT_EQ(result.errors,
-              QStringList{"Error trying to change name of 6,2\nPlister returned name refused\n"});
-    const Value changed = item(tree(file), {6, 2});
-    EXPECT_EQ(text(changed, "content"), QStringLiteral("kept content"));
-    EXPECT_EQ(text(changed, "name"), oldName);
+    EXPECT_EQ(result.errors, QStringList{"Error trying to change name of 6,2\nPlister returned name refused\n"
+                                         "Nothing was changed: " +
+                                         file + " is as it was."});
+    EXPECT_EQ(TestSandbox::readFile(file), before);
 }
 
 } // namespace

@@ -208,7 +208,9 @@ TEST_F(CreateDialog, AnEmptyNameOrAFailedCommandKeepsTheDialogOpen)
                                        FileRef(AppContext::plisterPath).shellPath() +
                                        QStringLiteral(" insert \"\" dict ")))
             << message.toStdString();
-        EXPECT_TRUE(message.endsWith(QStringLiteral(" /submenu\nplister: refused"))) << message.toStdString();
+        EXPECT_TRUE(message.endsWith(QStringLiteral(" /submenu\nplister: refused\nNothing was changed: ") +
+                                     leftPath + QStringLiteral(" is as it was.")))
+            << message.toStdString();
 
         dialog.cancelButton->click();
         EXPECT_EQ(dialog.result(), QDialog::Rejected);

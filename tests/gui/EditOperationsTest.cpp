@@ -21,21 +21,6 @@ namespace
 
 using Value = PlistReference::Value;
 
-QStringList namesAt(const QString& path, const QList<int>& where = {})
-{
-    const auto root = PlistReference::read(path);
-    EXPECT_TRUE(root);
-    if (!root)
-        return {};
-    const Value* array = root->find(QStringLiteral("submenu"));
-    for (int i : where)
-        array = array->items.at(i).find(QStringLiteral("submenu"));
-    QStringList names;
-    for (const Value& item : array->items)
-        names << item.find(QStringLiteral("name"))->text;
-    return names;
-}
-
 // Both browsers on small files of our own, with this build's real plister installed.
 class EditOperations : public ::testing::Test
 {
@@ -87,7 +72,7 @@ TEST_F(EditOperations, DeleteRemovesSelectedRowsFromTheBottomUp)
     select(w->leftPane().tree(), {1, 3});
     ASSERT_FALSE(w->leftPane().deleteButton()->isHidden());
     w->leftPane().deleteButton()->click();
-    EXPECT_EQ(namesAt(leftPath), (QStringList{"A", "Menu", "D"}));
+    EXPECT_EQ(WindowHarness::namesAt(leftPath), (QStringList{"A", "Menu", "D"}));
     EXPECT_TRUE(w->leftPane().deleteButton()->isHidden());
     EXPECT_EQ(w->leftPane().tree()->rowCount(), 3);
     EXPECT_TRUE(h->sandbox.dialogs.messages.isEmpty()) << h->sandbox.dialogs.messages.join('|').toStdString();
@@ -98,7 +83,7 @@ TEST_F(EditOperations, DeletingAnOpenSubmenuWithOneOfItsChildrenNeedsNoMessage)
     w->rightPane().tree()->setRowExpanded(2, true);
     select(w->rightPane().tree(), {2, 4}); // the submenu and its child y
     w->rightPane().deleteButton()->click();
-    EXPECT_EQ(namesAt(rightPath), (QStringList{"A", "B", "C", "D"}));
+    EXPECT_EQ(WindowHarness::namesAt(rightPath), (QStringList{"A", "B", "C", "D"}));
     EXPECT_TRUE(h->sandbox.dialogs.messages.isEmpty()) << h->sandbox.dialogs.messages.join('|').toStdString();
     EXPECT_TRUE(w->rightPane().nameField()->text().isEmpty());
 }
@@ -128,7 +113,7 @@ TEST_F(EditOperations, SaveWritesNameAndContentAndRestoresTheView)
     ASSERT_FALSE(w->rightPane().saveButton()->isHidden());
     w->rightPane().saveButton()->click();
 
-    EXPECT_EQ(namesAt(rightPath, {2}), (QStringList{"x", "Why \"y\""}));
+    EXPECT_EQ(WindowHarness::namesAt(rightPath, {2}), (QStringList{"x", "Why \"y\""}));
     EXPECT_TRUE(w->rightPane().saveButton()->isHidden());
     EXPECT_TRUE(w->rightPane().tree()->treeRow(2).isOpen);
     EXPECT_EQ(w->rightPane().tree()->selectionIndex(), 4);
@@ -144,7 +129,7 @@ TEST_F(EditOperations, SavingTheLeftFirstRowChangesOnlyIt)
     w->leftPane().tree()->showDetails(0);
     w->leftPane().contentField()->setPlainText(QStringLiteral("new a"));
     w->leftPane().saveButton()->click();
-    EXPECT_EQ(namesAt(leftPath), (QStringList{"A", "B", "Menu", "C", "D"}));
+    EXPECT_EQ(WindowHarness::namesAt(leftPath), (QStringList{"A", "B", "Menu", "C", "D"}));
     EXPECT_EQ(w->leftPane().tree()->rows().items().value(QStringLiteral("0")).content,
               QStringLiteral("new a"));
     EXPECT_EQ(w->leftPane().tree()->rows().items().value(QStringLiteral("1")).content, QStringLiteral("b"));

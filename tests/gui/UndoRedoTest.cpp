@@ -176,6 +176,22 @@ const StepCase stepCases[] = {
      [](UndoRedo& t) {
          t.deleteRows(t.w->rightPane(), {5, 6});
      }},
+    {"MoveOfOneRow",
+     StepCase::Left,
+     QStringLiteral("Move \u201Cy\u201D"),
+     {},
+     [](UndoRedo& t) {
+         t.select(t.w->leftPane().tree(), {4});
+         emit t.w->leftPane().tree()->rearrangeRequested(3); // above x, first in Menu
+     }},
+    {"MoveOfTwoRows",
+     StepCase::Right,
+     QStringLiteral("Move 2 items"),
+     {},
+     [](UndoRedo& t) {
+         t.select(t.w->rightPane().tree(), {5, 6});
+         emit t.w->rightPane().tree()->rearrangeRequested(3); // C and D to the top of Menu
+     }},
     {"Save",
      StepCase::Right,
      QStringLiteral("Save \u201CWhy\u201D"),

@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/Startup.h"
+#include "support/PlistReference.h"
 #include "ui/MainWindow.h"
 
 #include <QDir>
@@ -112,4 +113,19 @@ QString WindowHarness::bundleFolder() const
 {
     return sandbox.folders().applications() +
            QStringLiteral("/TeX/TeXShop.app/Contents/Resources/TeXShop/Macros");
+}
+
+QStringList WindowHarness::namesAt(const QString& path, const QList<int>& where)
+{
+    const auto root = PlistReference::read(path);
+    EXPECT_TRUE(root) << path.toStdString();
+    if (!root)
+        return {};
+    const PlistReference::Value* array = root->find(QStringLiteral("submenu"));
+    for (int i : where)
+        array = array->items.at(i).find(QStringLiteral("submenu"));
+    QStringList names;
+    for (const PlistReference::Value& item : array->items)
+        names << item.find(QStringLiteral("name"))->text;
+    return names;
 }

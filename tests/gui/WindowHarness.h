@@ -39,6 +39,10 @@ public:
     // An item dict of a submenu holding items.
     static QString submenu(const QString& name, const QStringList& items);
 
+    // The names of the items in the file's array at where (submenu indices from the top), read
+    // independently of Branwick's reader.
+    static QStringList namesAt(const QString& path, const QList<int>& where = {});
+
     // Runs start-up and makes the window (if the constructor did not).
     void start();
     // Lays the window out now, as showing it would.

@@ -7,15 +7,26 @@
 ProcessRunner::Result ScriptedProcessRunner::run(const QString& program, const QStringList& args,
                                                  const QString& workingFolder)
 {
-    const Call call{program, args, workingFolder};
+    return answer({program, args, workingFolder, {}});
+}
+
+ProcessRunner::Result ScriptedProcessRunner::runWithInput(const QString& program, const QStringList& args,
+                                                          const QByteArray& input)
+{
+    return answer({program, args, {}, input});
+}
+
+ProcessRunner::Result ScriptedProcessRunner::answer(const Call& call)
+{
     calls << call;
-    const QString fileName = QFileInfo(program).fileName();
+    const QString fileName = QFileInfo(call.program).fileName();
     for (auto it = m_handlers.crbegin(); it != m_handlers.crend(); ++it) {
-        if (it->first == program || it->first == fileName)
+        if (it->first == call.program || it->first == fileName)
             return it->second(call);
     }
     QtProcessRunner real;
-    return real.run(program, args, workingFolder);
+    return call.input.isEmpty() ? real.run(call.program, call.args, call.workingFolder)
+                                : real.runWithInput(call.program, call.args, call.input);
 }
 
 void ScriptedProcessRunner::script(const QString& program, Handler handler)

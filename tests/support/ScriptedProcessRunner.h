@@ -16,10 +16,12 @@ public:
         QString program;
         QStringList args;
         QString workingFolder;
+        QByteArray input; // what was written to its standard input
     };
     using Handler = std::function<Result(const Call&)>;
 
     Result run(const QString& program, const QStringList& args, const QString& workingFolder = {}) override;
+    Result runWithInput(const QString& program, const QStringList& args, const QByteArray& input) override;
 
     // Answers every run of program (matched by its full path or by its file name) with handler.
     void script(const QString& program, Handler handler);
@@ -29,5 +31,7 @@ public:
     QList<Call> calls; // every run, scripted or real, in order
 
 private:
+    Result answer(const Call& call);
+
     QList<QPair<QString, Handler>> m_handlers;
 };

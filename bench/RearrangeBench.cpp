@@ -1,0 +1,139 @@
+// A rearrangement of 1, 10 and 100 items of a macro file the size of TeXShop's LaTeX file, as the user
+// waits for it: the planner, the plister commands (one batch run, or one run per command) and the reload
+// (the parse Branwick's tree starts from). Beside them the floor: one minimal process that parses, moves
+// the items and writes once, plus the same reload. Files live below the build folder, on disk.
+#include "SpawnedProcess.h"
+
+#include "app/AppContext.h"
+#include "editing/EditOperations.h"
+#include "editing/RearrangePlan.h"
+#include "model/MacroDocument.h"
+#include "platform/FileRef.h"
+#include "platform/Platform.h"
+#include "platform/QtProcessRunner.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+
+// A made-up macro file the size of TeXShop's LaTeX file (about 140 KB) with enough top-level items to
+// move a hundred of them: that file has only 106 items in all, 33 on its top level.
+QByteArray macroFile()
+{
+    QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+                      "<key>name</key><string>ROOT</string><key>submenu</key><array>\n";
+    for (int i = 0; i < 274; ++i) {
+        text += "<dict><key>content</key><string>" + QByteArray(420, 'x') + QByteArray::number(i) +
+                "</string><key>name</key><string>Macro " + QByteArray::number(i) + "</string></dict>\n";
+    }
+    return text + "</array>\n</dict>\n</plist>\n";
+}
+
+// The scratch copy of the file, its top-level rows and the reload.
+class Scene
+{
+public:
+    Scene()
+    {
+        static QtProcessRunner runner;
+        Platform::install(nullptr, &runner, nullptr);
+        AppContext::plisterPath = QStringLiteral(BRANWICK_PLISTER_TOOL);
+        QDir().mkpath(QStringLiteral(BRANWICK_BENCH_SCRATCH));
+        original = macroFile();
+        MacroDocument document;
+        QFile::remove(path);
+        QFile out(path);
+        out.open(QIODevice::WriteOnly);
+        out.write(original);
+        out.close();
+        document.loadFile(path);
+        for (pugi::xml_node item = document.rootNode().first_child(); item; item = item.next_sibling()) {
+            if (item.type() == pugi::node_element)
+                ++topLevel;
+        }
+    }
+
+    void reset() const
+    {
+        QFile out(path);
+        out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        out.write(original);
+    }
+
+    // Rows with n items spread over the top level selected; all to be dropped above the first row.
+    QList<RearrangePlan::Row> rows(int n) const
+    {
+        QList<RearrangePlan::Row> rows;
+        for (int i = 0; i < topLevel; ++i)
+            rows.append({QString::number(i), false, false, i % (topLevel / n) == topLevel / n - 1});
+        return rows;
+    }
+
+    static void reload(benchmark::State& state)
+    {
+        MacroDocument document;
+        if (!document.loadFile(path))
+            state.SkipWithError("reload failed");
+    }
+
+    static inline const QString path = QStringLiteral(BRANWICK_BENCH_SCRATCH "/Macros_Rearrange.plist");
+    QByteArray original;
+    int topLevel = 0;
+};
+
+void rearrange(benchmark::State& state, bool batch)
+{
+    Scene scene;
+    AppContext::plisterBatch = batch;
+    const QList<RearrangePlan::Row> rows = scene.rows(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene.reset();
+        state.ResumeTiming();
+        const RearrangePlan plan = RearrangePlan::compose(rows, Scene::path, 0);
+        if (!EditOperations::rearrange(FileRef(Scene::path), plan.commands()).ok())
+            state.SkipWithError("rearrangement failed");
+        Scene::reload(state);
+    }
+}
+
+void BM_RearrangeBatch(benchmark::State& state)
+{
+    rearrange(state, true);
+}
+
+void BM_RearrangePerCommand(benchmark::State& state)
+{
+    rearrange(state, false);
+}
+
+void BM_RearrangeFloor(benchmark::State& state)
+{
+    Scene scene;
+    std::vector<std::string> command = {BRANWICK_DELETE_FLOOR, "--to-front", Scene::path.toStdString()};
+    const QList<RearrangePlan::Row> rows = scene.rows(static_cast<int>(state.range(0)));
+    for (const RearrangePlan::Row& row : rows) {
+        if (row.isSelected)
+            command.push_back("/submenu/" + row.path.toStdString());
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene.reset();
+        state.ResumeTiming();
+        if (SpawnedProcess::run(command) != 0)
+            state.SkipWithError("floor failed");
+        Scene::reload(state);
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_RearrangeFloor)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RearrangeBatch)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RearrangePerCommand)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

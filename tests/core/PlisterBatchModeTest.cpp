@@ -1,0 +1,160 @@
+#include "editing/EditOperations.h"
+#include "editing/PlisterCommands.h"
+#include "editing/PlisterTool.h"
+
+#include "app/AppContext.h"
+#include "support/PlistReference.h"
+#include "support/TestSandbox.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+struct VersionCase {
+    const char* name;
+    int exitStatus;
+    QString output;
+    bool batch;
+};
+
+void PrintTo(const VersionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PlisterVersion : public ::testing::TestWithParam<VersionCase>
+{
+protected:
+    void SetUp() override { AppContext::plisterPath = QStringLiteral("/opt/tools/plister"); }
+    TestSandbox sandbox;
+};
+
+// Branwick picks batch or one run per command by what "plister --version" says, and asks once per run.
+TEST_P(PlisterVersion, PicksBatchOnlyForBranwicksPlisterWithTheFeature)
+{
+    const VersionCase& c = GetParam();
+    sandbox.runner.script(AppContext::plisterPath, c.exitStatus, c.output);
+    EXPECT_EQ(PlisterTool::installed().hasBatch(), c.batch);
+    EXPECT_EQ(PlisterTool::installed().hasBatch(), c.batch);
+    ASSERT_EQ(sandbox.runner.calls.size(), 1);
+    EXPECT_EQ(sandbox.runner.calls.first().args, QStringList{QStringLiteral("--version")});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PlisterBatchMode, PlisterVersion,
+    ::testing::Values(VersionCase{"OurBatchPlister", 0, "plister (Branwick) 0.2 batch\n", true},
+                      VersionCase{"MoreFeatures", 0, "plister (Branwick) 0.3 undo batch\n", true},
+                      VersionCase{"OurOlderPlister", 0, "plister (Branwick) 0.1\n", false},
+                      VersionCase{"BatchIsNoVersion", 0, "plister (Branwick) batch\n", false},
+                      VersionCase{"AnotherPlister", 0, "plister 2.0 batch\n", false},
+                      VersionCase{"VersionRefused", 1, "plister (Branwick) 0.2 batch\n", false},
+                      VersionCase{"UsageText", 1, "usage: plister remove FILE PATH\n", false},
+                      VersionCase{"Silent", 0, "", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PlisterBatchMode, ATargetThatCannotStartHasNoBatchMode)
+{
+    TestSandbox sandbox;
+    AppContext::plisterPath = sandbox.root() + QStringLiteral("/missing/plister");
+    EXPECT_FALSE(PlisterTool::installed().hasBatch());
+}
+
+TEST(PlisterBatchMode, InputIsOneCompactJsonArrayPerLine)
+{
+    const QByteArray input =
+        PlisterCommands::batchInput({{"set", "string", "$a$ \"q\"\n\\x", "/m.plist", "/submenu/0/content"},
+                                     {"remove", "/m.plist", "/submenu/1"}});
+    EXPECT_EQ(input,
+              QByteArrayLiteral(
+                  "[\"set\",\"string\",\"$a$ \\\"q\\\"\\n\\\\x\",\"/m.plist\",\"/submenu/0/content\"]\n"
+                  "[\"remove\",\"/m.plist\",\"/submenu/1\"]\n"));
+}
+
+struct FailureCase {
+    const char* name;
+    QString output;
+    QString shown;
+    int failedCommand;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PlisterBatchFailure : public ::testing::TestWithParam<FailureCase>
+{
+};
+
+// A failed batch is told as a single run of its failing command would be.
+TEST_P(PlisterBatchFailure, NamesTheFailingCommandWithASingleRunsOutput)
+{
+    const FailureCase& c = GetParam();
+    const PlisterTool::BatchOutcome outcome = PlisterCommands::batchFailure(c.output, 3);
+    EXPECT_EQ(outcome.output, c.shown);
+    EXPECT_EQ(outcome.failedCommand, c.failedCommand);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PlisterBatchMode, PlisterBatchFailure,
+    ::testing::Values(
+        FailureCase{"SecondCommand",
+                    "plister: command 2 failed: no item at /submenu/9\n/p remove /m /submenu/9\n",
+                    "plister: no item at /submenu/9\n", 1},
+        FailureCase{"WriteFailure", "plister: cannot write /m: Permission denied\n",
+                    "plister: cannot write /m: Permission denied\n", -1},
+        FailureCase{"NumberBeyondTheCommands", "plister: command 4 failed: x\ny\n",
+                    "plister: command 4 failed: x\ny\n", -1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Delete with the real tool: one batch when every row can go; when one cannot, every other is still removed.
+class PlisterBatchDelete : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        AppContext::plisterPath = QStringLiteral(BRANWICK_PLISTER_TOOL);
+        TestSandbox::writeFile(file, text);
+    }
+
+    int runs() const { return static_cast<int>(sandbox.runner.calls.size()); }
+
+    QStringList names() const
+    {
+        QStringList names;
+        for (const auto& item : PlistReference::read(file)->find(QStringLiteral("submenu"))->items)
+            names << item.find(QStringLiteral("name"))->text;
+        return names;
+    }
+
+    TestSandbox sandbox;
+    QString file = sandbox.macrosFolder() + QStringLiteral("/Macros_Test.plist");
+    QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+                      "<key>name</key><string>ROOT</string><key>submenu</key><array>\n"
+                      "<dict><key>name</key><string>A</string><key>content</key><string>a</string></dict>\n"
+                      "<dict><key>name</key><string>B</string><key>content</key><string>b</string></dict>\n"
+                      "<dict><key>name</key><string>C</string><key>content</key><string>c</string></dict>\n"
+                      "</array>\n</dict>\n</plist>\n";
+};
+
+TEST_F(PlisterBatchDelete, AllRowsInOneRun)
+{
+    ASSERT_TRUE(PlisterTool::installed().hasBatch());
+    const int before = runs();
+    const EditResult result = EditOperations::deleteItems(FileRef(file), {"0", "2"});
+    EXPECT_TRUE(result.ok()) << result.errors.join('\n').toStdString();
+    EXPECT_EQ(runs() - before, 1);
+    EXPECT_EQ(names(), QStringList{"B"});
+}
+
+TEST_F(PlisterBatchDelete, AFailedBatchFallsBackToOneRunPerRow)
+{
+    const EditResult result = EditOperations::deleteItems(FileRef(file), {"0", "1,4", "2"});
+    ASSERT_EQ(result.errors.size(), 1);
+    EXPECT_TRUE(result.errors.first().startsWith("Error trying to remove 1,4\nPlister returned plister: "))
+        << result.errors.first().toStdString();
+    EXPECT_EQ(names(), QStringList{"B"});
+}
+
+} // namespace
