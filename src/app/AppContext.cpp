@@ -10,6 +10,9 @@ namespace
 
 QString defaultPlisterUrl()
 {
+    // Where the program lies is known only once the application object exists.
+    if (!QCoreApplication::instance())
+        return QStringLiteral(BRANWICK_PLISTER_URL);
     const QString bundled =
         AppBundle::resource(QCoreApplication::applicationDirPath(), QStringLiteral("OMC.zip"));
     return bundled.isEmpty() ? QStringLiteral(BRANWICK_PLISTER_URL) : AppBundle::fileUrl(bundled);

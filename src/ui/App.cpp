@@ -21,6 +21,8 @@ int App::run()
 {
     static QtDialogs dialogs;
     Platform::install(nullptr, nullptr, &dialogs);
+    // The settings' first values depend on where the program lies (inside Branwick.app or not).
+    AppContext::reset();
     if (!startUp())
         return 1;
     MainWindow window;
