@@ -5,6 +5,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Platform.h"
 #include "ui/SidePane.h"
+#include "ui/UndoStep.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -118,7 +119,13 @@ void CreateItemDialog::onOkClicked()
     const int selected = tree->selectionIndex();
     const std::optional<TreeRow> anchor =
         selected < 0 ? std::nullopt : std::optional<TreeRow>(tree->treeRow(selected));
-    const EditResult result = EditOperations::createItem(m_target, k, name, anchor, tree->lastTopIndex());
+    // A separator is written with the name "Separator", whatever the field says.
+    const QString label = UndoStep::namedLabel(QStringLiteral("Create"),
+                                               k == Kind::Separator ? QStringLiteral("Separator") : name);
+    EditResult result;
+    UndoStep::record(m_pane.history(), m_target.path(), label, [&] {
+        result = EditOperations::createItem(m_target, k, name, anchor, tree->lastTopIndex());
+    });
     if (!result.ok()) {
         for (const QString& error : result.errors)
             Platform::dialogs().message(error);

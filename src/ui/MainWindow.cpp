@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "browser/MacroTree.h"
+#include "editing/UndoHistory.h"
 #include "model/MacroDocument.h"
 #include "platform/AtomicFile.h"
 #include "platform/Dialogs.h"
@@ -14,9 +15,11 @@
 #include "ui/MenuBar.h"
 #include "ui/SidePane.h"
 #include "ui/SourceLocator.h"
+#include "ui/UndoStep.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -76,7 +79,9 @@ QString macroPlistProblem(const FileRef& file)
 
 } // namespace
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
+MainWindow::MainWindow(QWidget* parent)
+    : QMainWindow(parent),
+      m_history(new UndoHistory(UndoHistory::defaultMaxSteps, UndoHistory::defaultMaxBytes, this))
 {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Branwick"));
@@ -127,11 +132,13 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 
     setCentralWidget(content);
     m_menus = new MenuBar(this);
+    m_menus->setHistory(m_history);
     setMenuBar(m_menus);
     resize(contentSize.width(), contentSize.height() + m_menus->sizeHint().height());
 
     for (SidePane* pane : {m_left, m_right}) {
         const int side = pane == m_left ? 1 : 2;
+        pane->setHistory(m_history);
         connect(pane, &SidePane::nameChanged, this, &MainWindow::updateCompareButton);
         connect(pane, &SidePane::createRequested, this, [this, pane] { showCreateDialog(*pane); });
         connect(pane->tree(), &MacroTree::dragStarted, this, [this, side] { m_dragSource = side; });
@@ -151,6 +158,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     connect(m_installedChooser, &QComboBox::currentIndexChanged, this, &MainWindow::onInstalledChosen);
     connect(m_revertButton, &QPushButton::clicked, this, &MainWindow::onRevertClicked);
     connect(m_compareButton, &QPushButton::clicked, this, &MainWindow::onCompareClicked);
+    connect(m_history, &UndoHistory::fileChanged, this, &MainWindow::onFileChangedBack);
     m_runCreateDialog = [](CreateItemDialog& dialog) { dialog.exec(); };
 
     fillInstalledChooser();
@@ -281,8 +289,12 @@ void MainWindow::onRevertClicked()
                                     QStringLiteral(".plist"));
         return;
     }
-    FileRef source = backup;
-    if (!source.copyTo(installed)) {
+    bool copied = false;
+    UndoStep::record(m_history, installed.path(), QStringLiteral("Revert"), [&] {
+        FileRef source = backup;
+        copied = source.copyTo(installed);
+    });
+    if (!copied) {
         Platform::dialogs().message(QStringLiteral("Unable to copy ") + m_installedName +
                                     QStringLiteral("_orig.plist to ") + m_installedName +
                                     QStringLiteral(".plist\nMust quit"));
@@ -409,7 +421,15 @@ void MainWindow::onDropped(int side, const QStringList& fragments)
     if (side == m_dragSource)
         return;
     m_dragSource = 0;
-    SidePane& pane = side == 1 ? *m_left : *m_right;
-    for (const QString& fragment : fragments)
-        pane.appendFragment(fragment);
+    (side == 1 ? m_left : m_right)->appendFragments(fragments);
+}
+
+void MainWindow::onFileChangedBack(const QString& path)
+{
+    const QString changed = QFileInfo(path).absoluteFilePath();
+    for (SidePane* pane : {m_left, m_right}) {
+        const FileRef& shown = pane->tree()->file();
+        if (!shown.isNull() && QFileInfo(shown.path()).absoluteFilePath() == changed)
+            pane->reloadKeepingView();
+    }
 }

@@ -14,6 +14,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class UndoHistory;
 
 // The main window: the installed macro file on the left, a source file on the right, each a SidePane,
 // with the window's own controls around them: the installed and source choosers, the source path,
@@ -43,6 +44,8 @@ public:
     QLabel* installedLabel() const { return m_installedLabel; }
     QLabel* instructionsLabel() const { return m_instructionsLabel; }
     MenuBar* menus() const { return m_menus; }
+    // The changes made to macro files in this window, for Edit > Undo and Redo.
+    UndoHistory& history() const { return *m_history; }
 
     // Whether the program, not the user, is changing the fields and choosers now.
     FieldGuard& fieldGuard() { return m_guard; }
@@ -81,11 +84,14 @@ private:
     void onInstalledChosen();
     void onSourceChosen();
     void onDropped(int side, const QStringList& fragments);
+    // An undo or redo changed the file at path: each side showing it shows it again.
+    void onFileChangedBack(const QString& path);
     void showCreateDialog(SidePane& pane);
     // A private folder for the comparison files, made on first use.
     QString compareFolder();
 
     FieldGuard m_guard;
+    UndoHistory* m_history;
     SidePane* m_left;
     SidePane* m_right;
     QComboBox* m_sourceChooser;

@@ -1,8 +1,13 @@
 #include "ui/MenuBar.h"
 
+#include "editing/UndoHistory.h"
+#include "platform/Dialogs.h"
+#include "platform/Platform.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -23,6 +28,15 @@ bool clipboardHasText()
     return !QApplication::clipboard()->text().isEmpty();
 }
 
+// The caption of Undo or Redo: the command alone, or followed by the name of the file step it takes.
+QString travelCaption(const QString& command, const QString& step)
+{
+    if (step.isEmpty())
+        return command;
+    // An item's name may hold "&", which a caption would read as a mnemonic.
+    return command + QLatin1Char(' ') + QString(step).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
 } // namespace
 
 MenuBar::MenuBar(QWidget* parent) : QMenuBar(parent)
@@ -37,6 +51,8 @@ MenuBar::MenuBar(QWidget* parent) : QMenuBar(parent)
     EditMenu = addMenu(QStringLiteral("&Edit"));
     EditMenu->setObjectName(QStringLiteral("EditMenu"));
     EditUndo = addItem(EditMenu, QStringLiteral("EditUndo"), QStringLiteral("&Undo"), QKeySequence::Undo);
+    EditRedo = addItem(EditMenu, QStringLiteral("EditRedo"), QStringLiteral("&Redo"), QKeySequence::Redo);
+    EditRedo->setShortcuts(QKeySequence::Redo);
     EditMenu->addSeparator()->setObjectName(QStringLiteral("UntitledMenu1"));
     EditCut = addItem(EditMenu, QStringLiteral("EditCut"), QStringLiteral("Cu&t"), QKeySequence::Cut);
     EditCopy = addItem(EditMenu, QStringLiteral("EditCopy"), QStringLiteral("&Copy"), QKeySequence::Copy);
@@ -46,7 +62,7 @@ MenuBar::MenuBar(QWidget* parent) : QMenuBar(parent)
     EditSelectAll = addItem(EditMenu, QStringLiteral("EditSelectAll"), QStringLiteral("Select &All"),
                             QKeySequence::SelectAll);
 
-    for (QAction* action : {EditUndo, EditCut, EditCopy, EditPaste, EditClear, EditSelectAll})
+    for (QAction* action : {EditUndo, EditRedo, EditCut, EditCopy, EditPaste, EditClear, EditSelectAll})
         connect(action, &QAction::triggered, this, [this, action] { perform(action); });
     connect(qApp, &QApplication::focusChanged, this, &MenuBar::trackFocus);
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &MenuBar::updateEditActions);
@@ -63,15 +79,20 @@ void MenuBar::trackFocus(QWidget*, QWidget* now)
             return;
         now = nullptr;
     }
-    if (m_tracked)
+    if (m_tracked) {
         disconnect(m_tracked, nullptr, this, nullptr);
+        m_tracked->removeEventFilter(this);
+    }
     m_tracked = now;
+    if (now)
+        now->installEventFilter(this);
     if (auto* line = qobject_cast<QLineEdit*>(now)) {
         connect(line, &QLineEdit::selectionChanged, this, &MenuBar::updateEditActions);
         connect(line, &QLineEdit::textChanged, this, &MenuBar::updateEditActions);
     } else if (auto* area = qobject_cast<QPlainTextEdit*>(now)) {
         connect(area, &QPlainTextEdit::selectionChanged, this, &MenuBar::updateEditActions);
         connect(area, &QPlainTextEdit::undoAvailable, this, &MenuBar::updateEditActions);
+        connect(area, &QPlainTextEdit::redoAvailable, this, &MenuBar::updateEditActions);
         connect(area, &QPlainTextEdit::textChanged, this, &MenuBar::updateEditActions);
     }
     if (now)
@@ -82,21 +103,44 @@ void MenuBar::trackFocus(QWidget*, QWidget* now)
     updateEditActions();
 }
 
+void MenuBar::setHistory(UndoHistory* history)
+{
+    if (m_history)
+        disconnect(m_history, nullptr, this, nullptr);
+    m_history = history;
+    if (history) {
+        connect(history, &UndoHistory::canUndoChanged, this, &MenuBar::updateEditActions);
+        connect(history, &UndoHistory::canRedoChanged, this, &MenuBar::updateEditActions);
+        connect(history, &UndoHistory::undoTextChanged, this, &MenuBar::updateEditActions);
+        connect(history, &UndoHistory::redoTextChanged, this, &MenuBar::updateEditActions);
+    }
+    updateEditActions();
+}
+
 void MenuBar::updateEditActions()
 {
-    bool undo = false, selection = false, writable = false, hasText = false;
+    bool undo = false, redo = false, selection = false, writable = false, hasText = false;
     if (auto* line = qobject_cast<QLineEdit*>(m_tracked)) {
         writable = !line->isReadOnly();
         undo = writable && line->isUndoAvailable();
+        redo = writable && line->isRedoAvailable();
         selection = line->hasSelectedText();
         hasText = !line->text().isEmpty();
     } else if (auto* area = qobject_cast<QPlainTextEdit*>(m_tracked)) {
         writable = !area->isReadOnly();
         undo = writable && area->document()->isUndoAvailable();
+        redo = writable && area->document()->isRedoAvailable();
         selection = area->textCursor().hasSelection();
         hasText = !area->document()->isEmpty();
     }
-    EditUndo->setEnabled(undo);
+    m_textUndo = undo;
+    m_textRedo = redo;
+    const bool fileUndo = !undo && m_history && m_history->canUndo();
+    const bool fileRedo = !redo && m_history && m_history->canRedo();
+    EditUndo->setEnabled(undo || fileUndo);
+    EditUndo->setText(travelCaption(QStringLiteral("&Undo"), fileUndo ? m_history->undoText() : QString()));
+    EditRedo->setEnabled(redo || fileRedo);
+    EditRedo->setText(travelCaption(QStringLiteral("&Redo"), fileRedo ? m_history->redoText() : QString()));
     EditCut->setEnabled(writable && selection);
     EditCopy->setEnabled(selection);
     EditPaste->setEnabled(writable && clipboardHasText());
@@ -104,14 +148,42 @@ void MenuBar::updateEditActions()
     EditSelectAll->setEnabled(hasText);
 }
 
+bool MenuBar::eventFilter(QObject* watched, QEvent* event)
+{
+    // An editable text control claims the undo and redo keys even with nothing of its own to take back;
+    // then they are left to the menu, which takes back a change to a file.
+    if (watched == m_tracked && event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool undo = key->matches(QKeySequence::Undo), redo = key->matches(QKeySequence::Redo);
+        if (undo || redo)
+            updateEditActions();
+        if ((undo && !m_textUndo) || (redo && !m_textRedo)) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QMenuBar::eventFilter(watched, event);
+}
+
+void MenuBar::travel(bool back)
+{
+    const UndoHistory::Result result = back ? m_history->undo() : m_history->redo();
+    if (!result)
+        Platform::dialogs().message(result.message);
+}
+
 void MenuBar::perform(QAction* action)
 {
     updateEditActions();
     if (!action->isEnabled())
         return;
-    if (auto* line = qobject_cast<QLineEdit*>(m_tracked)) {
+    if ((action == EditUndo && !m_textUndo) || (action == EditRedo && !m_textRedo))
+        travel(action == EditUndo);
+    else if (auto* line = qobject_cast<QLineEdit*>(m_tracked)) {
         if (action == EditUndo)
             line->undo();
+        else if (action == EditRedo)
+            line->redo();
         else if (action == EditCut)
             line->cut();
         else if (action == EditCopy)
@@ -125,6 +197,8 @@ void MenuBar::perform(QAction* action)
     } else if (auto* area = qobject_cast<QPlainTextEdit*>(m_tracked)) {
         if (action == EditUndo)
             area->undo();
+        else if (action == EditRedo)
+            area->redo();
         else if (action == EditCut)
             area->cut();
         else if (action == EditCopy)

@@ -4,9 +4,12 @@
 
 class QAction;
 class QMenu;
+class UndoHistory;
 
 // The File and Edit menus. The Edit commands act on the focused text field or
-// text area and are enabled only when they apply there.
+// text area and are enabled only when they apply there. Undo and Redo act on the
+// field while it has a text edit of its own to take back, and otherwise on the
+// window's history of changes to macro files.
 class MenuBar : public QMenuBar
 {
     Q_OBJECT
@@ -17,18 +20,31 @@ public:
     QMenu* EditMenu;
     QAction* FileQuit;
     QAction* EditUndo;
+    QAction* EditRedo;
     QAction* EditCut;
     QAction* EditCopy;
     QAction* EditPaste;
     QAction* EditClear;
     QAction* EditSelectAll;
 
-    // Enables each Edit command by what the focused text control allows now.
+    // The history Undo and Redo take back and make again when no text edit is theirs.
+    void setHistory(UndoHistory* history);
+    // Enables each Edit command by what the focused text control and the history allow now, and names
+    // the file step Undo and Redo would take.
     void updateEditActions();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void trackFocus(QWidget* old, QWidget* now);
     void perform(QAction* action);
+    // Undoes (back) or redoes the history's next step; a refusal is shown and changes nothing.
+    void travel(bool back);
 
     QWidget* m_tracked = nullptr;
+    UndoHistory* m_history = nullptr;
+    // Whether Undo and Redo act on the tracked text control rather than on the history.
+    bool m_textUndo = false;
+    bool m_textRedo = false;
 };

@@ -12,6 +12,7 @@
 #include "platform/SpecialFolders.h"
 #include "ui/Controls.h"
 #include "ui/FieldGuard.h"
+#include "ui/UndoStep.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -156,41 +157,65 @@ void SidePane::clearFields()
     m_nameField->setText(QString());
 }
 
-void SidePane::appendFragment(const QString& fragment)
+bool SidePane::chooseNewFile()
 {
-    if (m_setup.asksForNewFile && m_tree->file().isNull()) {
-        Dialogs::FileRequest request;
-        request.title = QStringLiteral("Save Macros plist");
-        request.prompt = QStringLiteral("Choose save location");
-        request.suggestedName = QStringLiteral("Macros_.plist");
-        request.startFolder = Platform::folders().documents();
-        request.filter = MacroFileTypes::plistType();
-        const QString chosen = Platform::dialogs().saveFile(request);
-        if (chosen.isEmpty())
-            return;
-        const FileRef file(chosen);
-        m_tree->setFile(file);
-        emit newFileChosen(file);
-        setEditable(true);
-        // A file that does not exist yet is writeable when its folder is.
-        const bool writeable = file.exists() ? file.isWriteable() : file.parent().isWriteable();
-        if (writeable) {
-            const PlistSaver::Result result = PlistSaver::createFile(file.path(), fragment);
-            if (!result)
-                Platform::dialogs().message(result.message);
-        } else {
-            Platform::dialogs().message(QStringLiteral("You don't have permission to write to that file"));
-        }
-    } else {
-        const PlistSaver::Result result = PlistSaver::appendToFile(m_tree->file().path(), fragment);
-        if (!result) {
+    Dialogs::FileRequest request;
+    request.title = QStringLiteral("Save Macros plist");
+    request.prompt = QStringLiteral("Choose save location");
+    request.suggestedName = QStringLiteral("Macros_.plist");
+    request.startFolder = Platform::folders().documents();
+    request.filter = MacroFileTypes::plistType();
+    const QString chosen = Platform::dialogs().saveFile(request);
+    if (chosen.isEmpty())
+        return false;
+    const FileRef file(chosen);
+    m_tree->setFile(file);
+    emit newFileChosen(file);
+    setEditable(true);
+    return true;
+}
+
+void SidePane::appendFragments(const QStringList& fragments)
+{
+    if (fragments.isEmpty())
+        return;
+    bool create = m_setup.asksForNewFile && m_tree->file().isNull();
+    if (create && !chooseNewFile())
+        return;
+    // The side shows a file it was just given, whatever becomes of the items.
+    bool reload = create;
+    const QString path = m_tree->file().path();
+    // The file is read after the save dialog: a chosen file that exists loses its content, and an undo
+    // gives it back.
+    UndoStep::record(m_history, path, UndoStep::copyLabel(int(fragments.size()), path), [&] {
+        for (const QString& fragment : fragments) {
+            const PlistSaver::Result result =
+                create ? PlistSaver::createFile(path, fragment) : PlistSaver::appendToFile(path, fragment);
+            if (result) {
+                create = false;
+                reload = true;
+                continue;
+            }
             Platform::dialogs().message(result.message);
             // Only a refused permission reloads; every other failure leaves the tree as it is.
-            if (result.status != PlistSaver::Status::NotWriteable)
-                return;
+            if (result.status == PlistSaver::Status::NotWriteable)
+                reload = true;
         }
-    }
-    m_tree->load();
+    });
+    if (reload)
+        m_tree->load();
+}
+
+void SidePane::reloadKeepingView()
+{
+    clearFields();
+    m_saveButton->setVisible(false);
+    m_tree->reloadKeepingView();
+}
+
+void SidePane::recordStep(const QString& label, const std::function<void()>& change)
+{
+    UndoStep::record(m_history, targetFile().path(), label, change);
 }
 
 void SidePane::onDeleteClicked()
@@ -210,7 +235,9 @@ void SidePane::onDeleteClicked()
     QStringList paths;
     for (int i : m_tree->rows().selectedRows())
         paths << m_tree->treeRow(i).path;
-    showErrors(EditOperations::deleteItems(file, paths));
+    recordStep(UndoStep::itemsLabel(QStringLiteral("Delete"), int(paths.size()),
+                                    m_tree->rows().itemAt(m_tree->selectionIndex()).name),
+               [&] { showErrors(EditOperations::deleteItems(file, paths)); });
     clearFields();
     m_deleteButton->setVisible(false);
     m_tree->load();
@@ -229,7 +256,10 @@ void SidePane::onSaveClicked()
     }
     const QString content = m_contentField->toPlainText();
     const QString name = m_nameField->text();
-    const EditResult result = EditOperations::saveItem(file, m_tree->treeRow(selected).path, content, name);
+    EditResult result;
+    recordStep(UndoStep::namedLabel(QStringLiteral("Save"), name), [&] {
+        result = EditOperations::saveItem(file, m_tree->treeRow(selected).path, content, name);
+    });
     showErrors(result);
     if (result.ok()) {
         clearFields();
@@ -252,6 +282,11 @@ void SidePane::onRearrangeRequested(int gap)
         QApplication::beep();
         return;
     }
-    showErrors(EditOperations::rearrange(file, plan.commands()));
+    // Rows inside a moved submenu travel with it; the first selected row is always one that moves.
+    const int moved = int(plan.sameFolderAbove().size() + plan.sameFolderBelow().size() +
+                          plan.otherAbove().size() + plan.otherBelow().size());
+    recordStep(UndoStep::itemsLabel(QStringLiteral("Move"), moved,
+                                    m_tree->rows().itemAt(m_tree->selectionIndex()).name),
+               [&] { showErrors(EditOperations::rearrange(file, plan.commands())); });
     m_tree->reloadKeepingView();
 }

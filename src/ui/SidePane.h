@@ -6,6 +6,8 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
+
 class AnchorLayout;
 class FieldGuard;
 class MacroItem;
@@ -14,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class UndoHistory;
 
 // One side of the main window: its title, the tree of its file, the name and content fields of the
 // shown item and its Delete, Save and Create buttons. The window makes two; what differs between the
@@ -58,6 +61,9 @@ public:
     FileRef targetFile() const;
     // True after an edit of the fields that the Save button could not be judged for yet.
     bool editPending() const { return m_editPending; }
+    // The window's undo history, where every change of the side's file becomes one step.
+    void setHistory(UndoHistory* history) { m_history = history; }
+    UndoHistory* history() const { return m_history; }
 
     // Shows Delete and Create as the file and the selection allow.
     void updateActions();
@@ -69,9 +75,12 @@ public:
     void showItem(const MacroItem& item);
     // Empties the name and content fields as the program's doing: no edit for Save.
     void clearFields();
-    // Adds a dropped item's XML fragment to the file, asking for a new file where the side does, and
-    // reloads.
-    void appendFragment(const QString& fragment);
+    // Adds the dropped items' XML fragments to the end of the file, in order, as one undoable step,
+    // asking for a new file where the side does, and reloads.
+    void appendFragments(const QStringList& fragments);
+    // Shows the file again after it changed underneath (an undo or redo): empties the fields as the
+    // program's doing and reloads the tree keeping its open submenus and selection.
+    void reloadKeepingView();
 
     // Delete selected: removes every selected item from the file, then reloads.
     void onDeleteClicked();
@@ -92,10 +101,15 @@ signals:
 
 private:
     void onFieldEdited();
+    // Asks where to save a new file and makes the side show it; false when the user cancels.
+    bool chooseNewFile();
+    // Runs change, a change of the side's file, as one undoable step named label.
+    void recordStep(const QString& label, const std::function<void()>& change);
 
     Setup m_setup;
     FieldGuard& m_guard;
     QString m_targetPath;
+    UndoHistory* m_history = nullptr;
     bool m_editPending = false;
 
     MacroTree* m_tree;

@@ -61,6 +61,7 @@ TEST(Menus, ItemsNamesCaptionsAndShortcutsInOrder)
         QKeySequence shortcut;
     } items[] = {
         {"EditUndo", "&Undo", QKeySequence::Undo},
+        {"EditRedo", "&Redo", QKeySequence::Redo},
         {"UntitledMenu1", nullptr, {}},
         {"EditCut", "Cu&t", QKeySequence::Cut},
         {"EditCopy", "&Copy", QKeySequence::Copy},
