@@ -6,7 +6,7 @@
 
 #include "app/AppContext.h"
 #include "editing/EditOperations.h"
-#include "editing/RearrangePlan.h"
+#include "browser/RearrangePlan.h"
 #include "model/MacroDocument.h"
 #include "platform/FileRef.h"
 #include "platform/Platform.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "browser/TreeRows.h"
-#include "editing/RearrangePlan.h"
+#include "browser/RearrangePlan.h"
 #include "model/MacroItem.h"
 #include "platform/FileRef.h"
 

@@ -70,7 +70,7 @@ EditResult EditOperations::deleteItems(const FileRef& file, const QStringList& r
     EditResult result;
     QList<QStringList> commands;
     for (auto it = rowPaths.crbegin(); it != rowPaths.crend(); ++it)
-        commands.append({QStringLiteral("remove"), file.path(), PlisterCommands::toolPath(*it)});
+        commands.append({QStringLiteral("remove"), file.path(), TreeRow::toolPath(*it)});
     // One batch when every row can go. A failed batch changed nothing; one run per row then removes every
     // row it can and reports each one it cannot.
     if (tool.hasBatch() && tool.runBatch(commands).ok()) {
@@ -91,7 +91,7 @@ EditResult EditOperations::deleteItems(const FileRef& file, const QStringList& r
 EditResult EditOperations::saveItem(const FileRef& file, const QString& rowPath, const QString& content,
                                     const QString& name, const PlisterTool& tool)
 {
-    const QString item = PlisterCommands::toolPath(rowPath);
+    const QString item = TreeRow::toolPath(rowPath);
     const QString set = QStringLiteral("set");
     const QString string = QStringLiteral("string");
     const QList<QStringList> commands = {
@@ -118,15 +118,15 @@ EditResult EditOperations::createItem(const FileRef& file, NewKind kind, const Q
         container = {insert, QString(), QStringLiteral("dict"), path, QStringLiteral("/submenu")};
         item = QStringLiteral("/submenu/") + QString::number(lastTopIndex + 1);
     } else if (anchor->isFolder) {
-        const QString c = PlisterCommands::toolPath(anchor->path) + QStringLiteral("/submenu");
+        const QString c = TreeRow::toolPath(anchor->path) + QStringLiteral("/submenu");
         container = {insert, QStringLiteral("0"), QStringLiteral("dict"), path, c};
         item = c + QStringLiteral("/0");
     } else {
         const int comma = anchor->path.lastIndexOf(QLatin1Char(','));
         const QString k = QString::number(anchor->path.mid(comma + 1).toInt() + 1);
-        const QString c =
-            comma < 0 ? QStringLiteral("/submenu")
-                      : PlisterCommands::toolPath(anchor->path.left(comma)) + QStringLiteral("/submenu");
+        const QString c = comma < 0
+                              ? QStringLiteral("/submenu")
+                              : TreeRow::toolPath(anchor->path.left(comma)) + QStringLiteral("/submenu");
         container = {insert, k, QStringLiteral("dict"), path, c};
         item = c + QLatin1Char('/') + k;
     }

@@ -165,12 +165,6 @@ PlisterTool::BatchOutcome PlisterCommands::runBatch(const QList<QStringList>& co
     return batchFailure(output, static_cast<int>(commands.size()));
 }
 
-QString PlisterCommands::toolPath(const QString& rowPath)
-{
-    return QStringLiteral("/submenu/") +
-           QString(rowPath).replace(QLatin1Char(','), QStringLiteral("/submenu/"));
-}
-
 QString PlisterCommands::displayForm(const QStringList& args)
 {
     const QList<Shown> layout = layoutOf(args);

@@ -24,8 +24,6 @@ public:
     // What a failed batch run printed, as the user is told it: the failing command's index and the
     // output a single run of it prints ("plister: REASON"); other output stays whole, blamed on none.
     static PlisterTool::BatchOutcome batchFailure(const QString& output, int commandCount);
-    // The tool path of a row path: 3,0,2 gives /submenu/3/submenu/0/submenu/2.
-    static QString toolPath(const QString& rowPath);
     // How a command is shown to the user: the tool's shell-escaped path and the arguments, files
     // shell-escaped, keys and string values in double quotes, everything else bare.
     static QString displayForm(const QStringList& args);

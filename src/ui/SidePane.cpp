@@ -4,7 +4,7 @@
 #include "app/MacroFileTypes.h"
 #include "browser/MacroTree.h"
 #include "editing/EditOperations.h"
-#include "editing/RearrangePlan.h"
+#include "browser/RearrangePlan.h"
 #include "model/MacroItem.h"
 #include "model/PlistSaver.h"
 #include "platform/Dialogs.h"

@@ -103,7 +103,7 @@ TEST(PlisterToolPathTest, ReplacesEveryCommaAndPrefixesTheTopArray)
         {"10,20,30,40", "/submenu/10/submenu/20/submenu/30/submenu/40"},
     };
     for (const auto& [rowPath, toolPath] : cases)
-        EXPECT_EQ(PlisterCommands::toolPath(rowPath), toolPath) << rowPath.toStdString();
+        EXPECT_EQ(TreeRow::toolPath(rowPath), toolPath) << rowPath.toStdString();
 }
 
 TEST(PlisterDisplayFormTest, QuotesKeysAndValuesEscapesFilesAndLeavesTheRestBare)

@@ -1,4 +1,4 @@
-#include "editing/RearrangePlan.h"
+#include "browser/RearrangePlan.h"
 
 #include "platform/QtProcessRunner.h"
 #include "support/PlistReference.h"

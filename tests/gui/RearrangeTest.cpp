@@ -3,7 +3,7 @@
 #include "app/AppContext.h"
 #include "browser/MacroTree.h"
 #include "editing/PlisterCommands.h"
-#include "editing/RearrangePlan.h"
+#include "browser/RearrangePlan.h"
 #include "platform/QtProcessRunner.h"
 #include "support/PlistReference.h"
 #include "ui/CreateItemDialog.h"

@@ -1,6 +1,6 @@
-#include "editing/RearrangePlan.h"
+#include "browser/RearrangePlan.h"
 
-#include "editing/PlisterCommands.h"
+#include "browser/TreeRow.h"
 
 #include <QHash>
 
@@ -173,7 +173,7 @@ public:
         const QString container =
             m_folder == ItemArrays::topLevel
                 ? QStringLiteral("/submenu/")
-                : PlisterCommands::toolPath(m_arrays.rowPath(m_folder)) + QStringLiteral("/submenu/");
+                : TreeRow::toolPath(m_arrays.rowPath(m_folder)) + QStringLiteral("/submenu/");
         m_commands.append({QStringLiteral("insert"), QString::number(index), QStringLiteral("copy"),
                            m_filePath, sourceToolPath(row), m_filePath, container});
         m_copies.insert(row, m_arrays.add(m_folder, index, row));
@@ -200,7 +200,7 @@ public:
 private:
     QString sourceToolPath(int row) const
     {
-        return PlisterCommands::toolPath(m_arrays.rowPath(m_arrays.nodeOfRow(row)));
+        return TreeRow::toolPath(m_arrays.rowPath(m_arrays.nodeOfRow(row)));
     }
 
     ItemArrays m_arrays;
