@@ -9,8 +9,9 @@ MacroFileWriter::Result MacroFileWriter::write(const std::string& path, const st
     const MacroPlistCheck::Result check = MacroPlistCheck::checkFile(bytes);
     if (!check) {
         result.status = Status::NotAMacroPlist;
+        result.reason = check.message();
         result.message = "Nothing was written to " + path + ": the new text is not a valid macro plist (" +
-                         check.message() + ").";
+                         result.reason + ").";
         return result;
     }
     const AtomicFile::Result written = AtomicFile::write(path, bytes);

@@ -17,6 +17,7 @@ public:
     struct Result {
         Status status = Status::Written;
         std::string message; // names the file and says why; empty when written
+        std::string reason;  // the check's finding, with its place, when the bytes failed the check
         int code = 0;        // the system's errno value when the write failed
         bool ok() const { return status == Status::Written; }
         explicit operator bool() const { return ok(); }

@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "browser/MacroTree.h"
+#include "model/MacroFileWriter.h"
 #include "platform/AtomicFile.h"
 #include "platform/Dialogs.h"
 #include "platform/Platform.h"
@@ -16,6 +17,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -262,11 +264,27 @@ void MainWindow::onRevertClicked()
                                     QStringLiteral(".plist"));
         return;
     }
-    FileRef source = backup;
-    if (!source.copyTo(installed)) {
-        Platform::dialogs().message(QStringLiteral("Unable to copy ") + m_installedName +
-                                    QStringLiteral("_orig.plist to ") + m_installedName +
-                                    QStringLiteral(".plist\nMust quit"));
+    const QString copyFailed = QStringLiteral("Unable to copy ") + m_installedName +
+                               QStringLiteral("_orig.plist to ") + m_installedName +
+                               QStringLiteral(".plist\nMust quit");
+    // The backup's bytes replace the installed file through the macro file writer, so that a backup that
+    // some reader could not read never becomes the installed file.
+    std::string bytes;
+    if (installed.isNull() || !AtomicFile::read(QFile::encodeName(backup.path()).toStdString(), bytes)) {
+        Platform::dialogs().message(copyFailed);
+        return;
+    }
+    const MacroFileWriter::Result written =
+        MacroFileWriter::write(QFile::encodeName(installed.path()).toStdString(), bytes);
+    if (written.status == MacroFileWriter::Status::NotAMacroPlist) {
+        Platform::dialogs().message(m_installedName +
+                                    QStringLiteral("_orig.plist is not a valid macro plist (") +
+                                    QString::fromStdString(written.reason) + QStringLiteral(").\n") +
+                                    m_installedName + QStringLiteral(".plist was left as it is."));
+        return;
+    }
+    if (!written) {
+        Platform::dialogs().message(copyFailed);
         return;
     }
     Platform::dialogs().message(QStringLiteral("Reversion successful"));

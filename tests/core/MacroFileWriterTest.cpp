@@ -116,10 +116,10 @@ TEST(MacroFileWriter, WritesOnlyAMacroPlist)
         QByteArray(macroFile).replace("<string>a</string>", "<string>a<!--x--></string>").toStdString();
     const MacroFileWriter::Result refused = MacroFileWriter::write(path, broken);
     EXPECT_EQ(refused.status, MacroFileWriter::Status::NotAMacroPlist);
-    EXPECT_EQ(refused.message,
-              "Nothing was written to " + path +
-                  ": the new text is not a valid macro plist (a comment inside <string> at byte " +
-                  std::to_string(broken.find("<!--")) + ").");
+    const std::string reason = "a comment inside <string> at byte " + std::to_string(broken.find("<!--"));
+    EXPECT_EQ(refused.reason, reason);
+    EXPECT_EQ(refused.message, "Nothing was written to " + path +
+                                   ": the new text is not a valid macro plist (" + reason + ").");
     EXPECT_EQ(TestSandbox::readFile(QString::fromStdString(path)), macroFile);
 
     const std::string nowhere = (sandbox.root() + QStringLiteral("/missing/Macros_x.plist")).toStdString();

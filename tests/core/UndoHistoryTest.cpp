@@ -19,17 +19,29 @@ namespace
 using Result = UndoHistory::Result;
 using Bytes = FileBytes::Bytes;
 
-const QByteArray original =
-    QByteArrayLiteral("<plist>\n<dict>\n<key>name</key><string>Sections</string>\n</dict>\n</plist>\n");
+// Undo and redo write only valid macro plists, so every state a step goes to is one: items is the XML of
+// the elements in its array.
+QByteArray macroFile(const QByteArray& items)
+{
+    return "<plist version=\"1.0\">\n<dict>\n<key>content</key>\n<array>\n" + items +
+           "</array>\n</dict>\n</plist>\n";
+}
 
-// A file with one numbered item per line, so that steps can change one line of it.
+// A macro file whose one item is a string holding text.
+QByteArray holding(const QByteArray& text)
+{
+    return macroFile("<string>" + text + "</string>\n");
+}
+
+const QByteArray original = macroFile("<dict><key>name</key><string>Sections</string></dict>\n");
+
+// A file with one numbered item per line, so that steps can change one line of it to a string of text.
 QByteArray numberedLines(int count, int changed = -1, const QByteArray& text = {})
 {
-    QByteArray bytes;
+    QByteArray items;
     for (int line = 0; line < count; ++line)
-        bytes += line == changed ? text + '\n'
-                                 : QByteArray("<string>item ") + QByteArray::number(line) + "</string>\n";
-    return bytes;
+        items += "<string>" + (line == changed ? text : "item " + QByteArray::number(line)) + "</string>\n";
+    return macroFile(items);
 }
 
 class UndoHistoryTest : public ::testing::Test
@@ -110,16 +122,16 @@ TEST_P(UndoHistorySteps, UndoGivesTheExactBytesBeforeAndRedoTheExactBytesAfter)
 // besides creating and deleting files.
 INSTANTIATE_TEST_SUITE_P(
     UndoHistory, UndoHistorySteps,
-    ::testing::Values(
-        StepCase{"ChangedInTheMiddle", numberedLines(50), numberedLines(50, 20, "<string>new</string>")},
-        StepCase{"ChangedAtTheStart", numberedLines(50), numberedLines(50, 0, "<string>new</string>")},
-        StepCase{"ChangedAtTheEnd", numberedLines(50), numberedLines(50, 49, "<string>new</string>")},
-        StepCase{"Lengthened", QByteArray("aaaa"), QByteArray("aaaaaa")},
-        StepCase{"Shortened", QByteArray("abcabc"), QByteArray("abc")},
-        StepCase{"RepeatedTail", QByteArray("xyzxyz"), QByteArray("xyz")},
-        StepCase{"Replaced", QByteArray("old"), QByteArray("brand new")},
-        StepCase{"Emptied", original, QByteArray()}, StepCase{"Created", std::nullopt, original},
-        StepCase{"Deleted", original, std::nullopt}),
+    ::testing::Values(StepCase{"ChangedInTheMiddle", numberedLines(50), numberedLines(50, 20, "new")},
+                      StepCase{"ChangedAtTheStart", numberedLines(50), numberedLines(50, 0, "new")},
+                      StepCase{"ChangedAtTheEnd", numberedLines(50), numberedLines(50, 49, "new")},
+                      StepCase{"Lengthened", holding("aaaa"), holding("aaaaaa")},
+                      StepCase{"Shortened", holding("abcabc"), holding("abc")},
+                      StepCase{"RepeatedTail", holding("xyzxyz"), holding("xyz")},
+                      StepCase{"Replaced", holding("old"), holding("brand new")},
+                      StepCase{"AllItemsRemoved", original, macroFile({})},
+                      StepCase{"Created", std::nullopt, original},
+                      StepCase{"Deleted", original, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // What another program may do to the file between a step and its undo.
@@ -180,23 +192,76 @@ INSTANTIATE_TEST_SUITE_P(UndoHistory, UndoHistoryOutsideChange,
                                            OutsideCase{"Deleted", std::nullopt}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(UndoHistoryTest, StepsOnTwoFilesAreUndoneInReverseOrderEachOnItsOwnFile)
+// A step one side of which is not a valid macro plist: a file emptied or broken by another program that
+// Branwick's step then recorded, or one that was broken before Branwick's step mended it. Going to that
+// side would make the file unreadable, so it is refused, naming the file and the fault, and the file and
+// the history stay as they are.
+struct BrokenSideCase {
+    const char* name;
+    Bytes before;
+    Bytes after;
+    bool brokenBefore; // undo is refused; otherwise redo is
+    const char* fault;
+};
+
+void PrintTo(const BrokenSideCase& c, std::ostream* os)
 {
-    FileBytes::put(path, "latex 0");
-    FileBytes::put(otherPath, "context 0");
+    *os << c.name;
+}
+
+class UndoHistoryBrokenSide : public UndoHistoryTest, public ::testing::WithParamInterface<BrokenSideCase>
+{
+};
+
+TEST_P(UndoHistoryBrokenSide, GoingToTheBrokenSideIsRefusedAndChangesNothing)
+{
+    const BrokenSideCase& c = GetParam();
+    FileBytes::put(path, c.before);
     UndoHistory history;
     watch(history);
-    change(history, path, QByteArray("latex 1"), QStringLiteral("Move 3 items"));
-    change(history, otherPath, QByteArray("context 1"), QStringLiteral("Delete “Sections”"));
-    change(history, path, QByteArray("latex 2"), QStringLiteral("Revert"));
+    change(history, path, c.after, QStringLiteral("Revert"));
+    if (!c.brokenBefore) {
+        const Result undone = history.undo();
+        ASSERT_TRUE(undone) << undone.message.toStdString();
+        EXPECT_EQ(FileBytes::at(path), c.before);
+        changed.clear();
+    }
+    const Bytes current = FileBytes::at(path);
+
+    const Result refused = c.brokenBefore ? history.undo() : history.redo();
+    EXPECT_FALSE(refused);
+    for (const QString& part : {path, QStringLiteral("not a valid macro plist"), QString::fromUtf8(c.fault),
+                                QStringLiteral("is as it was")})
+        EXPECT_TRUE(refused.message.contains(part)) << refused.message.toStdString();
+    EXPECT_EQ(FileBytes::at(path), current);
+    EXPECT_EQ(history.index(), c.brokenBefore ? 1 : 0);
+    EXPECT_TRUE(changed.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UndoHistory, UndoHistoryBrokenSide,
+    ::testing::Values(BrokenSideCase{"EmptiedAfter", original, QByteArray(), false, "no element at byte 0"},
+                      BrokenSideCase{"BareAmpersandAfter", original, holding("a & b"), false, "a bare &"},
+                      BrokenSideCase{"BrokenBefore", holding("a & b"), original, true, "a bare &"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UndoHistoryTest, StepsOnTwoFilesAreUndoneInReverseOrderEachOnItsOwnFile)
+{
+    FileBytes::put(path, holding("latex 0"));
+    FileBytes::put(otherPath, holding("context 0"));
+    UndoHistory history;
+    watch(history);
+    change(history, path, holding("latex 1"), QStringLiteral("Move 3 items"));
+    change(history, otherPath, holding("context 1"), QStringLiteral("Delete “Sections”"));
+    change(history, path, holding("latex 2"), QStringLiteral("Revert"));
 
     const struct {
         QString label;
         QByteArray latex;
         QByteArray context;
-    } expected[] = {{QStringLiteral("Revert"), "latex 1", "context 1"},
-                    {QStringLiteral("Delete “Sections”"), "latex 1", "context 0"},
-                    {QStringLiteral("Move 3 items"), "latex 0", "context 0"}};
+    } expected[] = {{QStringLiteral("Revert"), holding("latex 1"), holding("context 1")},
+                    {QStringLiteral("Delete “Sections”"), holding("latex 1"), holding("context 0")},
+                    {QStringLiteral("Move 3 items"), holding("latex 0"), holding("context 0")}};
     for (const auto& step : expected) {
         EXPECT_EQ(history.undoText(), step.label);
         const Result undone = history.undo();
@@ -211,19 +276,19 @@ TEST_F(UndoHistoryTest, StepsOnTwoFilesAreUndoneInReverseOrderEachOnItsOwnFile)
 
 TEST_F(UndoHistoryTest, RecordingAfterAnUndoForgetsTheUndoneSteps)
 {
-    FileBytes::put(path, "0");
+    FileBytes::put(path, holding("0"));
     UndoHistory history;
-    change(history, path, QByteArray("1"), QStringLiteral("first"));
-    change(history, path, QByteArray("2"), QStringLiteral("second"));
+    change(history, path, holding("1"), QStringLiteral("first"));
+    change(history, path, holding("2"), QStringLiteral("second"));
     ASSERT_TRUE(history.undo());
-    change(history, path, QByteArray("3"), QStringLiteral("third"));
+    change(history, path, holding("3"), QStringLiteral("third"));
 
     EXPECT_EQ(history.count(), 2);
     EXPECT_FALSE(history.canRedo());
     ASSERT_TRUE(history.undo());
-    EXPECT_EQ(FileBytes::at(path), QByteArray("1"));
+    EXPECT_EQ(FileBytes::at(path), holding("1"));
     ASSERT_TRUE(history.undo());
-    EXPECT_EQ(FileBytes::at(path), QByteArray("0"));
+    EXPECT_EQ(FileBytes::at(path), holding("0"));
 }
 
 TEST_F(UndoHistoryTest, AChangeThatLeftTheFileAsItWasAddsNoStep)
@@ -265,7 +330,7 @@ TEST_F(UndoHistoryTest, OnlyTheNewestHundredStepsAreKept)
 TEST_F(UndoHistoryTest, OverTheByteBudgetTheOldestStepsGo)
 {
     // Each step replaces the whole 400-byte file by another: 800 bytes held per step.
-    const auto filled = [](char c) { return QByteArray(400, c); };
+    const auto filled = [](char c) { return holding(QByteArray(400, c)); };
     FileBytes::put(path, filled('a'));
     UndoHistory history(100, 2000);
     QStringList announced;
@@ -291,12 +356,12 @@ TEST_F(UndoHistoryTest, OverTheByteBudgetTheOldestStepsGo)
 
 TEST_F(UndoHistoryTest, AStepLargerThanTheWholeBudgetIsNotKept)
 {
-    FileBytes::put(path, QByteArray(400, 'a'));
+    FileBytes::put(path, holding(QByteArray(400, 'a')));
     UndoHistory history(100, 2000);
-    change(history, path, QByteArray(500, 'b'), QStringLiteral("small"));
+    change(history, path, holding(QByteArray(500, 'b')), QStringLiteral("small"));
     FileChange large;
     ASSERT_TRUE(large.begin(path));
-    FileBytes::put(path, QByteArray(2000, 'c'));
+    FileBytes::put(path, holding(QByteArray(2000, 'c')));
     ASSERT_TRUE(large.finish());
 
     const Result recorded = history.record(large, QStringLiteral("large"));
@@ -305,7 +370,7 @@ TEST_F(UndoHistoryTest, AStepLargerThanTheWholeBudgetIsNotKept)
     EXPECT_EQ(history.count(), 1);
     // The older step no longer matches the file, so it is refused rather than undoing the large change.
     EXPECT_FALSE(history.undo());
-    EXPECT_EQ(FileBytes::at(path), QByteArray(2000, 'c'));
+    EXPECT_EQ(FileBytes::at(path), holding(QByteArray(2000, 'c')));
 }
 
 TEST_F(UndoHistoryTest, SmallEditsOfALargeFileHoldOnlyTheChangedBytes)
@@ -352,7 +417,7 @@ TEST_F(UndoHistoryTest, ClearingForgetsEveryStepAndSaysSo)
     UndoHistory history;
     bool canUndo = false;
     QObject::connect(&history, &UndoHistory::canUndoChanged, [&](bool value) { canUndo = value; });
-    change(history, path, QByteArray("changed"), QStringLiteral("Revert"));
+    change(history, path, holding("changed"), QStringLiteral("Revert"));
     EXPECT_TRUE(canUndo);
     history.clear();
     EXPECT_FALSE(canUndo);

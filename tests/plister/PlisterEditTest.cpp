@@ -383,14 +383,15 @@ TEST(PlisterLayoutTest, KeepsEveryTypeAndTheProlog)
     EXPECT_TRUE(sortedKeys(expected) == sortedKeys(readTree(file))) << written.toStdString();
 }
 
-// Blanks beside a comment or a processing instruction are text of the string too.
+// Blanks beside a comment or a processing instruction are text of the string too; the file is written with
+// the string's whole text and without them, as every macro file must be.
 TEST(PlisterLayoutTest, KeepsBlanksBesideCommentsAndProcessingInstructions)
 {
     QTemporaryDir dir;
     const QString file = TestSandbox::writeFile(
         dir.filePath("comments.plist"), "<plist version=\"1.0\"><dict><key>a</key><string> <!-- note --> "
                                         "<?marker x?> x </string><key>name</key><string>old</string>"
-                                        "</dict></plist>\n");
+                                        "<key>submenu</key><array/></dict></plist>\n");
     Value expected = readTree(file);
     ASSERT_EQ(at(expected, "/a").text, QStringLiteral("   x "));
     runAll({{"set", "string", "new", file, "/name"}});
