@@ -22,3 +22,16 @@ MacroFileWriter::Result MacroFileWriter::write(const std::string& path, const st
     }
     return result;
 }
+
+MacroFileWriter::Result MacroFileWriter::copy(const std::string& source, const std::string& path)
+{
+    std::string bytes;
+    const AtomicFile::Result read = AtomicFile::read(source, bytes);
+    if (read)
+        return write(path, bytes);
+    Result result;
+    result.status = Status::ReadFailed;
+    result.message = read.error;
+    result.code = read.code;
+    return result;
+}

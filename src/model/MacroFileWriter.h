@@ -12,6 +12,7 @@ public:
         Written,        // the file now holds the bytes
         NotAMacroPlist, // the bytes failed the check: the file is as it was
         WriteFailed,    // the system refused the write: the file is as it was
+        ReadFailed,     // the file to copy could not be read: the file is as it was
     };
 
     struct Result {
@@ -26,4 +27,6 @@ public:
     // Replaces (or creates) the file at path by bytes when they are a valid macro plist; otherwise leaves
     // it untouched.
     static Result write(const std::string& path, const std::string& bytes);
+    // Replaces (or creates) the file at path by the bytes of the file at source, as write does.
+    static Result copy(const std::string& source, const std::string& path);
 };

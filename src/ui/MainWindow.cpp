@@ -264,27 +264,19 @@ void MainWindow::onRevertClicked()
                                     QStringLiteral(".plist"));
         return;
     }
-    const QString copyFailed = QStringLiteral("Unable to copy ") + m_installedName +
-                               QStringLiteral("_orig.plist to ") + m_installedName +
-                               QStringLiteral(".plist\nMust quit");
-    // The backup's bytes replace the installed file through the macro file writer, so that a backup that
-    // some reader could not read never becomes the installed file.
-    std::string bytes;
-    if (installed.isNull() || !AtomicFile::read(QFile::encodeName(backup.path()).toStdString(), bytes)) {
-        Platform::dialogs().message(copyFailed);
-        return;
-    }
-    const MacroFileWriter::Result written =
-        MacroFileWriter::write(QFile::encodeName(installed.path()).toStdString(), bytes);
-    if (written.status == MacroFileWriter::Status::NotAMacroPlist) {
+    const MacroFileWriter::Result copied = MacroFileWriter::copy(
+        QFile::encodeName(backup.path()).toStdString(), QFile::encodeName(installed.path()).toStdString());
+    if (copied.status == MacroFileWriter::Status::NotAMacroPlist) {
         Platform::dialogs().message(m_installedName +
                                     QStringLiteral("_orig.plist is not a valid macro plist (") +
-                                    QString::fromStdString(written.reason) + QStringLiteral(").\n") +
+                                    QString::fromStdString(copied.reason) + QStringLiteral(").\n") +
                                     m_installedName + QStringLiteral(".plist was left as it is."));
         return;
     }
-    if (!written) {
-        Platform::dialogs().message(copyFailed);
+    if (!copied) {
+        Platform::dialogs().message(QStringLiteral("Unable to copy ") + m_installedName +
+                                    QStringLiteral("_orig.plist to ") + m_installedName +
+                                    QStringLiteral(".plist\nMust quit"));
         return;
     }
     Platform::dialogs().message(QStringLiteral("Reversion successful"));
