@@ -1,42 +1,23 @@
-#include "editing/UndoHistory.h"
+#include "UndoHistoryTest.h"
 
-#include "gui/LockedFile.h"
-#include "support/FileBytes.h"
 #include "support/QtPrinters.h"
-#include "support/TestSandbox.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QStringList>
 
 #include <optional>
 
-#include <gtest/gtest.h>
-
-namespace
-{
-
-using Result = UndoHistory::Result;
-using Bytes = FileBytes::Bytes;
-
-// Undo and redo write only valid macro plists, so every state a step goes to is one: items is the XML of
-// the elements in its array.
-QByteArray macroFile(const QByteArray& items)
+QByteArray UndoHistoryTest::macroFile(const QByteArray& items)
 {
     return "<plist version=\"1.0\">\n<dict>\n<key>content</key>\n<array>\n" + items +
            "</array>\n</dict>\n</plist>\n";
 }
 
-// A macro file whose one item is a string holding text.
-QByteArray holding(const QByteArray& text)
+QByteArray UndoHistoryTest::holding(const QByteArray& text)
 {
     return macroFile("<string>" + text + "</string>\n");
 }
 
-const QByteArray original = macroFile("<dict><key>name</key><string>Sections</string></dict>\n");
-
-// A file with one numbered item per line, so that steps can change one line of it to a string of text.
-QByteArray numberedLines(int count, int changed = -1, const QByteArray& text = {})
+QByteArray UndoHistoryTest::numberedLines(int count, int changed, const QByteArray& text)
 {
     QByteArray items;
     for (int line = 0; line < count; ++line)
@@ -44,32 +25,30 @@ QByteArray numberedLines(int count, int changed = -1, const QByteArray& text = {
     return macroFile(items);
 }
 
-class UndoHistoryTest : public ::testing::Test
+const QByteArray UndoHistoryTest::original =
+    UndoHistoryTest::macroFile("<dict><key>name</key><string>Sections</string></dict>\n");
+
+void UndoHistoryTest::change(UndoHistory& history, const QString& path, const FileBytes::Bytes& bytes,
+                             const QString& label)
 {
-protected:
-    // Changes the file at path to bytes (removes it for std::nullopt) and records that as one step.
-    void change(UndoHistory& history, const QString& path, const Bytes& bytes, const QString& label)
-    {
-        FileChange fileChange;
-        ASSERT_TRUE(fileChange.begin(path));
-        FileBytes::put(path, bytes);
-        ASSERT_TRUE(fileChange.finish());
-        const Result recorded = history.record(fileChange, label);
-        ASSERT_TRUE(recorded) << recorded.message.toStdString();
-    }
+    FileChange fileChange;
+    ASSERT_TRUE(fileChange.begin(path));
+    FileBytes::put(path, bytes);
+    ASSERT_TRUE(fileChange.finish());
+    const UndoHistory::Result recorded = history.record(fileChange, label);
+    ASSERT_TRUE(recorded) << recorded.message.toStdString();
+}
 
-    // Files named by every fileChanged signal of history.
-    void watch(UndoHistory& history)
-    {
-        QObject::connect(&history, &UndoHistory::fileChanged,
-                         [this](const QString& path) { changed << path; });
-    }
+void UndoHistoryTest::watch(UndoHistory& history)
+{
+    QObject::connect(&history, &UndoHistory::fileChanged, [this](const QString& path) { changed << path; });
+}
 
-    TestSandbox sandbox;
-    QString path = sandbox.macrosFolder() + QStringLiteral("/Macros_Latex.plist");
-    QString otherPath = sandbox.macrosFolder() + QStringLiteral("/Macros_Context.plist");
-    QStringList changed;
-};
+namespace
+{
+
+using Result = UndoHistory::Result;
+using Bytes = FileBytes::Bytes;
 
 struct StepCase {
     const char* name;
@@ -122,127 +101,20 @@ TEST_P(UndoHistorySteps, UndoGivesTheExactBytesBeforeAndRedoTheExactBytesAfter)
 // besides creating and deleting files.
 INSTANTIATE_TEST_SUITE_P(
     UndoHistory, UndoHistorySteps,
-    ::testing::Values(StepCase{"ChangedInTheMiddle", numberedLines(50), numberedLines(50, 20, "new")},
-                      StepCase{"ChangedAtTheStart", numberedLines(50), numberedLines(50, 0, "new")},
-                      StepCase{"ChangedAtTheEnd", numberedLines(50), numberedLines(50, 49, "new")},
-                      StepCase{"Lengthened", holding("aaaa"), holding("aaaaaa")},
-                      StepCase{"Shortened", holding("abcabc"), holding("abc")},
-                      StepCase{"RepeatedTail", holding("xyzxyz"), holding("xyz")},
-                      StepCase{"Replaced", holding("old"), holding("brand new")},
-                      StepCase{"AllItemsRemoved", original, macroFile({})},
-                      StepCase{"Created", std::nullopt, original},
-                      StepCase{"Deleted", original, std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-// What another program may do to the file between a step and its undo.
-struct OutsideCase {
-    const char* name;
-    Bytes outside;
-};
-
-void PrintTo(const OutsideCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-class UndoHistoryOutsideChange : public UndoHistoryTest, public ::testing::WithParamInterface<OutsideCase>
-{
-};
-
-TEST_P(UndoHistoryOutsideChange, UndoIsRefusedNamingTheFileAndChangesNothing)
-{
-    FileBytes::put(path, original);
-    UndoHistory history;
-    watch(history);
-    change(history, path, original + "<!-- added -->\n", QStringLiteral("Copy 2 items to Macros_Latex"));
-    FileBytes::put(path, GetParam().outside);
-
-    const Result undone = history.undo();
-    EXPECT_FALSE(undone);
-    EXPECT_TRUE(undone.message.contains(path)) << undone.message.toStdString();
-    EXPECT_TRUE(undone.message.contains(QStringLiteral("Nothing was changed")))
-        << undone.message.toStdString();
-    EXPECT_EQ(FileBytes::at(path), GetParam().outside);
-    EXPECT_EQ(history.index(), 1);
-    EXPECT_TRUE(history.canUndo());
-    EXPECT_EQ(history.undoText(), QStringLiteral("Copy 2 items to Macros_Latex"));
-    EXPECT_TRUE(changed.isEmpty());
-}
-
-TEST_P(UndoHistoryOutsideChange, RedoIsRefusedNamingTheFileAndChangesNothing)
-{
-    FileBytes::put(path, original);
-    UndoHistory history;
-    change(history, path, original + "<!-- added -->\n", QStringLiteral("Revert"));
-    ASSERT_TRUE(history.undo());
-    FileBytes::put(path, GetParam().outside);
-
-    const Result redone = history.redo();
-    EXPECT_FALSE(redone);
-    EXPECT_TRUE(redone.message.contains(path)) << redone.message.toStdString();
-    EXPECT_EQ(FileBytes::at(path), GetParam().outside);
-    EXPECT_EQ(history.index(), 0);
-    EXPECT_TRUE(history.canRedo());
-}
-
-INSTANTIATE_TEST_SUITE_P(UndoHistory, UndoHistoryOutsideChange,
-                         ::testing::Values(OutsideCase{"Edited", original + "<!-- typed elsewhere -->\n"},
-                                           OutsideCase{"SameSizeEdit",
-                                                       QByteArray(original).replace("Sections", "Sectionz")},
-                                           OutsideCase{"Deleted", std::nullopt}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-// A step one side of which is not a valid macro plist: a file emptied or broken by another program that
-// Branwick's step then recorded, or one that was broken before Branwick's step mended it. Going to that
-// side would make the file unreadable, so it is refused, naming the file and the fault, and the file and
-// the history stay as they are.
-struct BrokenSideCase {
-    const char* name;
-    Bytes before;
-    Bytes after;
-    bool brokenBefore; // undo is refused; otherwise redo is
-    const char* fault;
-};
-
-void PrintTo(const BrokenSideCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-class UndoHistoryBrokenSide : public UndoHistoryTest, public ::testing::WithParamInterface<BrokenSideCase>
-{
-};
-
-TEST_P(UndoHistoryBrokenSide, GoingToTheBrokenSideIsRefusedAndChangesNothing)
-{
-    const BrokenSideCase& c = GetParam();
-    FileBytes::put(path, c.before);
-    UndoHistory history;
-    watch(history);
-    change(history, path, c.after, QStringLiteral("Revert"));
-    if (!c.brokenBefore) {
-        const Result undone = history.undo();
-        ASSERT_TRUE(undone) << undone.message.toStdString();
-        EXPECT_EQ(FileBytes::at(path), c.before);
-        changed.clear();
-    }
-    const Bytes current = FileBytes::at(path);
-
-    const Result refused = c.brokenBefore ? history.undo() : history.redo();
-    EXPECT_FALSE(refused);
-    for (const QString& part : {path, QStringLiteral("not a valid macro plist"), QString::fromUtf8(c.fault),
-                                QStringLiteral("is as it was")})
-        EXPECT_TRUE(refused.message.contains(part)) << refused.message.toStdString();
-    EXPECT_EQ(FileBytes::at(path), current);
-    EXPECT_EQ(history.index(), c.brokenBefore ? 1 : 0);
-    EXPECT_TRUE(changed.isEmpty());
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    UndoHistory, UndoHistoryBrokenSide,
-    ::testing::Values(BrokenSideCase{"EmptiedAfter", original, QByteArray(), false, "no element at byte 0"},
-                      BrokenSideCase{"BareAmpersandAfter", original, holding("a & b"), false, "a bare &"},
-                      BrokenSideCase{"BrokenBefore", holding("a & b"), original, true, "a bare &"}),
+    ::testing::Values(
+        StepCase{"ChangedInTheMiddle", UndoHistoryTest::numberedLines(50),
+                 UndoHistoryTest::numberedLines(50, 20, "new")},
+        StepCase{"ChangedAtTheStart", UndoHistoryTest::numberedLines(50),
+                 UndoHistoryTest::numberedLines(50, 0, "new")},
+        StepCase{"ChangedAtTheEnd", UndoHistoryTest::numberedLines(50),
+                 UndoHistoryTest::numberedLines(50, 49, "new")},
+        StepCase{"Lengthened", UndoHistoryTest::holding("aaaa"), UndoHistoryTest::holding("aaaaaa")},
+        StepCase{"Shortened", UndoHistoryTest::holding("abcabc"), UndoHistoryTest::holding("abc")},
+        StepCase{"RepeatedTail", UndoHistoryTest::holding("xyzxyz"), UndoHistoryTest::holding("xyz")},
+        StepCase{"Replaced", UndoHistoryTest::holding("old"), UndoHistoryTest::holding("brand new")},
+        StepCase{"AllItemsRemoved", UndoHistoryTest::original, UndoHistoryTest::macroFile({})},
+        StepCase{"Created", std::nullopt, UndoHistoryTest::original},
+        StepCase{"Deleted", UndoHistoryTest::original, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UndoHistoryTest, StepsOnTwoFilesAreUndoneInReverseOrderEachOnItsOwnFile)
@@ -389,26 +261,6 @@ TEST_F(UndoHistoryTest, SmallEditsOfALargeFileHoldOnlyTheChangedBytes)
     for (int step = 0; step < 10; ++step)
         ASSERT_TRUE(history.undo());
     EXPECT_EQ(FileBytes::at(path), start);
-}
-
-TEST_F(UndoHistoryTest, AFileTheUserMayNotWriteIsLeftAsItIsAndTheStepStays)
-{
-    FileBytes::put(path, original);
-    UndoHistory history;
-    watch(history);
-    change(history, path, original + "<!-- added -->\n", QStringLiteral("Move 3 items"));
-    LockedFile lock(path);
-    if (!lock.locked())
-        GTEST_SKIP() << lock.reason().toStdString();
-
-    const Result undone = history.undo();
-    EXPECT_FALSE(undone);
-    EXPECT_TRUE(undone.message.contains(path)) << undone.message.toStdString();
-    EXPECT_TRUE(undone.message.contains(QStringLiteral("is as it was"))) << undone.message.toStdString();
-    EXPECT_EQ(FileBytes::at(path), original + "<!-- added -->\n");
-    EXPECT_EQ(history.index(), 1);
-    EXPECT_TRUE(history.canUndo());
-    EXPECT_TRUE(changed.isEmpty());
 }
 
 TEST_F(UndoHistoryTest, ClearingForgetsEveryStepAndSaysSo)
