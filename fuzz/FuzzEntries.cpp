@@ -228,10 +228,10 @@ std::string FuzzEntries::plisterCommand(std::string_view data, const std::string
     const QByteArray after = readAll(QString::fromStdString(file));
     if (!result && after != before)
         return "plister failed (" + result.error + ") but changed the file";
-    if (result && MacroPlistCheck::checkFile(before.toStdString())) {
+    if (result && after != before) {
         const MacroPlistCheck::Result check = MacroPlistCheck::checkFile(after.toStdString());
         if (!check)
-            return "plister made a macro plist that passed into one that does not: " + check.message();
+            return "plister wrote a file that does not pass the check: " + check.message();
     }
     return {};
 }

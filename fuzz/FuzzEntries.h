@@ -18,7 +18,7 @@ public:
     // refused one leaves the file as it was.
     static std::string drop(std::string_view data, const std::string& folder);
     // A plister command, "WORDS\nPATHS\nFILE TEXT" (words and paths split by tabs, each path taken with
-    // the file), run on the file text in folder. plister must not write when it fails, and must keep a
-    // file that passed the check passing.
+    // the file), run on the file text in folder. plister must not write when it fails, and every file it
+    // writes must pass the check.
     static std::string plisterCommand(std::string_view data, const std::string& folder);
 };

@@ -1,5 +1,6 @@
 #include "editing/FileChange.h"
 
+#include "model/MacroFileWriter.h"
 #include "platform/AtomicFile.h"
 #include "platform/Platform.h"
 #include "platform/SpecialFolders.h"
@@ -62,6 +63,16 @@ FileChange::Result FileChange::State::read(const QString& path, State& out)
 
 FileChange::Result FileChange::State::writeTo(const QString& path) const
 {
+    return write(path, Checked::MacroPlist);
+}
+
+FileChange::Result FileChange::State::putBackTo(const QString& path) const
+{
+    return write(path, Checked::No);
+}
+
+FileChange::Result FileChange::State::write(const QString& path, Checked checked) const
+{
     const std::string target = native(path);
     if (!exists) {
         // Removing needs only the folder's permission; a file the user may not write stays, as it would
@@ -73,9 +84,17 @@ FileChange::Result FileChange::State::writeTo(const QString& path) const
         return Result::success();
     }
     const bool created = !QFileInfo::exists(path);
-    const auto written = AtomicFile::write(target, bytes.toStdString());
-    if (!written)
+    if (checked == Checked::MacroPlist) {
+        const MacroFileWriter::Result written = MacroFileWriter::write(target, bytes.toStdString());
+        if (written.status == MacroFileWriter::Status::NotAMacroPlist)
+            return Result::failure(
+                QStringLiteral("the bytes to be written to %1 are not a valid macro plist (%2)")
+                    .arg(QDir::toNativeSeparators(path), QString::fromStdString(written.reason)));
+        if (!written)
+            return Result::failure(QString::fromStdString(written.message));
+    } else if (const auto written = AtomicFile::write(target, bytes.toStdString()); !written) {
         return Result::failure(QString::fromStdString(written.error));
+    }
     // A file brought back gets the mode it had; one replaced in place keeps its own.
     if (created && mode != 0)
         ::chmod(target.c_str(), mode);
@@ -104,7 +123,7 @@ FileChange::Result FileChange::restore() const
     State now;
     if (State::read(m_path, now) && now == m_before)
         return Result::success();
-    const Result written = m_before.writeTo(m_path);
+    const Result written = m_before.putBackTo(m_path);
     if (written)
         return written;
     Result failed = Result::failure(QStringLiteral("%1 could not be put back as it was: %2")

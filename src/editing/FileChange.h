@@ -30,10 +30,18 @@ public:
         // Reads the file at path as it is now; fails when it exists but cannot be read.
         static Result read(const QString& path, State& out);
         // Makes the file at path hold this state, atomically: written whole, or removed when !exists.
-        // Refuses a file the user may not write, leaving it as it was.
+        // Refuses bytes that are not a valid macro plist, and a file the user may not write, leaving the
+        // file as it was.
         Result writeTo(const QString& path) const;
+        // Puts this state, read from path before a change, back as writeTo does, even when its bytes are not
+        // a valid macro plist: they are what the file held, so putting them back never leaves it worse.
+        Result putBackTo(const QString& path) const;
         bool operator==(const State& other) const { return exists == other.exists && bytes == other.bytes; }
         bool operator!=(const State& other) const { return !(*this == other); }
+
+    private:
+        enum class Checked { MacroPlist, No };
+        Result write(const QString& path, Checked checked) const;
     };
 
     // One command of a user action: runs it and says whether it succeeded.
@@ -43,8 +51,9 @@ public:
     Result begin(const QString& path);
     // Records the file as the change left it.
     Result finish();
-    // Puts the file back as begin() found it; when that fails, keeps the earlier bytes in a rescue copy
-    // beside the file or in the temporary folder and names it in the result.
+    // Puts the file back as begin() found it, byte for byte, even when those bytes fail the macro plist
+    // check (a file already broken comes back as it was); when that fails, keeps the earlier bytes in a
+    // rescue copy beside the file or in the temporary folder and names it in the result.
     Result restore() const;
     // Runs steps one after another on the file at path; at the first failure puts the file back as it
     // was and reports the step's failure and how the file was restored. On success the change is finished.

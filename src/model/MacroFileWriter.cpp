@@ -9,8 +9,9 @@ MacroFileWriter::Result MacroFileWriter::write(const std::string& path, const st
     const MacroPlistCheck::Result check = MacroPlistCheck::checkFile(bytes);
     if (!check) {
         result.status = Status::NotAMacroPlist;
+        result.reason = check.message();
         result.message = "Nothing was written to " + path + ": the new text is not a valid macro plist (" +
-                         check.message() + ").";
+                         result.reason + ").";
         return result;
     }
     const AtomicFile::Result written = AtomicFile::write(path, bytes);
@@ -19,5 +20,18 @@ MacroFileWriter::Result MacroFileWriter::write(const std::string& path, const st
         result.message = written.error;
         result.code = written.code;
     }
+    return result;
+}
+
+MacroFileWriter::Result MacroFileWriter::copy(const std::string& source, const std::string& path)
+{
+    std::string bytes;
+    const AtomicFile::Result read = AtomicFile::read(source, bytes);
+    if (read)
+        return write(path, bytes);
+    Result result;
+    result.status = Status::ReadFailed;
+    result.message = read.error;
+    result.code = read.code;
     return result;
 }

@@ -12,11 +12,13 @@ public:
         Written,        // the file now holds the bytes
         NotAMacroPlist, // the bytes failed the check: the file is as it was
         WriteFailed,    // the system refused the write: the file is as it was
+        ReadFailed,     // the file to copy could not be read: the file is as it was
     };
 
     struct Result {
         Status status = Status::Written;
         std::string message; // names the file and says why; empty when written
+        std::string reason;  // the check's finding, with its place, when the bytes failed the check
         int code = 0;        // the system's errno value when the write failed
         bool ok() const { return status == Status::Written; }
         explicit operator bool() const { return ok(); }
@@ -25,4 +27,6 @@ public:
     // Replaces (or creates) the file at path by bytes when they are a valid macro plist; otherwise leaves
     // it untouched.
     static Result write(const std::string& path, const std::string& bytes);
+    // Replaces (or creates) the file at path by the bytes of the file at source, as write does.
+    static Result copy(const std::string& source, const std::string& path);
 };

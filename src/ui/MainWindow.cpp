@@ -4,6 +4,7 @@
 #include "browser/MacroTree.h"
 #include "editing/UndoHistory.h"
 #include "model/MacroDocument.h"
+#include "model/MacroFileWriter.h"
 #include "platform/AtomicFile.h"
 #include "platform/Dialogs.h"
 #include "platform/Platform.h"
@@ -19,6 +20,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -289,11 +291,18 @@ void MainWindow::onRevertClicked()
                                     QStringLiteral(".plist"));
         return;
     }
-    bool copied = false;
+    MacroFileWriter::Result copied;
     UndoStep::record(m_history, installed.path(), QStringLiteral("Revert"), [&] {
-        FileRef source = backup;
-        copied = source.copyTo(installed);
+        copied = MacroFileWriter::copy(QFile::encodeName(backup.path()).toStdString(),
+                                       QFile::encodeName(installed.path()).toStdString());
     });
+    if (copied.status == MacroFileWriter::Status::NotAMacroPlist) {
+        Platform::dialogs().message(m_installedName +
+                                    QStringLiteral("_orig.plist is not a valid macro plist (") +
+                                    QString::fromStdString(copied.reason) + QStringLiteral(").\n") +
+                                    m_installedName + QStringLiteral(".plist was left as it is."));
+        return;
+    }
     if (!copied) {
         Platform::dialogs().message(QStringLiteral("Unable to copy ") + m_installedName +
                                     QStringLiteral("_orig.plist to ") + m_installedName +

@@ -1,6 +1,7 @@
 #include "editing/FileChange.h"
 
 #include "gui/LockedFile.h"
+#include "model/MacroPlistCheck.h"
 #include "support/FileBytes.h"
 #include "support/QtPrinters.h"
 #include "support/TestSandbox.h"
@@ -20,6 +21,14 @@ using Result = FileChange::Result;
 
 const QByteArray original =
     QByteArrayLiteral("<plist>\n<dict>\n<key>name</key><string>a</string>\n</dict>\n</plist>\n");
+
+// What undo and redo may write: a file that passes the macro plist check.
+const QByteArray macroFile =
+    QByteArrayLiteral("<plist version=\"1.0\">\n<dict>\n<key>content</key>\n<array>\n"
+                      "<dict><key>name</key><string>a</string></dict>\n</array>\n"
+                      "</dict>\n</plist>\n");
+// One that another program broke: a bare & in a name.
+const QByteArray broken = QByteArray(macroFile).replace("<string>a</string>", "<string>a & b</string>");
 
 // A step that puts bytes into the file, as one plister command would.
 FileChange::Step writing(const QString& path, const FileBytes::Bytes& bytes)
@@ -133,6 +142,46 @@ TEST_F(FileChangeRun, AFailingStepAfterTheFileWasCreatedRemovesIt)
     const Result run = change.runAll(path, {writing(path, original), failing(QStringLiteral("no"))});
     EXPECT_FALSE(run);
     EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+// Putting back what was there never leaves the file worse than before, so a rollback restores a file that
+// was already broken as it was, while a state written anew must pass the check.
+TEST_F(FileChangeRun, ARollbackPutsBackAFileThatWasBrokenBefore)
+{
+    ASSERT_FALSE(MacroPlistCheck::checkFile(broken.toStdString()));
+    FileBytes::put(path, broken);
+    FileChange change;
+    const Result run = change.runAll(path, {writing(path, macroFile), failing(QStringLiteral("no"))});
+    EXPECT_FALSE(run);
+    EXPECT_TRUE(run.message.contains(QStringLiteral("is as it was"))) << run.message.toStdString();
+    EXPECT_EQ(TestSandbox::readFile(path), broken);
+}
+
+TEST_F(FileChangeRun, WriteToReplacesOrCreatesAFileOnlyByAMacroPlist)
+{
+    const FileChange::State valid{true, macroFile, 0600};
+    const FileChange::State invalid{true, broken, 0600};
+    const QString created = sandbox.macrosFolder() + QStringLiteral("/Macros_New.plist");
+    for (const QString& target : {path, created}) {
+        SCOPED_TRACE(target.toStdString());
+        const FileBytes::Bytes before = target == path ? FileBytes::Bytes(original) : std::nullopt;
+        FileBytes::put(target, before);
+        const Result refused = invalid.writeTo(target);
+        EXPECT_FALSE(refused);
+        EXPECT_EQ(refused.message,
+                  QStringLiteral("the bytes to be written to ") + target +
+                      QStringLiteral(" are not a valid macro plist (a bare & (write &amp;) at "
+                                     "byte ") +
+                      QString::number(broken.indexOf('&')) + QLatin1Char(')'));
+        EXPECT_EQ(FileBytes::at(target), before);
+
+        const Result written = valid.writeTo(target);
+        ASSERT_TRUE(written) << written.message.toStdString();
+        EXPECT_EQ(FileBytes::at(target), macroFile);
+        const Result putBack = invalid.putBackTo(target);
+        ASSERT_TRUE(putBack) << putBack.message.toStdString();
+        EXPECT_EQ(FileBytes::at(target), broken);
+    }
 }
 
 TEST_F(FileChangeRun, AnUnreadableFileStopsBeforeTheFirstStep)

@@ -116,10 +116,10 @@ TEST(MacroFileWriter, WritesOnlyAMacroPlist)
         QByteArray(macroFile).replace("<string>a</string>", "<string>a<!--x--></string>").toStdString();
     const MacroFileWriter::Result refused = MacroFileWriter::write(path, broken);
     EXPECT_EQ(refused.status, MacroFileWriter::Status::NotAMacroPlist);
-    EXPECT_EQ(refused.message,
-              "Nothing was written to " + path +
-                  ": the new text is not a valid macro plist (a comment inside <string> at byte " +
-                  std::to_string(broken.find("<!--")) + ").");
+    const std::string reason = "a comment inside <string> at byte " + std::to_string(broken.find("<!--"));
+    EXPECT_EQ(refused.reason, reason);
+    EXPECT_EQ(refused.message, "Nothing was written to " + path +
+                                   ": the new text is not a valid macro plist (" + reason + ").");
     EXPECT_EQ(TestSandbox::readFile(QString::fromStdString(path)), macroFile);
 
     const std::string nowhere = (sandbox.root() + QStringLiteral("/missing/Macros_x.plist")).toStdString();
@@ -127,6 +127,31 @@ TEST(MacroFileWriter, WritesOnlyAMacroPlist)
     EXPECT_EQ(failed.status, MacroFileWriter::Status::WriteFailed);
     EXPECT_NE(failed.code, 0);
     EXPECT_NE(failed.message.find(nowhere), std::string::npos) << failed.message;
+}
+
+TEST(MacroFileWriter, CopiesOnlyAMacroPlistAndOnlyAFileItCanRead)
+{
+    TestSandbox sandbox;
+    const auto path = [&](const char* name) {
+        return (sandbox.root() + QLatin1Char('/') + name).toStdString();
+    };
+    const QByteArray broken = QByteArray(macroFile).replace("<string>a</string>", "<string>a & b</string>");
+    TestSandbox::writeFile(QString::fromStdString(path("good.plist")), macroFile);
+    TestSandbox::writeFile(QString::fromStdString(path("broken.plist")), broken);
+    const QString target = QString::fromStdString(path("Macros_x.plist"));
+    TestSandbox::writeFile(target, "earlier");
+
+    const MacroFileWriter::Result refused = MacroFileWriter::copy(path("broken.plist"), target.toStdString());
+    EXPECT_EQ(refused.status, MacroFileWriter::Status::NotAMacroPlist);
+    EXPECT_EQ(refused.reason, "a bare & (write &amp;) at byte " + std::to_string(broken.indexOf('&')));
+    const MacroFileWriter::Result unread = MacroFileWriter::copy(path("missing.plist"), target.toStdString());
+    EXPECT_EQ(unread.status, MacroFileWriter::Status::ReadFailed);
+    EXPECT_NE(unread.message.find(path("missing.plist")), std::string::npos) << unread.message;
+    EXPECT_EQ(TestSandbox::readFile(target), QByteArray("earlier"));
+
+    const MacroFileWriter::Result copied = MacroFileWriter::copy(path("good.plist"), target.toStdString());
+    ASSERT_TRUE(copied) << copied.message;
+    EXPECT_EQ(TestSandbox::readFile(target), macroFile);
 }
 
 TEST(MacroDocument, LoadCheckedFileTakesOnlyFilesThatPass)

@@ -1,63 +1,54 @@
-#include "editing/UndoHistory.h"
+#include "UndoHistoryTest.h"
 
-#include "gui/LockedFile.h"
-#include "support/FileBytes.h"
 #include "support/QtPrinters.h"
-#include "support/TestSandbox.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QStringList>
 
 #include <optional>
 
-#include <gtest/gtest.h>
+QByteArray UndoHistoryTest::macroFile(const QByteArray& items)
+{
+    return "<plist version=\"1.0\">\n<dict>\n<key>content</key>\n<array>\n" + items +
+           "</array>\n</dict>\n</plist>\n";
+}
+
+QByteArray UndoHistoryTest::holding(const QByteArray& text)
+{
+    return macroFile("<string>" + text + "</string>\n");
+}
+
+QByteArray UndoHistoryTest::numberedLines(int count, int changed, const QByteArray& text)
+{
+    QByteArray items;
+    for (int line = 0; line < count; ++line)
+        items += "<string>" + (line == changed ? text : "item " + QByteArray::number(line)) + "</string>\n";
+    return macroFile(items);
+}
+
+const QByteArray UndoHistoryTest::original =
+    UndoHistoryTest::macroFile("<dict><key>name</key><string>Sections</string></dict>\n");
+
+void UndoHistoryTest::change(UndoHistory& history, const QString& path, const FileBytes::Bytes& bytes,
+                             const QString& label)
+{
+    FileChange fileChange;
+    ASSERT_TRUE(fileChange.begin(path));
+    FileBytes::put(path, bytes);
+    ASSERT_TRUE(fileChange.finish());
+    const UndoHistory::Result recorded = history.record(fileChange, label);
+    ASSERT_TRUE(recorded) << recorded.message.toStdString();
+}
+
+void UndoHistoryTest::watch(UndoHistory& history)
+{
+    QObject::connect(&history, &UndoHistory::fileChanged, [this](const QString& path) { changed << path; });
+}
 
 namespace
 {
 
 using Result = UndoHistory::Result;
 using Bytes = FileBytes::Bytes;
-
-const QByteArray original =
-    QByteArrayLiteral("<plist>\n<dict>\n<key>name</key><string>Sections</string>\n</dict>\n</plist>\n");
-
-// A file with one numbered item per line, so that steps can change one line of it.
-QByteArray numberedLines(int count, int changed = -1, const QByteArray& text = {})
-{
-    QByteArray bytes;
-    for (int line = 0; line < count; ++line)
-        bytes += line == changed ? text + '\n'
-                                 : QByteArray("<string>item ") + QByteArray::number(line) + "</string>\n";
-    return bytes;
-}
-
-class UndoHistoryTest : public ::testing::Test
-{
-protected:
-    // Changes the file at path to bytes (removes it for std::nullopt) and records that as one step.
-    void change(UndoHistory& history, const QString& path, const Bytes& bytes, const QString& label)
-    {
-        FileChange fileChange;
-        ASSERT_TRUE(fileChange.begin(path));
-        FileBytes::put(path, bytes);
-        ASSERT_TRUE(fileChange.finish());
-        const Result recorded = history.record(fileChange, label);
-        ASSERT_TRUE(recorded) << recorded.message.toStdString();
-    }
-
-    // Files named by every fileChanged signal of history.
-    void watch(UndoHistory& history)
-    {
-        QObject::connect(&history, &UndoHistory::fileChanged,
-                         [this](const QString& path) { changed << path; });
-    }
-
-    TestSandbox sandbox;
-    QString path = sandbox.macrosFolder() + QStringLiteral("/Macros_Latex.plist");
-    QString otherPath = sandbox.macrosFolder() + QStringLiteral("/Macros_Context.plist");
-    QStringList changed;
-};
 
 struct StepCase {
     const char* name;
@@ -111,92 +102,38 @@ TEST_P(UndoHistorySteps, UndoGivesTheExactBytesBeforeAndRedoTheExactBytesAfter)
 INSTANTIATE_TEST_SUITE_P(
     UndoHistory, UndoHistorySteps,
     ::testing::Values(
-        StepCase{"ChangedInTheMiddle", numberedLines(50), numberedLines(50, 20, "<string>new</string>")},
-        StepCase{"ChangedAtTheStart", numberedLines(50), numberedLines(50, 0, "<string>new</string>")},
-        StepCase{"ChangedAtTheEnd", numberedLines(50), numberedLines(50, 49, "<string>new</string>")},
-        StepCase{"Lengthened", QByteArray("aaaa"), QByteArray("aaaaaa")},
-        StepCase{"Shortened", QByteArray("abcabc"), QByteArray("abc")},
-        StepCase{"RepeatedTail", QByteArray("xyzxyz"), QByteArray("xyz")},
-        StepCase{"Replaced", QByteArray("old"), QByteArray("brand new")},
-        StepCase{"Emptied", original, QByteArray()}, StepCase{"Created", std::nullopt, original},
-        StepCase{"Deleted", original, std::nullopt}),
+        StepCase{"ChangedInTheMiddle", UndoHistoryTest::numberedLines(50),
+                 UndoHistoryTest::numberedLines(50, 20, "new")},
+        StepCase{"ChangedAtTheStart", UndoHistoryTest::numberedLines(50),
+                 UndoHistoryTest::numberedLines(50, 0, "new")},
+        StepCase{"ChangedAtTheEnd", UndoHistoryTest::numberedLines(50),
+                 UndoHistoryTest::numberedLines(50, 49, "new")},
+        StepCase{"Lengthened", UndoHistoryTest::holding("aaaa"), UndoHistoryTest::holding("aaaaaa")},
+        StepCase{"Shortened", UndoHistoryTest::holding("abcabc"), UndoHistoryTest::holding("abc")},
+        StepCase{"RepeatedTail", UndoHistoryTest::holding("xyzxyz"), UndoHistoryTest::holding("xyz")},
+        StepCase{"Replaced", UndoHistoryTest::holding("old"), UndoHistoryTest::holding("brand new")},
+        StepCase{"AllItemsRemoved", UndoHistoryTest::original, UndoHistoryTest::macroFile({})},
+        StepCase{"Created", std::nullopt, UndoHistoryTest::original},
+        StepCase{"Deleted", UndoHistoryTest::original, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
-
-// What another program may do to the file between a step and its undo.
-struct OutsideCase {
-    const char* name;
-    Bytes outside;
-};
-
-void PrintTo(const OutsideCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-class UndoHistoryOutsideChange : public UndoHistoryTest, public ::testing::WithParamInterface<OutsideCase>
-{
-};
-
-TEST_P(UndoHistoryOutsideChange, UndoIsRefusedNamingTheFileAndChangesNothing)
-{
-    FileBytes::put(path, original);
-    UndoHistory history;
-    watch(history);
-    change(history, path, original + "<!-- added -->\n", QStringLiteral("Copy 2 items to Macros_Latex"));
-    FileBytes::put(path, GetParam().outside);
-
-    const Result undone = history.undo();
-    EXPECT_FALSE(undone);
-    EXPECT_TRUE(undone.message.contains(path)) << undone.message.toStdString();
-    EXPECT_TRUE(undone.message.contains(QStringLiteral("Nothing was changed")))
-        << undone.message.toStdString();
-    EXPECT_EQ(FileBytes::at(path), GetParam().outside);
-    EXPECT_EQ(history.index(), 1);
-    EXPECT_TRUE(history.canUndo());
-    EXPECT_EQ(history.undoText(), QStringLiteral("Copy 2 items to Macros_Latex"));
-    EXPECT_TRUE(changed.isEmpty());
-}
-
-TEST_P(UndoHistoryOutsideChange, RedoIsRefusedNamingTheFileAndChangesNothing)
-{
-    FileBytes::put(path, original);
-    UndoHistory history;
-    change(history, path, original + "<!-- added -->\n", QStringLiteral("Revert"));
-    ASSERT_TRUE(history.undo());
-    FileBytes::put(path, GetParam().outside);
-
-    const Result redone = history.redo();
-    EXPECT_FALSE(redone);
-    EXPECT_TRUE(redone.message.contains(path)) << redone.message.toStdString();
-    EXPECT_EQ(FileBytes::at(path), GetParam().outside);
-    EXPECT_EQ(history.index(), 0);
-    EXPECT_TRUE(history.canRedo());
-}
-
-INSTANTIATE_TEST_SUITE_P(UndoHistory, UndoHistoryOutsideChange,
-                         ::testing::Values(OutsideCase{"Edited", original + "<!-- typed elsewhere -->\n"},
-                                           OutsideCase{"SameSizeEdit",
-                                                       QByteArray(original).replace("Sections", "Sectionz")},
-                                           OutsideCase{"Deleted", std::nullopt}),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UndoHistoryTest, StepsOnTwoFilesAreUndoneInReverseOrderEachOnItsOwnFile)
 {
-    FileBytes::put(path, "latex 0");
-    FileBytes::put(otherPath, "context 0");
+    FileBytes::put(path, holding("latex 0"));
+    FileBytes::put(otherPath, holding("context 0"));
     UndoHistory history;
     watch(history);
-    change(history, path, QByteArray("latex 1"), QStringLiteral("Move 3 items"));
-    change(history, otherPath, QByteArray("context 1"), QStringLiteral("Delete “Sections”"));
-    change(history, path, QByteArray("latex 2"), QStringLiteral("Revert"));
+    change(history, path, holding("latex 1"), QStringLiteral("Move 3 items"));
+    change(history, otherPath, holding("context 1"), QStringLiteral("Delete “Sections”"));
+    change(history, path, holding("latex 2"), QStringLiteral("Revert"));
 
     const struct {
         QString label;
         QByteArray latex;
         QByteArray context;
-    } expected[] = {{QStringLiteral("Revert"), "latex 1", "context 1"},
-                    {QStringLiteral("Delete “Sections”"), "latex 1", "context 0"},
-                    {QStringLiteral("Move 3 items"), "latex 0", "context 0"}};
+    } expected[] = {{QStringLiteral("Revert"), holding("latex 1"), holding("context 1")},
+                    {QStringLiteral("Delete “Sections”"), holding("latex 1"), holding("context 0")},
+                    {QStringLiteral("Move 3 items"), holding("latex 0"), holding("context 0")}};
     for (const auto& step : expected) {
         EXPECT_EQ(history.undoText(), step.label);
         const Result undone = history.undo();
@@ -211,19 +148,19 @@ TEST_F(UndoHistoryTest, StepsOnTwoFilesAreUndoneInReverseOrderEachOnItsOwnFile)
 
 TEST_F(UndoHistoryTest, RecordingAfterAnUndoForgetsTheUndoneSteps)
 {
-    FileBytes::put(path, "0");
+    FileBytes::put(path, holding("0"));
     UndoHistory history;
-    change(history, path, QByteArray("1"), QStringLiteral("first"));
-    change(history, path, QByteArray("2"), QStringLiteral("second"));
+    change(history, path, holding("1"), QStringLiteral("first"));
+    change(history, path, holding("2"), QStringLiteral("second"));
     ASSERT_TRUE(history.undo());
-    change(history, path, QByteArray("3"), QStringLiteral("third"));
+    change(history, path, holding("3"), QStringLiteral("third"));
 
     EXPECT_EQ(history.count(), 2);
     EXPECT_FALSE(history.canRedo());
     ASSERT_TRUE(history.undo());
-    EXPECT_EQ(FileBytes::at(path), QByteArray("1"));
+    EXPECT_EQ(FileBytes::at(path), holding("1"));
     ASSERT_TRUE(history.undo());
-    EXPECT_EQ(FileBytes::at(path), QByteArray("0"));
+    EXPECT_EQ(FileBytes::at(path), holding("0"));
 }
 
 TEST_F(UndoHistoryTest, AChangeThatLeftTheFileAsItWasAddsNoStep)
@@ -265,7 +202,7 @@ TEST_F(UndoHistoryTest, OnlyTheNewestHundredStepsAreKept)
 TEST_F(UndoHistoryTest, OverTheByteBudgetTheOldestStepsGo)
 {
     // Each step replaces the whole 400-byte file by another: 800 bytes held per step.
-    const auto filled = [](char c) { return QByteArray(400, c); };
+    const auto filled = [](char c) { return holding(QByteArray(400, c)); };
     FileBytes::put(path, filled('a'));
     UndoHistory history(100, 2000);
     QStringList announced;
@@ -291,12 +228,12 @@ TEST_F(UndoHistoryTest, OverTheByteBudgetTheOldestStepsGo)
 
 TEST_F(UndoHistoryTest, AStepLargerThanTheWholeBudgetIsNotKept)
 {
-    FileBytes::put(path, QByteArray(400, 'a'));
+    FileBytes::put(path, holding(QByteArray(400, 'a')));
     UndoHistory history(100, 2000);
-    change(history, path, QByteArray(500, 'b'), QStringLiteral("small"));
+    change(history, path, holding(QByteArray(500, 'b')), QStringLiteral("small"));
     FileChange large;
     ASSERT_TRUE(large.begin(path));
-    FileBytes::put(path, QByteArray(2000, 'c'));
+    FileBytes::put(path, holding(QByteArray(2000, 'c')));
     ASSERT_TRUE(large.finish());
 
     const Result recorded = history.record(large, QStringLiteral("large"));
@@ -305,7 +242,7 @@ TEST_F(UndoHistoryTest, AStepLargerThanTheWholeBudgetIsNotKept)
     EXPECT_EQ(history.count(), 1);
     // The older step no longer matches the file, so it is refused rather than undoing the large change.
     EXPECT_FALSE(history.undo());
-    EXPECT_EQ(FileBytes::at(path), QByteArray(2000, 'c'));
+    EXPECT_EQ(FileBytes::at(path), holding(QByteArray(2000, 'c')));
 }
 
 TEST_F(UndoHistoryTest, SmallEditsOfALargeFileHoldOnlyTheChangedBytes)
@@ -326,33 +263,13 @@ TEST_F(UndoHistoryTest, SmallEditsOfALargeFileHoldOnlyTheChangedBytes)
     EXPECT_EQ(FileBytes::at(path), start);
 }
 
-TEST_F(UndoHistoryTest, AFileTheUserMayNotWriteIsLeftAsItIsAndTheStepStays)
-{
-    FileBytes::put(path, original);
-    UndoHistory history;
-    watch(history);
-    change(history, path, original + "<!-- added -->\n", QStringLiteral("Move 3 items"));
-    LockedFile lock(path);
-    if (!lock.locked())
-        GTEST_SKIP() << lock.reason().toStdString();
-
-    const Result undone = history.undo();
-    EXPECT_FALSE(undone);
-    EXPECT_TRUE(undone.message.contains(path)) << undone.message.toStdString();
-    EXPECT_TRUE(undone.message.contains(QStringLiteral("is as it was"))) << undone.message.toStdString();
-    EXPECT_EQ(FileBytes::at(path), original + "<!-- added -->\n");
-    EXPECT_EQ(history.index(), 1);
-    EXPECT_TRUE(history.canUndo());
-    EXPECT_TRUE(changed.isEmpty());
-}
-
 TEST_F(UndoHistoryTest, ClearingForgetsEveryStepAndSaysSo)
 {
     FileBytes::put(path, original);
     UndoHistory history;
     bool canUndo = false;
     QObject::connect(&history, &UndoHistory::canUndoChanged, [&](bool value) { canUndo = value; });
-    change(history, path, QByteArray("changed"), QStringLiteral("Revert"));
+    change(history, path, holding("changed"), QStringLiteral("Revert"));
     EXPECT_TRUE(canUndo);
     history.clear();
     EXPECT_FALSE(canUndo);

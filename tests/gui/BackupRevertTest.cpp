@@ -6,6 +6,7 @@
 #include "ui/MainWindow.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 
@@ -195,4 +196,43 @@ TEST(Revert, AnInstalledFileThatCannotBeReplacedIsReportedAndKept)
               QStringList{QStringLiteral("Unable to delete existing Macros_latex.plist")});
     EXPECT_EQ(TestSandbox::readFile(installedPath(h)), changed);
     EXPECT_EQ(w.leftPane().tree()->rowCount(), 1);
+}
+
+// A backup that cannot become the installed file: one that is not a valid macro plist is refused by the
+// check that guards every write, one that cannot be read fails the copy. Either way the installed file
+// and the left browser stay as they are.
+TEST(Revert, ABackupThatCannotReplaceTheInstalledFileIsReportedAndChangesNothing)
+{
+    const QByteArray brokenBackup =
+        W::plist({W::macro(QStringLiteral("x"))}).replace("<string>x</string>", "<string>x & y</string>");
+    const struct {
+        const char* title;
+        std::function<void(const QString& backup)> spoil;
+        QString message;
+    } cases[] = {
+        {"NotAMacroPlist", [&](const QString& b) { TestSandbox::writeFile(b, brokenBackup); },
+         QStringLiteral(
+             "Macros_latex_orig.plist is not a valid macro plist (a bare & (write &amp;) at byte ") +
+             QString::number(brokenBackup.indexOf('&')) +
+             QStringLiteral(").\nMacros_latex.plist was left as it is.")},
+        {"Unreadable",
+         [](const QString& b) {
+             QFile::remove(b);
+             QDir().mkdir(b); // a folder where the backup should be cannot be read as a file
+         },
+         QStringLiteral("Unable to copy Macros_latex_orig.plist to Macros_latex.plist\nMust quit")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        W h;
+        MainWindow& w = *h.window;
+        const QByteArray changed = W::plist({W::macro(QStringLiteral("changed"))});
+        TestSandbox::writeFile(installedPath(h), changed);
+        w.leftPane().tree()->load();
+        c.spoil(backupPath(h));
+        w.onRevertClicked();
+        EXPECT_EQ(h.sandbox.dialogs.messages, QStringList{c.message});
+        EXPECT_EQ(TestSandbox::readFile(installedPath(h)), changed);
+        EXPECT_EQ(w.leftPane().tree()->rowCount(), 1);
+    }
 }

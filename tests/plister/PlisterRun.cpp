@@ -62,3 +62,12 @@ PlisterRun::Outcome PlisterRun::process(const std::vector<std::string>& args)
         ::waitpid(pid, &status, 0);
     return {error == 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0, QString::fromUtf8(output)};
 }
+
+void PlisterRun::processAll(const QList<QStringList>& commands)
+{
+    for (const QStringList& command : commands) {
+        const Outcome outcome = process(command);
+        EXPECT_TRUE(outcome.ok) << command.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(outcome.output, QString()) << command.join(QLatin1Char(' ')).toStdString();
+    }
+}

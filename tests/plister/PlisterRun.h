@@ -23,4 +23,6 @@ public:
     static Outcome process(const QStringList& args);
     // The same with arguments passed as raw bytes, which need not be valid UTF-8.
     static Outcome process(const std::vector<std::string>& args);
+    // Runs each command as the built tool; a test failure for each that fails or prints anything.
+    static void processAll(const QList<QStringList>& commands);
 };

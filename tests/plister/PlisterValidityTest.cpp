@@ -175,9 +175,10 @@ QByteArray utf16(const QString& text, bool bigEndian, bool mark)
 }
 
 const QString utf16Text = QStringLiteral("caf\u00e9 \u201cq\u201d \u20ac \U0001D11E & <");
-const QString utf16File =
-    QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<plist version=\"1.0\"><dict><key>name</key>"
-                   "<string>caf\u00e9 \u201cq\u201d \u20ac \U0001D11E &amp; &lt;</string></dict></plist>\n");
+const QString utf16File = QStringLiteral(
+    "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<plist version=\"1.0\"><dict><key>name</key>"
+    "<string>caf\u00e9 \u201cq\u201d \u20ac \U0001D11E &amp; &lt;</string><key>submenu</key><array/>"
+    "</dict></plist>\n");
 
 const EncodedCase encodedCases[] = {
     {"Windows1252",

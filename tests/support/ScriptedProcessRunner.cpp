@@ -44,3 +44,20 @@ void ScriptedProcessRunner::script(const QString& program, int exitStatus, const
         return result;
     });
 }
+
+QStringList ScriptedProcessRunner::programs() const
+{
+    QStringList names;
+    for (const Call& call : calls)
+        names << call.program;
+    return names;
+}
+
+QString ScriptedProcessRunner::workingFolderOf(const QString& program) const
+{
+    for (const Call& call : calls) {
+        if (call.program == program)
+            return call.workingFolder;
+    }
+    return {};
+}

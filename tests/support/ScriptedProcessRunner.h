@@ -28,6 +28,11 @@ public:
     // Answers every run of program with a fixed exit status and output.
     void script(const QString& program, int exitStatus, const QString& output = {});
 
+    // The programs run, in order.
+    QStringList programs() const;
+    // The working folder of the first run of program; empty when it did not run.
+    QString workingFolderOf(const QString& program) const;
+
     QList<Call> calls; // every run, scripted or real, in order
 
 private:

@@ -1,5 +1,6 @@
 #include "PlistWorkspace.h"
 
+#include "model/MacroPlistCheck.h"
 #include "platform/AtomicFile.h"
 
 #include <sys/stat.h>
@@ -62,6 +63,11 @@ PlistWorkspace::Result PlistWorkspace::saveChanged()
         std::string text = entry.document->serialize();
         if (auto verified = PlistDocument::verifyOutput(text); !verified)
             return {false, "not writing " + entry.path + ": " + verified.error};
+        // The same check as every other writer of macro files in Branwick: no reader may find it unreadable.
+        if (const MacroPlistCheck::Result check = MacroPlistCheck::checkFile(text); !check)
+            return {false, "not writing " + entry.path +
+                               ": the text to be written is not a valid macro plist (" + check.message() +
+                               ")"};
         files.emplace_back(entry.target, std::move(text));
     }
     if (files.empty())

@@ -19,8 +19,8 @@ public:
     Result open(const std::string& path, PlistDocument*& doc);
     // Marks doc (from open) as changed, so that saveChanged writes it.
     void markChanged(const PlistDocument* doc);
-    // Writes every changed document to its file, each text verified first: when one fails, no file is
-    // replaced.
+    // Writes every changed document to its file, each text verified first, as a property list and as a
+    // macro plist: when one fails, no file is replaced.
     Result saveChanged();
 
 private:

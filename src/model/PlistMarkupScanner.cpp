@@ -1,0 +1,373 @@
+#include "model/PlistMarkupScanner.h"
+
+#include "model/PlistCharacters.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace
+{
+
+using Fault = PlistCheckFault;
+using Offset = long long;
+using C = PlistCharacters;
+
+// Deeper nesting than any macro file needs; readers that recurse (the item reader, TeXShop's) could run out
+// of stack on far deeper files.
+constexpr size_t maxDepth = 100;
+
+bool isContainer(std::string_view name)
+{
+    return name == "plist" || name == "dict" || name == "array";
+}
+
+} // namespace
+
+PlistCheckFault PlistMarkupScanner::run()
+{
+    if (m_mode == Mode::File && m_s.substr(0, 5) == "<?xml" &&
+        (m_s.size() == 5 || C::isSpace(m_s[5]) || m_s[5] == '?'))
+        declaration();
+    while (!m_fault.found() && m_i < m_s.size()) {
+        if (m_s[m_i] == '<')
+            markup();
+        else
+            text();
+    }
+    if (m_fault.found())
+        return m_fault;
+    if (!m_rootSeen)
+        return Fault::at("no element", Offset(m_s.size()));
+    if (!m_open.empty())
+        return Fault::at("<" + std::string(m_open.back()) + "> is not closed", Offset(m_s.size()));
+    return {};
+}
+
+void PlistMarkupScanner::fail(std::string reason, size_t at)
+{
+    if (!m_fault.found())
+        m_fault = Fault::at(std::move(reason), Offset(at));
+}
+
+bool PlistMarkupScanner::space()
+{
+    const size_t start = m_i;
+    while (m_i < m_s.size() && C::isSpace(m_s[m_i]))
+        ++m_i;
+    return m_i > start;
+}
+
+bool PlistMarkupScanner::name(std::string_view& out)
+{
+    const auto nameChar = [](char c, bool first) {
+        const auto u = static_cast<unsigned char>(c);
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || u >= 0x80 ||
+               (!first && (C::isDigit(c) || c == '-' || c == '.'));
+    };
+    const size_t start = m_i;
+    while (m_i < m_s.size() && nameChar(m_s[m_i], m_i == start))
+        ++m_i;
+    out = m_s.substr(start, m_i - start);
+    return !out.empty();
+}
+
+bool PlistMarkupScanner::quoted(std::string_view& value, bool withReferences)
+{
+    const char quote = peek();
+    if (quote != '"' && quote != '\'')
+        return false;
+    const size_t start = ++m_i;
+    while (m_i < m_s.size() && m_s[m_i] != quote) {
+        if (m_s[m_i] == '<') {
+            fail("a < inside an attribute value", m_i);
+            return false;
+        }
+        if (withReferences && m_s[m_i] == '&') {
+            if (!reference())
+                return false;
+        } else {
+            ++m_i;
+        }
+    }
+    if (m_i >= m_s.size())
+        return false;
+    value = m_s.substr(start, m_i++ - start);
+    return true;
+}
+
+bool PlistMarkupScanner::pseudoAttribute(std::string_view attribute, std::string_view& value)
+{
+    if (!startsWith(attribute))
+        return false;
+    m_i += attribute.size();
+    space();
+    if (peek() != '=')
+        return false;
+    ++m_i;
+    space();
+    return quoted(value, false);
+}
+
+void PlistMarkupScanner::declaration()
+{
+    m_i = 5;
+    space();
+    std::string_view value;
+    if (!pseudoAttribute("version", value))
+        return fail("an XML declaration without a version", m_i);
+    if (value != "1.0")
+        return fail("XML version " + C::excerpt(value) + ", not 1.0", m_i);
+    bool spaced = space();
+    if (spaced && startsWith("encoding")) {
+        if (!pseudoAttribute("encoding", value) || value.empty())
+            return fail("a malformed encoding in the XML declaration", m_i);
+        spaced = space();
+    }
+    if (spaced && startsWith("standalone")) {
+        if (!pseudoAttribute("standalone", value) || (value != "yes" && value != "no"))
+            return fail("a malformed standalone in the XML declaration", m_i);
+        space();
+    }
+    if (!startsWith("?>"))
+        return fail("a malformed XML declaration", m_i);
+    m_i += 2;
+}
+
+void PlistMarkupScanner::markup()
+{
+    const size_t start = m_i;
+    if (startsWith("<!--"))
+        return comment();
+    if (startsWith("<![CDATA["))
+        return cdata();
+    if (startsWith("<!DOCTYPE"))
+        return doctype();
+    if (startsWith("<!ENTITY"))
+        return fail("an entity declaration", start);
+    if (startsWith("<!"))
+        return fail("a markup declaration", start);
+    const char afterXml = start + 5 < m_s.size() ? m_s[start + 5] : '\0';
+    if (startsWith("<?xml") && (C::isSpace(afterXml) || afterXml == '?'))
+        return fail(m_mode == Mode::Fragment ? "an XML declaration" : "an XML declaration not at the start",
+                    start);
+    if (startsWith("<?"))
+        return fail("a processing instruction", start);
+    if (startsWith("</"))
+        return endTag();
+    startTag();
+}
+
+void PlistMarkupScanner::comment()
+{
+    const size_t start = m_i;
+    if (m_mode == Mode::Fragment)
+        return fail("a comment", start);
+    // Inside a text a comment splits it: pugixml would read only the part in front of it.
+    if (!m_open.empty() && !isContainer(m_open.back()))
+        return fail("a comment inside " + top(), start);
+    const size_t dashes = m_s.find("--", start + 4);
+    if (dashes == std::string_view::npos)
+        return fail("a comment that is not closed", start);
+    if (dashes + 2 >= m_s.size() || m_s[dashes + 2] != '>')
+        return fail("\"--\" inside a comment", dashes);
+    m_i = dashes + 3;
+}
+
+void PlistMarkupScanner::cdata()
+{
+    const size_t start = m_i;
+    if (m_mode == Mode::Fragment)
+        return fail("a CDATA section", start);
+    if (m_open.empty() || (m_open.back() != "key" && m_open.back() != "string"))
+        return fail(m_open.empty() ? "a CDATA section outside the top element"
+                                   : "a CDATA section inside " + top(),
+                    start);
+    const size_t end = m_s.find("]]>", start + 9);
+    if (end == std::string_view::npos)
+        return fail("a CDATA section that is not closed", start);
+    m_i = end + 3;
+}
+
+bool PlistMarkupScanner::identifier(bool isPublic)
+{
+    const size_t start = m_i;
+    std::string_view value;
+    if (!quoted(value, false))
+        return false;
+    for (char c : value) {
+        const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || C::isDigit(c) ||
+                             (c != '\t' && C::isSpace(c)) || std::strchr("-'()+,./:=?;!*#@$_", c) ||
+                             (isPublic && c == '%');
+        if (!allowed) {
+            m_i = start;
+            return false;
+        }
+    }
+    return true;
+}
+
+void PlistMarkupScanner::doctype()
+{
+    const size_t start = m_i;
+    if (m_mode == Mode::Fragment)
+        return fail("a DOCTYPE", start);
+    if (!m_open.empty())
+        return fail("a DOCTYPE inside " + top(), start);
+    if (m_rootSeen)
+        return fail("a DOCTYPE after the top element", start);
+    if (m_doctypeSeen)
+        return fail("a second DOCTYPE", start);
+    m_doctypeSeen = true;
+    m_i += 9;
+    std::string_view root;
+    if (!space() || !name(root))
+        return fail("a DOCTYPE without a name", m_i);
+    if (root != "plist")
+        return fail("a DOCTYPE for <" + C::excerpt(root) + ">, not <plist>", start);
+    if (space() && (startsWith("PUBLIC") || startsWith("SYSTEM"))) {
+        const bool isPublic = startsWith("PUBLIC");
+        m_i += 6;
+        if (!space() || !identifier(isPublic) || (isPublic && (!space() || !identifier(false))))
+            return fail("a malformed DOCTYPE identifier", m_i);
+        space();
+    }
+    if (peek() == '[')
+        return fail("a DOCTYPE with declarations of its own, which can define entities", m_i);
+    if (peek() != '>')
+        return fail("a malformed DOCTYPE", m_i);
+    ++m_i;
+}
+
+void PlistMarkupScanner::startTag()
+{
+    const size_t start = m_i++;
+    std::string_view element;
+    if (!name(element))
+        return fail("a < that starts no tag (write &lt;)", start);
+    if (m_rootClosed)
+        return fail("a second element after the top element", start);
+    m_rootSeen = true;
+    std::vector<std::string_view> attributes;
+    for (;;) {
+        const bool spaced = space();
+        if (startsWith("/>")) {
+            m_i += 2;
+            m_rootClosed = m_open.empty();
+            return;
+        }
+        if (peek() == '>') {
+            ++m_i;
+            if (m_open.size() == maxDepth)
+                return fail("elements nested more than " + std::to_string(maxDepth) + " deep", start);
+            m_open.push_back(element);
+            return;
+        }
+        std::string_view attribute;
+        const size_t at = m_i;
+        if (!spaced || !name(attribute))
+            return fail("a malformed tag <" + C::excerpt(element) + ">", at);
+        for (std::string_view seen : attributes) {
+            if (seen == attribute)
+                return fail("the attribute " + C::excerpt(attribute) + " twice", at);
+        }
+        attributes.push_back(attribute);
+        space();
+        std::string_view value;
+        if (peek() != '=')
+            return fail("a malformed tag <" + C::excerpt(element) + ">", m_i);
+        ++m_i;
+        space();
+        if (!quoted(value, true))
+            return fail("a malformed attribute value", m_i);
+    }
+}
+
+void PlistMarkupScanner::endTag()
+{
+    const size_t start = m_i;
+    m_i += 2;
+    std::string_view element;
+    if (!name(element))
+        return fail("a malformed end tag", start);
+    space();
+    if (peek() != '>')
+        return fail("a malformed end tag </" + C::excerpt(element) + ">", m_i);
+    ++m_i;
+    if (m_open.empty())
+        return fail("the end tag </" + C::excerpt(element) + "> with no element open", start);
+    if (m_open.back() != element)
+        return fail("</" + C::excerpt(element) + "> where </" + std::string(m_open.back()) + "> belongs",
+                    start);
+    m_open.pop_back();
+    m_rootClosed = m_open.empty();
+}
+
+void PlistMarkupScanner::text()
+{
+    while (!m_fault.found() && m_i < m_s.size() && m_s[m_i] != '<') {
+        const char c = m_s[m_i];
+        if (m_open.empty() && !C::isSpace(c))
+            return fail(m_rootSeen ? "text after the top element" : "text before the top element", m_i);
+        if (c == '&')
+            reference();
+        else if (c == ']' && startsWith("]]>"))
+            return fail("\"]]>\" in text", m_i);
+        else
+            ++m_i;
+    }
+}
+
+bool PlistMarkupScanner::reference()
+{
+    const size_t start = m_i++;
+    if (peek() == '#') {
+        ++m_i;
+        const bool hex = peek() == 'x';
+        m_i += hex;
+        uint32_t value = 0;
+        size_t digits = 0;
+        for (; m_i < m_s.size(); ++m_i, ++digits) {
+            const char c = m_s[m_i];
+            int digit = -1;
+            if (C::isDigit(c))
+                digit = c - '0';
+            else if (hex && c >= 'a' && c <= 'f')
+                digit = c - 'a' + 10;
+            else if (hex && c >= 'A' && c <= 'F')
+                digit = c - 'A' + 10;
+            if (digit < 0)
+                break;
+            // Past the last code point the value only has to stay too large.
+            if (value <= 0x10FFFF)
+                value = value * (hex ? 16 : 10) + uint32_t(digit);
+        }
+        if (digits == 0 || peek() != ';') {
+            fail("a malformed character reference", start);
+            return false;
+        }
+        ++m_i;
+        if (!C::isXmlChar(value)) {
+            fail("a reference to a character XML 1.0 forbids (" +
+                     std::string(m_s.substr(start, m_i - start).substr(0, 16)) + ")",
+                 start);
+            return false;
+        }
+        if (value == 0xFEFF) {
+            fail("a reference to U+FEFF (a byte order mark)", start);
+            return false;
+        }
+        return true;
+    }
+    std::string_view entity;
+    if (!name(entity) || peek() != ';') {
+        fail("a bare & (write &amp;)", start);
+        return false;
+    }
+    ++m_i;
+    for (const char* predefined : {"lt", "gt", "amp", "quot", "apos"}) {
+        if (entity == predefined)
+            return true;
+    }
+    fail("a reference to the undeclared entity &" + C::excerpt(entity) + ";", start);
+    return false;
+}

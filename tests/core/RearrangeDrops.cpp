@@ -1,0 +1,334 @@
+#include "RearrangeDrops.h"
+
+#include "platform/QtProcessRunner.h"
+#include "support/TestSandbox.h"
+
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace
+{
+
+using Value = RearrangeDrops::Value;
+using Path = RearrangeDrops::Path;
+using VisibleRow = RearrangeDrops::VisibleRow;
+
+Value stringValue(const QString& text)
+{
+    Value value;
+    value.text = text;
+    return value;
+}
+
+Value* submenuOf(Value& dict)
+{
+    for (auto& pair : dict.pairs) {
+        if (pair.first == QLatin1String("submenu"))
+            return &pair.second;
+    }
+    return nullptr;
+}
+
+// The item at path; the root dict for the empty path.
+Value& itemAt(Value& root, const Path& path)
+{
+    Value* value = &root;
+    for (int index : path)
+        value = &submenuOf(*value)->items[index];
+    return *value;
+}
+
+QByteArray xmlOf(const Value& value)
+{
+    if (value.type == PlistReference::Type::Array) {
+        QByteArray xml = "<array>\n";
+        for (const Value& item : value.items)
+            xml += xmlOf(item);
+        return xml + "</array>\n";
+    }
+    if (value.type == PlistReference::Type::Dict) {
+        QByteArray xml = "<dict>\n";
+        for (const auto& [key, pairValue] : value.pairs)
+            xml += "<key>" + key.toUtf8() + "</key>\n" + xmlOf(pairValue);
+        return xml + "</dict>\n";
+    }
+    return "<string>" + value.text.toUtf8() + "</string>\n";
+}
+
+// The value with every dict's pairs in key order: plister may write a dict's pairs in another order.
+Value normalized(Value value)
+{
+    std::stable_sort(value.pairs.begin(), value.pairs.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& pair : value.pairs)
+        pair.second = normalized(pair.second);
+    for (Value& item : value.items)
+        item = normalized(item);
+    return value;
+}
+
+void collectNames(const Value& dict, QStringList& names)
+{
+    if (const Value* items = dict.find("submenu")) {
+        for (const Value& item : items->items) {
+            names.append(item.find("name") ? item.find("name")->text : QString());
+            collectNames(item, names);
+        }
+    }
+}
+
+QStringList sortedNames(const Value& root)
+{
+    QStringList names;
+    collectNames(root, names);
+    names.sort();
+    return names;
+}
+
+QString text(const Path& path)
+{
+    QStringList numbers;
+    for (int index : path)
+        numbers.append(QString::number(index));
+    return numbers.join(',');
+}
+
+bool startsWith(const Path& path, const Path& prefix)
+{
+    return prefix.size() <= path.size() && std::equal(prefix.begin(), prefix.end(), path.begin());
+}
+
+QString describe(const QList<VisibleRow>& rows, int gap)
+{
+    QStringList tokens;
+    for (const VisibleRow& row : rows)
+        tokens.append(text(row.path) + (row.open ? "O" : row.folder ? "F" : "") + (row.selected ? "*" : ""));
+    return QStringLiteral("rows %1, gap %2").arg(tokens.join(' ')).arg(gap);
+}
+
+// Runs each command as one plister process; the first that fails or prints anything ends the run.
+QString runCommands(const QList<QStringList>& commands)
+{
+    QtProcessRunner runner;
+    for (const QStringList& command : commands) {
+        const ProcessRunner::Result result = runner.run(QStringLiteral(BRANWICK_PLISTER_TOOL), command);
+        if (!result.ok() || !result.output.isEmpty())
+            return command.join(' ') + " -> " + result.output;
+    }
+    return {};
+}
+
+} // namespace
+
+RearrangeDrops::Value RearrangeDrops::macro(const QString& name)
+{
+    Value dict;
+    dict.type = PlistReference::Type::Dict;
+    dict.pairs = {{"name", stringValue(name)}, {"content", stringValue("content of " + name)}};
+    return dict;
+}
+
+RearrangeDrops::Value RearrangeDrops::submenu(const QString& name, const QList<Value>& items)
+{
+    Value array;
+    array.type = PlistReference::Type::Array;
+    array.items = items;
+    Value dict;
+    dict.type = PlistReference::Type::Dict;
+    dict.pairs = {{"name", stringValue(name)}, {"submenu", array}};
+    return dict;
+}
+
+QString RearrangeDrops::writePlist(const QString& path, const Value& root)
+{
+    return TestSandbox::writeFile(
+        path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<!DOCTYPE plist PUBLIC \"-//Apple Computer//DTD PLIST 1.0//EN\" "
+              "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n<plist version=\"1.0\">\n" +
+                  xmlOf(root) + "</plist>\n");
+}
+
+RearrangeDrops::Value RearrangeDrops::rootWith(const QList<Value>& items)
+{
+    Value root = submenu("ROOT", items);
+    return root;
+}
+
+std::unique_ptr<QTemporaryDir> RearrangeDrops::scratchFolder()
+{
+    const QFileInfo memory(QStringLiteral("/dev/shm"));
+    if (memory.isDir() && memory.isWritable())
+        return std::make_unique<QTemporaryDir>(memory.filePath() +
+                                               QStringLiteral("/branwick-rearrange-XXXXXX"));
+    return std::make_unique<QTemporaryDir>();
+}
+
+void RearrangeDrops::appendRows(const Value& dict, const Path& path,
+                                const std::function<bool(const Path&)>& isOpen, QList<VisibleRow>& rows)
+{
+    const Value* items = dict.find("submenu");
+    for (int i = 0; i < items->items.size(); ++i) {
+        const Value& item = items->items[i];
+        VisibleRow row;
+        row.path = path + Path{i};
+        row.folder = item.find("submenu") != nullptr;
+        row.open = row.folder && isOpen(row.path);
+        rows.append(row);
+        if (row.open)
+            appendRows(item, row.path, isOpen, rows);
+    }
+}
+
+QList<RearrangePlan::Row> RearrangeDrops::planRows(const QList<VisibleRow>& rows)
+{
+    QList<RearrangePlan::Row> planned;
+    for (const VisibleRow& row : rows)
+        planned.append({text(row.path), row.folder, row.open, row.selected});
+    return planned;
+}
+
+QList<RearrangeDrops::VisibleRow> RearrangeDrops::parseRows(const QStringList& tokens)
+{
+    QList<VisibleRow> rows;
+    for (const QString& token : tokens) {
+        VisibleRow row;
+        int end = 0;
+        while (end < token.size() && (token[end].isDigit() || token[end] == ','))
+            ++end;
+        for (const QString& number : token.left(end).split(','))
+            row.path.append(number.toInt());
+        const QString flags = token.mid(end);
+        row.folder = flags.contains('F') || flags.contains('O');
+        row.open = flags.contains('O');
+        row.selected = flags.contains('*');
+        rows.append(row);
+    }
+    return rows;
+}
+
+RearrangeDrops::Value RearrangeDrops::treeOf(const QList<VisibleRow>& rows)
+{
+    Value root = rootWith({});
+    for (const VisibleRow& row : rows) {
+        const QString name = "item " + text(row.path);
+        const Value item =
+            row.folder ? submenu(name, row.open ? QList<Value>{}
+                                                : QList<Value>{macro(name + " a"), macro(name + " b")})
+                       : macro(name);
+        submenuOf(itemAt(root, row.path.mid(0, row.path.size() - 1)))->items.append(item);
+    }
+    return root;
+}
+
+std::optional<RearrangeDrops::Expectation>
+RearrangeDrops::expectedAfterDrop(const Value& root, const QList<VisibleRow>& rows, int gap)
+{
+    const auto first =
+        std::find_if(rows.begin(), rows.end(), [](const VisibleRow& row) { return row.selected; });
+    if (first == rows.end() || gap < 0 || gap > rows.size())
+        return std::nullopt;
+    const int firstSelected = static_cast<int>(first - rows.begin());
+    const int after = gap == firstSelected ? firstSelected : gap - 1;
+    Path folder;
+    int position = 0;
+    if (after >= 0) {
+        const VisibleRow& row = rows[after];
+        folder = row.open ? row.path : row.path.mid(0, row.path.size() - 1);
+        position = row.open ? 0 : row.path.last() + 1;
+    }
+
+    QList<int> moved;
+    for (int i = 0; i < rows.size(); ++i) {
+        if (!rows[i].selected)
+            continue;
+        if (startsWith(folder, rows[i].path))
+            return std::nullopt;
+        const bool inner = std::any_of(rows.begin(), rows.end(), [&](const VisibleRow& other) {
+            return other.selected && other.path.size() < rows[i].path.size() &&
+                   startsWith(rows[i].path, other.path);
+        });
+        if (!inner)
+            moved.append(i);
+    }
+
+    QList<int> otherAbove, sameAbove, sameBelow, otherBelow;
+    for (int i : moved) {
+        const bool same = rows[i].path.mid(0, rows[i].path.size() - 1) == folder;
+        const bool above = i <= after + 1;
+        (same ? (above ? sameAbove : sameBelow) : (above ? otherAbove : otherBelow)).append(i);
+    }
+    const QList<int> block = otherAbove + sameAbove + sameBelow + otherBelow;
+
+    Expectation expected;
+    expected.root = root;
+    expected.moved = static_cast<int>(moved.size());
+    for (const QList<int>* group : {&otherAbove, &sameAbove, &sameBelow, &otherBelow})
+        expected.groups += group->isEmpty() ? 0 : 1;
+    QList<Value> blockItems;
+    QStringList blockPaths;
+    for (int i : block) {
+        blockItems.append(itemAt(expected.root, rows[i].path));
+        blockPaths.append(text(rows[i].path));
+    }
+    const auto isMoved = [&](const Path& path) {
+        return std::any_of(moved.begin(), moved.end(), [&](int i) { return rows[i].path == path; });
+    };
+
+    // The folder's own path and the block's index once the moved items are gone.
+    Path folderAfter = folder;
+    for (int level = 0; level < folder.size(); ++level) {
+        for (int k = 0; k < folder[level]; ++k)
+            folderAfter[level] -= isMoved(folder.mid(0, level) + Path{k}) ? 1 : 0;
+    }
+    const int folderSize = static_cast<int>(submenuOf(itemAt(expected.root, folder))->items.size());
+    int index = 0;
+    for (int k = 0; k < folderSize; ++k) {
+        if (isMoved(folder + Path{k}))
+            continue;
+        index += k < position ? 1 : 0;
+        expected.destinationOrder.append(text(folder + Path{k}));
+    }
+    for (int k = 0; k < blockPaths.size(); ++k)
+        expected.destinationOrder.insert(index + k, blockPaths[k]);
+
+    // Removing from the bottom of the list up keeps the paths of the rows above valid.
+    for (auto i = moved.rbegin(); i != moved.rend(); ++i) {
+        const Path& path = rows[*i].path;
+        submenuOf(itemAt(expected.root, path.mid(0, path.size() - 1)))->items.removeAt(path.last());
+    }
+    QList<Value>& target = submenuOf(itemAt(expected.root, folderAfter))->items;
+    for (int k = 0; k < blockItems.size(); ++k)
+        target.insert(index + k, blockItems[k]);
+    return expected;
+}
+
+void RearrangeDrops::checkDrop(const QString& file, const Value& root, const QList<VisibleRow>& rows, int gap)
+{
+    SCOPED_TRACE(describe(rows, gap).toStdString());
+    const QByteArray before = TestSandbox::readFile(file);
+    const RearrangePlan plan = RearrangePlan::compose(planRows(rows), file, gap);
+    const std::optional<Expectation> expected = expectedAfterDrop(root, rows, gap);
+    ASSERT_EQ(plan.isRefused(), !expected.has_value()) << plan.refusal().toStdString();
+
+    const QString failure = runCommands(plan.commands());
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    if (!expected) {
+        EXPECT_TRUE(plan.commands().isEmpty());
+        EXPECT_EQ(TestSandbox::readFile(file), before);
+        return;
+    }
+    EXPECT_EQ(plan.commands().size(), 2 * expected->moved);
+    EXPECT_EQ(plan.resultingOrder(), expected->destinationOrder);
+
+    const std::optional<Value> after = PlistReference::read(file);
+    ASSERT_TRUE(after.has_value());
+    EXPECT_EQ(sortedNames(*after), sortedNames(root)) << "an item was lost or doubled";
+    const Value found = normalized(*after);
+    const Value wanted = normalized(expected->root);
+    EXPECT_TRUE(found == wanted) << "file:\n"
+                                 << PlistReference::dump(found).toStdString() << "expected:\n"
+                                 << PlistReference::dump(wanted).toStdString();
+}
