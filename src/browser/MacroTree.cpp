@@ -1,11 +1,10 @@
 #include "browser/MacroTree.h"
 
+#include "browser/DragMimeData.h"
 #include "browser/DragPayload.h"
 #include "model/MacroDocument.h"
 #include "model/MacroWriter.h"
 
-#include <QCoreApplication>
-#include <QDataStream>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -13,23 +12,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-
-const QString MacroTree::payloadMimeType = QStringLiteral("application/x-branwick-macro-payloads");
-
-namespace
-{
-
-// MIME type naming the tree a drag comes from, so that a drop can tell its own rows from copies.
-const QString originMimeType = QStringLiteral("application/x-branwick-drag-origin");
-
-// A name for each tree of this process that no other tree or process shares.
-QByteArray newDragOrigin()
-{
-    static int trees = 0;
-    return QByteArray::number(QCoreApplication::applicationPid()) + '/' + QByteArray::number(++trees);
-}
-
-} // namespace
 
 // A row of the list with its text kept beside it. The text is answered from here rather than stored
 // as item data, which keeps a reload of a long file quick.
@@ -50,22 +32,6 @@ public:
 
 namespace
 {
-
-QByteArray encodePayloads(const QStringList& payloads)
-{
-    QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
-    stream << payloads;
-    return bytes;
-}
-
-QStringList decodePayloads(const QByteArray& bytes)
-{
-    QStringList payloads;
-    QDataStream stream(bytes);
-    stream >> payloads;
-    return stream.status() == QDataStream::Ok ? payloads : QStringList();
-}
 
 // How many malformed items one message lists; a file with hundreds still gives one readable box.
 constexpr int listedProblems = 10;
@@ -89,7 +55,8 @@ QString malformedItemsMessage(const QString& fileName, int count, const QStringL
 } // namespace
 
 MacroTree::MacroTree(QWidget* parent)
-    : QTreeWidget(parent), m_document(std::make_unique<MacroDocument>()), m_dragOrigin(newDragOrigin())
+    : QTreeWidget(parent), m_document(std::make_unique<MacroDocument>()),
+      m_dragOrigin(DragMimeData::newOrigin())
 {
     setColumnCount(1);
     setHeaderHidden(true);
@@ -228,22 +195,13 @@ QMimeData* MacroTree::selectionMimeData()
     QStringList payloads;
     for (int i : m_rows.selectedRows())
         payloads << payloadOf(m_rows.itemAt(i));
-    auto* data = new QMimeData;
-    data->setData(payloadMimeType, encodePayloads(payloads));
-    data->setData(originMimeType, m_dragOrigin);
-    data->setText(payloads.join(QLatin1Char('\n')));
-    return data;
+    return DragMimeData::make(payloads, m_dragOrigin);
 }
 
 void MacroTree::dropPayloads(const QMimeData* data)
 {
-    QStringList texts;
-    if (data->hasFormat(payloadMimeType))
-        texts = decodePayloads(data->data(payloadMimeType));
-    else if (data->hasText())
-        texts << data->text();
     QStringList fragments;
-    for (const QString& text : std::as_const(texts)) {
+    for (const QString& text : DragMimeData::payloadsOf(data)) {
         if (const std::optional<QString> fragment = DragPayload::fragmentOf(text))
             fragments << *fragment;
     }
@@ -252,7 +210,7 @@ void MacroTree::dropPayloads(const QMimeData* data)
 
 bool MacroTree::isOwnDrag(const QMimeData* data) const
 {
-    return data->data(originMimeType) == m_dragOrigin;
+    return DragMimeData::comesFrom(data, m_dragOrigin);
 }
 
 int MacroTree::gapAt(const QPoint& pos) const
@@ -362,8 +320,8 @@ bool MacroTree::acceptCopy(QDropEvent* event) const
 {
     // Rows dragged within one tree are not copied onto itself.
     const QMimeData* data = event->mimeData();
-    const bool accepted =
-        event->source() != this && !isOwnDrag(data) && (data->hasFormat(payloadMimeType) || data->hasText());
+    const bool accepted = event->source() != this && !isOwnDrag(data) &&
+                          (data->hasFormat(DragMimeData::payloadMimeType) || data->hasText());
     if (accepted) {
         event->setDropAction(Qt::CopyAction);
         event->accept();

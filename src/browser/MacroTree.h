@@ -1,7 +1,7 @@
 #pragma once
 
-#include "browser/TreeRows.h"
 #include "browser/RearrangePlan.h"
+#include "browser/TreeRows.h"
 #include "model/MacroItem.h"
 #include "platform/FileRef.h"
 
@@ -21,9 +21,6 @@ class MacroTree : public QTreeWidget
 {
     Q_OBJECT
 public:
-    // MIME type of a drag from a tree: the payloads of the dragged rows, one text each.
-    static const QString payloadMimeType;
-
     explicit MacroTree(QWidget* parent = nullptr);
     ~MacroTree() override;
 

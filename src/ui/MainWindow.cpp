@@ -5,21 +5,20 @@
 #include "editing/UndoHistory.h"
 #include "model/MacroDocument.h"
 #include "model/MacroFileWriter.h"
-#include "platform/AtomicFile.h"
 #include "platform/Dialogs.h"
 #include "platform/Platform.h"
-#include "platform/ProcessRunner.h"
 #include "platform/SpecialFolders.h"
 #include "ui/AnchorLayout.h"
 #include "ui/Controls.h"
 #include "ui/CreateItemDialog.h"
+#include "ui/MacroComparison.h"
+#include "ui/MainWindowLayout.h"
 #include "ui/MenuBar.h"
 #include "ui/SidePane.h"
 #include "ui/SourceLocator.h"
 #include "ui/UndoStep.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -28,7 +27,6 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include <cstdlib>
 
 const QSize MainWindow::contentSize(940, 587);
 
@@ -39,38 +37,6 @@ constexpr int L = AnchorLayout::Left;
 constexpr int T = AnchorLayout::Top;
 constexpr int R = AnchorLayout::Right;
 constexpr int B = AnchorLayout::Bottom;
-
-const SidePane::Setup leftSetup{QStringLiteral("left"),
-                                QStringLiteral("Inst macros"),
-                                {{6, 1, 78, 20},
-                                 {6, 33, 195, 419},
-                                 {210, 33, 37, 20},
-                                 {210, 56, 223, 22},
-                                 {210, 82, 118, 20},
-                                 {208, 106, 245, 346},
-                                 {88, 2, 114, 20},
-                                 {373, 82, 80, 20},
-                                 {373, 31, 80, 20}},
-                                false,
-                                false,
-                                false,
-                                QStringLiteral("TeXShop's Macros menu")};
-
-const SidePane::Setup rightSetup{QStringLiteral("right"),
-                                 QStringLiteral("New macros"),
-                                 {{480, 1, 84, 20},
-                                  {480, 33, 203, 422},
-                                  {688, 33, 37, 20},
-                                  {690, 56, 223, 22},
-                                  {688, 81, 127, 20},
-                                  {688, 104, 245, 348},
-                                  {563, 2, 120, 20},
-                                  {853, 82, 80, 20},
-                                  {853, 31, 80, 20}},
-                                 true,
-                                 true,
-                                 true,
-                                 QStringLiteral("External plist")};
 
 // Why file cannot be read as a macro plist by every reader; empty when it can.
 QString macroPlistProblem(const FileRef& file)
@@ -96,8 +62,8 @@ MainWindow::MainWindow(QWidget* parent)
     content->setObjectName(QStringLiteral("content"));
     auto* layout = new AnchorLayout(contentSize, content);
 
-    m_left = new SidePane(leftSetup, layout, m_guard, this);
-    m_right = new SidePane(rightSetup, layout, m_guard, this);
+    m_left = new SidePane(MainWindowLayout::leftSetup, layout, m_guard, this);
+    m_right = new SidePane(MainWindowLayout::rightSetup, layout, m_guard, this);
     m_sourceChooser =
         Controls::make<QComboBox>(layout, QStringLiteral("sourceChooser"), {741, 2, 192, 20}, L | T);
     m_sourceLabel = Controls::label(layout, QStringLiteral("sourceLabel"), QStringLiteral("Source:"),
@@ -166,11 +132,7 @@ MainWindow::MainWindow(QWidget* parent)
     fillInstalledChooser();
 }
 
-MainWindow::~MainWindow()
-{
-    if (!m_compareFolder.isEmpty())
-        QDir(m_compareFolder).removeRecursively();
-}
+MainWindow::~MainWindow() = default;
 
 QString MainWindow::instructions()
 {
@@ -313,39 +275,21 @@ void MainWindow::onRevertClicked()
     m_left->tree()->load();
 }
 
-QString MainWindow::compareFolder()
-{
-    if (!m_compareFolder.isEmpty() && QDir(m_compareFolder).exists())
-        return m_compareFolder;
-    // A private folder, so that nobody else can plant or read the comparison files.
-    QByteArray pattern =
-        (Platform::folders().temporary() + QStringLiteral("/Branwick-compare-XXXXXX")).toLocal8Bit();
-    if (!::mkdtemp(pattern.data()))
-        return {};
-    m_compareFolder = QString::fromLocal8Bit(pattern);
-    return m_compareFolder;
-}
-
 void MainWindow::onCompareClicked()
 {
-    if (!AppContext::diffViewer.isValid())
-        return;
-    const QString folder = compareFolder();
-    const bool written = !folder.isEmpty() &&
-                         AtomicFile::write((folder + QStringLiteral("/f1.txt")).toStdString(),
-                                           m_left->contentField()->toPlainText().toStdString()) &&
-                         AtomicFile::write((folder + QStringLiteral("/f2.txt")).toStdString(),
-                                           m_right->contentField()->toPlainText().toStdString());
-    if (!written) {
+    switch (m_comparison.compare(AppContext::diffViewer, m_left->contentField()->toPlainText(),
+                                 m_right->contentField()->toPlainText())) {
+    case MacroComparison::Outcome::FilesNotWritten:
         Platform::dialogs().message(
             QStringLiteral("Unable to write the files to compare in the temporary folder."));
-        return;
-    }
-    const DiffViewer& viewer = AppContext::diffViewer;
-    const ProcessRunner::Result result = Platform::runner().run(
-        viewer.program(), viewer.arguments(QStringLiteral("f1.txt"), QStringLiteral("f2.txt")), folder);
-    if (result.output.contains(QLatin1String("identical"), Qt::CaseInsensitive))
+        break;
+    case MacroComparison::Outcome::Identical:
         Platform::dialogs().message(QStringLiteral("The two macros are identical."));
+        break;
+    case MacroComparison::Outcome::NoViewer:
+    case MacroComparison::Outcome::Shown:
+        break;
+    }
 }
 
 void MainWindow::showCreateDialog(SidePane& pane)

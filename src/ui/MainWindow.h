@@ -2,6 +2,7 @@
 
 #include "platform/FileRef.h"
 #include "ui/FieldGuard.h"
+#include "ui/MacroComparison.h"
 
 #include <QMainWindow>
 
@@ -87,8 +88,6 @@ private:
     // An undo or redo changed the file at path: each side showing it shows it again.
     void onFileChangedBack(const QString& path);
     void showCreateDialog(SidePane& pane);
-    // A private folder for the comparison files, made on first use.
-    QString compareFolder();
 
     FieldGuard m_guard;
     UndoHistory* m_history;
@@ -109,6 +108,6 @@ private:
     QString m_installedName;
     int m_dragSource = 0;
     int m_dropTarget = 0;
-    QString m_compareFolder;
+    MacroComparison m_comparison;
     std::function<void(CreateItemDialog&)> m_runCreateDialog;
 };

@@ -1,6 +1,7 @@
 #include "WindowHarness.h"
 
 #include "app/AppContext.h"
+#include "browser/DragMimeData.h"
 #include "browser/MacroTree.h"
 #include "model/PlistSaver.h"
 #include "support/MacroFileCase.h"
@@ -192,7 +193,7 @@ TEST_F(DragDrop, DragCarriesOnePayloadPerSelectedRowAndPlainText)
     select(w->rightPane().tree(), {2, 3});
     std::unique_ptr<QMimeData> data(w->rightPane().tree()->selectionMimeData());
     EXPECT_EQ(w->dragSourceSide(), 2);
-    ASSERT_TRUE(data->hasFormat(MacroTree::payloadMimeType));
+    ASSERT_TRUE(data->hasFormat(DragMimeData::payloadMimeType));
     ASSERT_TRUE(data->hasText());
     const QString text = data->text();
     EXPECT_TRUE(text.startsWith(QStringLiteral("XMLplist") + cr + QStringLiteral("Separator") + cr +

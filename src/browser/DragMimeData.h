@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+class QMimeData;
+
+// What a drag of macro rows carries: the drag payloads of the rows, the same as plain text for other
+// programs, and the name of the tree it started in, so that a drop can tell a tree's own rows from
+// copies.
+class DragMimeData
+{
+public:
+    // MIME type of the payloads of the dragged rows, one text each.
+    static const QString payloadMimeType;
+
+    // A name for a tree of this process that no other tree or process shares.
+    static QByteArray newOrigin();
+    // The data of a drag of payloads from the tree named origin.
+    static QMimeData* make(const QStringList& payloads, const QByteArray& origin);
+    // The payloads data carries: those of a tree's drag, else its plain text as one payload.
+    static QStringList payloadsOf(const QMimeData* data);
+    // True when data is a drag from the tree named origin.
+    static bool comesFrom(const QMimeData* data, const QByteArray& origin);
+};
