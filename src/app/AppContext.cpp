@@ -10,9 +10,6 @@ namespace
 
 QString defaultPlisterUrl()
 {
-    // Where the program lies is known only once the application object exists.
-    if (!QCoreApplication::instance())
-        return QStringLiteral(BRANWICK_PLISTER_URL);
     const QString bundled =
         AppBundle::resource(QCoreApplication::applicationDirPath(), QStringLiteral("OMC.zip"));
     return bundled.isEmpty() ? QStringLiteral(BRANWICK_PLISTER_URL) : AppBundle::fileUrl(bundled);
@@ -27,7 +24,8 @@ QString AppContext::plisterPath;
 std::optional<bool> AppContext::plisterBatch;
 FileRef AppContext::macrosFolder;
 QStringList AppContext::installedFiles;
-QString AppContext::plisterUrl = defaultPlisterUrl();
+// Where the program lies is known only once the application object exists: reset() looks.
+QString AppContext::plisterUrl = QStringLiteral(BRANWICK_PLISTER_URL);
 QString AppContext::plisterDigest = QStringLiteral(BRANWICK_PLISTER_SHA256);
 
 void AppContext::reset()
