@@ -2,6 +2,7 @@
 
 #include "browser/DragMimeData.h"
 #include "browser/DragPayload.h"
+#include "browser/ItemArrayReader.h"
 #include "model/MacroDocument.h"
 #include "model/MacroWriter.h"
 
@@ -12,6 +13,8 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <algorithm>
 
 // A row of the list with its text kept beside it. The text is answered from here rather than stored
 // as item data, which keeps a reload of a long file quick.
@@ -29,30 +32,6 @@ public:
 
     QString text;
 };
-
-namespace
-{
-
-// How many malformed items one message lists; a file with hundreds still gives one readable box.
-constexpr int listedProblems = 10;
-
-// The one message for count malformed items of fileName, the first of them listed as lines.
-QString malformedItemsMessage(const QString& fileName, int count, const QStringList& listed)
-{
-    QString text =
-        count == 1
-            ? QStringLiteral("1 item in %1 is malformed; its row shows what could be read:").arg(fileName)
-            : QStringLiteral("%1 items in %2 are malformed; their rows show what could be read:")
-                  .arg(count)
-                  .arg(fileName);
-    for (const QString& line : listed)
-        text += QLatin1Char('\n') + line;
-    if (count > listed.size())
-        text += QStringLiteral("\nand %1 more.").arg(count - listed.size());
-    return text;
-}
-
-} // namespace
 
 MacroTree::MacroTree(QWidget* parent)
     : QTreeWidget(parent), m_document(std::make_unique<MacroDocument>()),
@@ -88,21 +67,10 @@ MacroTree::~MacroTree() = default;
 
 QList<MacroItem> MacroTree::readItems(pugi::xml_node array, const QString& parentPath)
 {
-    QList<MacroItem> items;
-    int malformed = 0;
-    QStringList listed;
-    for (pugi::xml_node child = array.first_child(); child; child = child.next_sibling()) {
-        if (child.type() != pugi::node_element)
-            continue;
-        MacroItem item(child);
-        if (!item.message.isEmpty() && ++malformed <= listedProblems)
-            listed << QStringLiteral("Item ") + TreeRows::childPath(parentPath, int(items.size())) +
-                          QStringLiteral(": ") + item.message;
-        items.append(std::move(item));
-    }
-    if (malformed > 0)
-        emit problemFound(malformedItemsMessage(m_file.name(), malformed, listed));
-    return items;
+    ItemArrayReader::Items read = ItemArrayReader::read(array, parentPath, m_file.name());
+    if (!read.problem.isEmpty())
+        emit problemFound(read.problem);
+    return std::move(read.items);
 }
 
 MacroTree::Row* MacroTree::makeRow(const MacroItem& item) const
@@ -285,6 +253,33 @@ void MacroTree::reloadKeepingView()
     setSelectionIndex(held);
     if (held >= 0)
         showDetails(held);
+}
+
+void MacroTree::reloadShowing(const QStringList& openPaths, const QStringList& selectedPaths)
+{
+    load();
+    QStringList opening = openPaths;
+    // A folder's rows exist only once its parent is open: parents first.
+    std::stable_sort(opening.begin(), opening.end(), [](const QString& a, const QString& b) {
+        return a.count(QLatin1Char(',')) < b.count(QLatin1Char(','));
+    });
+    for (const QString& path : std::as_const(opening)) {
+        const int i = m_rows.indexOfPath(path);
+        if (i >= 0 && m_rows.row(i).isFolder && !m_rows.row(i).isOpen)
+            setRowExpanded(i, true);
+    }
+    clearSelection();
+    int first = -1;
+    for (const QString& path : selectedPaths) {
+        const int i = m_rows.indexOfPath(path);
+        if (i < 0)
+            continue;
+        m_widgetRows.at(i)->setSelected(true);
+        first = first < 0 ? i : std::min(first, i);
+    }
+    syncSelection();
+    if (first >= 0)
+        showDetails(first);
 }
 
 void MacroTree::deleteAllRows()

@@ -69,6 +69,9 @@ public:
     void setRowExpanded(int i, bool open);
     // Reloads after a change of the file with the same submenus open and the same row selected and shown.
     void reloadKeepingView();
+    // Reloads after a change that moved rows: opens the folders at openPaths and selects the rows at
+    // selectedPaths (row paths in the changed file), showing the first of them.
+    void reloadShowing(const QStringList& openPaths, const QStringList& selectedPaths);
     // Removes every row and forgets every item.
     void deleteAllRows();
     // The rows in list order as the rearrangement planner sees them.

@@ -188,6 +188,28 @@ public:
 
     const QList<QStringList>& commands() const { return m_commands; }
 
+    // Where each row's item stands once every command has run: a moved row at its copy, a row inside a
+    // moved submenu below that copy, any other row where the deletes left it.
+    QHash<QString, QString> pathsAfter(const QList<Row>& rows) const
+    {
+        QHash<QString, QString> after;
+        for (auto it = m_copies.cbegin(); it != m_copies.cend(); ++it)
+            after.insert(rows[it.key()].path, m_arrays.rowPath(it.value()));
+        for (int i = 0; i < rows.size(); ++i) {
+            const QString& path = rows[i].path;
+            if (after.contains(path))
+                continue;
+            QString moved;
+            for (auto it = m_copies.cbegin(); it != m_copies.cend() && moved.isEmpty(); ++it) {
+                if (isWithin(path, rows[it.key()].path))
+                    moved = rows[it.key()].path;
+            }
+            after.insert(path, moved.isEmpty() ? m_arrays.rowPath(m_arrays.nodeOfRow(i))
+                                               : after.value(moved) + path.mid(moved.size()));
+        }
+        return after;
+    }
+
     // The destination folder's items, named by the row paths of the rows they come from.
     QStringList destinationOrder(const QList<Row>& rows) const
     {
@@ -312,5 +334,6 @@ RearrangePlan RearrangePlan::compose(const QList<Row>& rows, const QString& file
 
     plan.m_commands = composer.commands();
     plan.m_resultingOrder = composer.destinationOrder(rows);
+    plan.m_pathsAfter = composer.pathsAfter(rows);
     return plan;
 }

@@ -3,8 +3,9 @@
 #include "app/AppContext.h"
 #include "app/MacroFileTypes.h"
 #include "browser/MacroTree.h"
-#include "editing/EditOperations.h"
 #include "browser/RearrangePlan.h"
+#include "browser/TreeRows.h"
+#include "editing/EditOperations.h"
 #include "model/MacroItem.h"
 #include "model/PlistSaver.h"
 #include "platform/Dialogs.h"
@@ -285,8 +286,26 @@ void SidePane::onRearrangeRequested(int gap)
     // Rows inside a moved submenu travel with it; the first selected row is always one that moves.
     const int moved = int(plan.sameFolderAbove().size() + plan.sameFolderBelow().size() +
                           plan.otherAbove().size() + plan.otherBelow().size());
+    bool done = false;
     recordStep(UndoStep::itemsLabel(QStringLiteral("Move"), moved,
                                     m_tree->rows().itemAt(m_tree->selectionIndex()).name),
-               [&] { showErrors(EditOperations::rearrange(file, plan.commands())); });
-    m_tree->reloadKeepingView();
+               [&] {
+                   const EditResult result = EditOperations::rearrange(file, plan.commands());
+                   showErrors(result);
+                   done = result.ok();
+               });
+    if (!done) {
+        m_tree->reloadKeepingView();
+        return;
+    }
+    // The open submenus stay open and the moved rows stay selected, where the move put them.
+    QStringList open, selected;
+    const TreeRows& rows = m_tree->rows();
+    for (int i = 0; i < rows.count(); ++i) {
+        if (rows.row(i).isOpen)
+            open << plan.pathAfter(rows.row(i).path);
+        if (rows.isSelected(i))
+            selected << plan.pathAfter(rows.row(i).path);
+    }
+    m_tree->reloadShowing(open, selected);
 }
