@@ -1,25 +1,13 @@
-#include "WindowHarness.h"
+#include "RearrangeFixture.h"
 
 #include "app/AppContext.h"
 #include "browser/MacroTree.h"
-#include "editing/PlisterCommands.h"
 #include "browser/RearrangePlan.h"
-#include "platform/QtProcessRunner.h"
-#include "support/PlistReference.h"
-#include "ui/CreateItemDialog.h"
 #include "ui/MainWindow.h"
 
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QDropEvent>
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QLineEdit>
 #include <QMimeData>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -28,190 +16,6 @@
 
 namespace
 {
-
-using Value = PlistReference::Value;
-
-QString macro(const char* name)
-{
-    return WindowHarness::macro(QString::fromLatin1(name),
-                                QStringLiteral("content of ") + QLatin1String(name));
-}
-
-// Top level "0" to "3", no submenus.
-QByteArray flatFile()
-{
-    return WindowHarness::plist({macro("0"), macro("1"), macro("2"), macro("3")});
-}
-
-// Top level: submenu "S" holding "a" and "b", then "1", "2", "3".
-QByteArray nestedFile()
-{
-    return WindowHarness::plist({WindowHarness::submenu(QStringLiteral("S"), {macro("a"), macro("b")}),
-                                 macro("1"), macro("2"), macro("3")});
-}
-
-// Eight items and a submenu of three, enough for a rearrangement of many commands.
-QByteArray longFile()
-{
-    return WindowHarness::plist(
-        {macro("A"), macro("B"), macro("C"),
-         WindowHarness::submenu(QStringLiteral("S"), {macro("x"), macro("y"), macro("z")}), macro("D"),
-         macro("E"), macro("F"), macro("G"), macro("H")});
-}
-
-// The commands a batch run read, one JSON array per line.
-QList<QStringList> commandsOf(const QByteArray& input)
-{
-    QList<QStringList> commands;
-    for (const QByteArray& line : input.split('\n')) {
-        if (line.isEmpty())
-            continue;
-        QStringList args;
-        for (const QJsonValue& arg : QJsonDocument::fromJson(line).array())
-            args << arg.toString();
-        commands << args;
-    }
-    return commands;
-}
-
-bool isBatch(const ScriptedProcessRunner::Call& call)
-{
-    return call.args == QStringList{QStringLiteral("batch"), QStringLiteral("-")};
-}
-
-// A plister that fails one command, the failAt-th counted from 1 across runs or within a batch, as the
-// real tool fails: the failing run prints why and changes nothing. Everything else the real tool does.
-struct FailingCommand {
-    int failAt;
-    int commands = 0;
-
-    ProcessRunner::Result operator()(const ScriptedProcessRunner::Call& call)
-    {
-        const int count = isBatch(call) ? static_cast<int>(commandsOf(call.input).size()) : 1;
-        const int at = failAt - commands;
-        commands += count;
-        if (at >= 1 && at <= count) {
-            ProcessRunner::Result failed;
-            failed.started = true;
-            failed.exitStatus = 1;
-            failed.output = isBatch(call)
-                                ? QStringLiteral("plister: command %1 failed: injected failure\n%2\n")
-                                      .arg(at)
-                                      .arg(PlisterCommands::displayForm(commandsOf(call.input).at(at - 1)))
-                                : QStringLiteral("plister: injected failure\n");
-            return failed;
-        }
-        QtProcessRunner real;
-        return isBatch(call) ? real.runWithInput(call.program, call.args, call.input)
-                             : real.run(call.program, call.args);
-    }
-};
-
-// The two ways Branwick runs a sequence: one plister run per command, or one batch.
-const bool runModes[] = {false, true};
-
-std::string modeName(bool batch)
-{
-    return batch ? "batch" : "one run per command";
-}
-
-// Both sides on files of our own (no TeXShop files needed), with this build's real plister installed.
-class Rearrange : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        h = std::make_unique<WindowHarness>(
-            WindowHarness::Options(),
-            QMap<QString, QByteArray>{{QStringLiteral("Macros_LaTeX.plist"), flatFile()}});
-        w = h->window.get();
-        QFile::remove(AppContext::plisterPath);
-        ASSERT_TRUE(QFile::copy(QStringLiteral(BRANWICK_PLISTER_TOOL), AppContext::plisterPath));
-        leftPath = h->macrosFolder() + QStringLiteral("/Macros_LaTeX.plist");
-        rightPath = h->path(QStringLiteral("Documents/Source.plist"));
-    }
-
-    // Shows text in the side's tree: the installed file on the left, an "Other plist" on the right.
-    MacroTree* show(int side, const QByteArray& text)
-    {
-        if (side == 1) {
-            TestSandbox::writeFile(leftPath, text);
-            w->leftPane().tree()->load();
-            return w->leftPane().tree();
-        }
-        TestSandbox::writeFile(rightPath, text);
-        h->sandbox.dialogs.openAnswers << rightPath;
-        w->sourceChooser()->setCurrentIndex(4); // "Other plist"
-        EXPECT_EQ(w->sourcePathField()->text(), FileRef(rightPath).shellPath());
-        return w->rightPane().tree();
-    }
-
-    static void select(MacroTree* tree, const QList<int>& rows)
-    {
-        tree->clearSelection();
-        QTreeWidgetItemIterator it(tree);
-        for (int i = 0; *it; ++it, ++i)
-            (*it)->setSelected(rows.contains(i));
-    }
-
-    // The point of the viewport that stands for the gap above list row gap (the end for rowCount()).
-    static QPoint pointOfGap(MacroTree* tree, int gap)
-    {
-        QList<QTreeWidgetItem*> items;
-        for (QTreeWidgetItemIterator it(tree); *it; ++it)
-            items << *it;
-        const QRect rect = tree->visualItemRect(items.at(gap < items.size() ? gap : items.size() - 1));
-        return gap < items.size() ? QPoint(rect.center().x(), rect.top() + 1)
-                                  : QPoint(rect.center().x(), rect.bottom() + 3);
-    }
-
-    // Drags the tree's selected rows and lets go over the gap, as Qt delivers it to the tree.
-    static void dragWithin(MacroTree* tree, int gap)
-    {
-        std::unique_ptr<QMimeData> data(tree->selectionMimeData());
-        const QPoint at = pointOfGap(tree, gap);
-        ASSERT_EQ(tree->gapAt(at), gap);
-        QDragEnterEvent enter(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(tree->viewport(), &enter);
-        QDropEvent drop(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(tree->viewport(), &drop);
-    }
-
-    // Every command sent to plister, alone or in a batch.
-    QList<QStringList> plisterCalls() const
-    {
-        QList<QStringList> calls;
-        for (const auto& call : h->sandbox.runner.calls) {
-            if (call.program != AppContext::plisterPath ||
-                call.args == QStringList{QStringLiteral("--version")})
-                continue;
-            if (isBatch(call))
-                calls << commandsOf(call.input);
-            else
-                calls << call.args;
-        }
-        return calls;
-    }
-
-    QString pathOf(int side) const { return side == 1 ? leftPath : rightPath; }
-
-    QStringList rowTexts(MacroTree* tree) const
-    {
-        QStringList texts;
-        for (int i = 0; i < tree->rowCount(); ++i)
-            texts << tree->rowText(i);
-        return texts;
-    }
-
-    QString unchangedLine(const QString& path) const
-    {
-        return QStringLiteral("Nothing was changed: ") + path + QStringLiteral(" is as it was.");
-    }
-
-    std::unique_ptr<WindowHarness> h;
-    MainWindow* w = nullptr;
-    QString leftPath, rightPath;
-};
 
 // A drop of a tree's own rows, and what the file and the tree hold afterwards.
 struct DropCase {
@@ -282,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DropCase{"ItemDownBetweenTheNextTwo",
                  1,
-                 flatFile,
+                 Rearrange::flatFile,
                  {},
                  {1},
                  3,
@@ -292,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {}},
         DropCase{"ItemUpBetweenTheFirstTwo",
                  1,
-                 flatFile,
+                 Rearrange::flatFile,
                  {},
                  {2},
                  1,
@@ -303,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
         DropCase{
             "ItemIntoAnOpenSubmenuBelowItsRow",
             1,
-            nestedFile,
+            Rearrange::nestedFile,
             {0},
             {5},
             1,
@@ -313,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
             {"3", "a", "b"}},
         DropCase{"RightSideWorksOnTheSourcePathsFile",
                  2,
-                 flatFile,
+                 Rearrange::flatFile,
                  {},
                  {2},
                  1,
@@ -323,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {}},
         DropCase{"AfterAClosedSubmenuAtItsLevel",
                  1,
-                 nestedFile,
+                 Rearrange::nestedFile,
                  {},
                  {3},
                  1,
@@ -389,130 +193,5 @@ TEST_F(Rearrange, OwnRowsAreNeverCopiedOntoTheirTree)
     // Moved to the end, not appended as a copy.
     EXPECT_EQ(WindowHarness::namesAt(leftPath), (QStringList{"1", "2", "3", "0"}));
 }
-
-// A rearrangement of several groups; each run fails once at every position of its command sequence.
-TEST_F(Rearrange, AFailingCommandAnywhereLeavesTheFileByteIdentical)
-{
-    MacroTree* tree = show(1, longFile());
-    tree->setRowExpanded(3, true); // S opens: A B C S x y z D E F G H
-    const QList<int> selection = {0, 4, 6, 9, 10};
-    select(tree, selection);
-    const RearrangePlan plan = RearrangePlan::compose(tree->planRows(), leftPath, 8);
-    ASSERT_FALSE(plan.isRefused());
-    const int count = static_cast<int>(plan.commands().size());
-    ASSERT_GE(count, 8);
-    const QByteArray before = TestSandbox::readFile(leftPath);
-    const QStringList rows = rowTexts(tree);
-
-    for (const bool batch : runModes)
-        for (int k = 1; k <= count; ++k) {
-            SCOPED_TRACE(modeName(batch) + ", failing command " + std::to_string(k));
-            AppContext::plisterBatch = batch;
-            h->sandbox.dialogs.messages.clear();
-            h->sandbox.runner.script(AppContext::plisterPath, FailingCommand{k});
-            select(tree, selection);
-            dragWithin(tree, 8);
-            EXPECT_EQ(TestSandbox::readFile(leftPath), before);
-            ASSERT_EQ(h->sandbox.dialogs.messages.size(), 1);
-            EXPECT_EQ(h->sandbox.dialogs.messages.first(),
-                      QStringLiteral("Error with cmd: ") +
-                          PlisterCommands::displayForm(plan.commands().at(k - 1)) +
-                          QStringLiteral("\nplister: injected failure\n") + unchangedLine(leftPath));
-            EXPECT_EQ(rowTexts(tree), rows);
-        }
-}
-
-// Save and Create: one change each, whichever of their commands fails.
-TEST_F(Rearrange, SaveThatFailsKeepsTheFileAndWhatTheUserTyped)
-{
-    MacroTree* tree = show(2, flatFile());
-    const QByteArray before = TestSandbox::readFile(rightPath);
-    for (const bool batch : runModes)
-        for (int k = 1; k <= 2; ++k) {
-            SCOPED_TRACE(modeName(batch) + ", failing command " + std::to_string(k));
-            AppContext::plisterBatch = batch;
-            h->sandbox.dialogs.messages.clear();
-            h->sandbox.runner.script(AppContext::plisterPath, FailingCommand{k});
-            select(tree, {1});
-            tree->showDetails(1);
-            w->rightPane().contentField()->setPlainText(QStringLiteral("typed content"));
-            w->rightPane().nameField()->setText(QStringLiteral("typed name"));
-            ASSERT_FALSE(w->rightPane().saveButton()->isHidden());
-            w->rightPane().saveButton()->click();
-
-            EXPECT_EQ(TestSandbox::readFile(rightPath), before);
-            const QString what = k == 1 ? QStringLiteral("content") : QStringLiteral("name");
-            EXPECT_EQ(h->sandbox.dialogs.messages,
-                      QStringList{QStringLiteral("Error trying to change ") + what +
-                                  QStringLiteral(" of 1\nPlister returned plister: injected failure\n") +
-                                  unchangedLine(rightPath)});
-            EXPECT_EQ(w->rightPane().contentField()->toPlainText(), QStringLiteral("typed content"));
-            EXPECT_EQ(w->rightPane().nameField()->text(), QStringLiteral("typed name"));
-            EXPECT_FALSE(w->rightPane().saveButton()->isHidden());
-            EXPECT_TRUE(tree->isRowSelected(1));
-        }
-    // Pressed again, Save writes the text it kept.
-    h->sandbox.dialogs.messages.clear();
-    h->sandbox.runner.script(AppContext::plisterPath, FailingCommand{0});
-    w->rightPane().saveButton()->click();
-    EXPECT_EQ(WindowHarness::namesAt(rightPath), (QStringList{"0", "typed name", "2", "3"}));
-    EXPECT_TRUE(h->sandbox.dialogs.messages.isEmpty()) << h->sandbox.dialogs.messages.join('|').toStdString();
-}
-
-struct CreateFaultCase {
-    const char* name;
-    QRadioButton* CreateItemDialog::*radio;
-    int commands;
-};
-
-void PrintTo(const CreateFaultCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-class RearrangeCreate : public Rearrange, public ::testing::WithParamInterface<CreateFaultCase>
-{
-};
-
-TEST_P(RearrangeCreate, CreateThatFailsAnywhereLeavesTheFileAndTheDialogOpen)
-{
-    const CreateFaultCase& c = GetParam();
-    MacroTree* tree = show(1, flatFile());
-    select(tree, {1});
-    const QByteArray before = TestSandbox::readFile(leftPath);
-    for (const bool batch : runModes)
-        for (int k = 1; k <= c.commands; ++k) {
-            SCOPED_TRACE(modeName(batch) + ", failing command " + std::to_string(k));
-            AppContext::plisterBatch = batch;
-            h->sandbox.dialogs.messages.clear();
-            h->sandbox.runner.script(AppContext::plisterPath, FailingCommand{k});
-            bool open = false;
-            w->setCreateDialogRunner([&](CreateItemDialog& dialog) {
-                (dialog.*c.radio)->click();
-                dialog.nameField->setText(QStringLiteral("New one"));
-                dialog.okButton->click();
-                open = dialog.result() != QDialog::Accepted;
-            });
-            w->leftPane().createButton()->click();
-            EXPECT_TRUE(open);
-            EXPECT_EQ(TestSandbox::readFile(leftPath), before);
-            ASSERT_EQ(h->sandbox.dialogs.messages.size(), 1);
-            const QString message = h->sandbox.dialogs.messages.first();
-            EXPECT_TRUE(message.startsWith(QStringLiteral("Error executing: ") +
-                                           FileRef(AppContext::plisterPath).shellPath() +
-                                           QStringLiteral(" insert ")))
-                << message.toStdString();
-            EXPECT_TRUE(
-                message.endsWith(QStringLiteral("\nplister: injected failure\n") + unchangedLine(leftPath)))
-                << message.toStdString();
-        }
-}
-
-INSTANTIATE_TEST_SUITE_P(Rearrange, RearrangeCreate,
-                         ::testing::Values(CreateFaultCase{"Item", &CreateItemDialog::itemRadio, 3},
-                                           CreateFaultCase{"Submenu", &CreateItemDialog::submenuRadio, 3},
-                                           CreateFaultCase{"Separator", &CreateItemDialog::separatorRadio,
-                                                           2}),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
