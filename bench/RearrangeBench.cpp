@@ -5,8 +5,8 @@
 #include "SpawnedProcess.h"
 
 #include "app/AppContext.h"
-#include "editing/EditOperations.h"
 #include "browser/RearrangePlan.h"
+#include "editing/EditOperations.h"
 #include "model/MacroDocument.h"
 #include "platform/FileRef.h"
 #include "platform/Platform.h"

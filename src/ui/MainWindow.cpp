@@ -27,7 +27,6 @@
 #include <QPushButton>
 #include <QTimer>
 
-
 const QSize MainWindow::contentSize(940, 587);
 
 namespace

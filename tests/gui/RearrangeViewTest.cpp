@@ -88,12 +88,7 @@ const ViewCase viewCases[] = {
     // Rows 0 A, 1 B, 2 Menu, 3 x, 4 y, 5 C, 6 Other: the open Menu itself to the end.
     {"AnOpenSubmenuToTheEnd", {2}, {2}, 7, {"A", "B", "C", "Other", "Menu", "x", "y"}, {"Menu"}},
     // Rows 0 A, 1 B, 2 Menu, 3 x, 4 y, 5 C, 6 Other, 7 z: y out of Menu into Other, first.
-    {"OutOfOneSubmenuIntoAnother",
-     {4, 2},
-     {4},
-     7,
-     {"A", "B", "Menu", "x", "C", "Other", "y", "z"},
-     {"y"}},
+    {"OutOfOneSubmenuIntoAnother", {4, 2}, {4}, 7, {"A", "B", "Menu", "x", "C", "Other", "y", "z"}, {"y"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Moves, RearrangeView, ::testing::ValuesIn(viewCases),
