@@ -386,11 +386,10 @@ TEST(MacroPlistCheck, AcceptsTheSampleFiles)
 
 TEST(MacroPlistCheck, AcceptsTeXShopsOwnFiles)
 {
-    const QDir fixtures(QStringLiteral(BRANWICK_FIXTURES_DIR));
-    if (!fixtures.exists())
-        GTEST_SKIP() << "TeXShop's macro files are not in " << BRANWICK_FIXTURES_DIR;
+    SKIP_WITHOUT_TEXSHOP_FILES();
+    const QDir fixtures(TestSandbox::fixturesFolder());
     const QStringList names = fixtures.entryList({QStringLiteral("*.plist")}, QDir::Files);
-    ASSERT_FALSE(names.isEmpty()) << "no plist in " << BRANWICK_FIXTURES_DIR;
+    ASSERT_FALSE(names.isEmpty()) << "no plist in " << fixtures.path().toStdString();
     for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());
         const MacroPlistCheck::Result result =
