@@ -111,6 +111,15 @@ void BM_RearrangePerCommand(benchmark::State& state)
     rearrange(state, false);
 }
 
+// The planner alone: the rows and gap to the commands and where every row's item ends up.
+void BM_RearrangePlan(benchmark::State& state)
+{
+    Scene scene;
+    const QList<RearrangePlan::Row> rows = scene.rows(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(RearrangePlan::compose(rows, Scene::path, 0));
+}
+
 void BM_RearrangeFloor(benchmark::State& state)
 {
     Scene scene;
@@ -132,6 +141,7 @@ void BM_RearrangeFloor(benchmark::State& state)
 
 } // namespace
 
+BENCHMARK(BM_RearrangePlan)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RearrangeFloor)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RearrangeBatch)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RearrangePerCommand)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);

@@ -38,37 +38,43 @@ bool isOpenFolder(const Row& row)
 
 bool isRowPath(const QString& text)
 {
-    const QStringList numbers = text.split(QLatin1Char(','));
-    for (const QString& number : numbers) {
-        if (number.isEmpty() || number.size() > 9)
-            return false;
-        for (const QChar c : number) {
-            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+    int digits = 0;
+    for (const QChar c : text) {
+        if (c == QLatin1Char(',')) {
+            if (digits == 0)
                 return false;
+            digits = 0;
+        } else if (c < QLatin1Char('0') || c > QLatin1Char('9') || ++digits > 9) {
+            return false;
         }
     }
-    return true;
+    return digits > 0;
 }
 
 // Empty when the rows are a tree in list order: every row follows its parent's earlier children, and
 // its parent is the top level or an open folder row above it whose children have not ended yet.
 QString treeFault(const QList<Row>& rows)
 {
-    QStringList openChain = {QString()};
-    QHash<QString, int> childCount;
+    // The top level and the open folders the current row may still belong to, with their children so far.
+    struct Open {
+        QString path;
+        int children = 0;
+    };
+    std::vector<Open> openChain = {{}};
     for (int i = 0; i < rows.size(); ++i) {
         const QString& path = rows[i].path;
-        const QString fault =
-            QStringLiteral("Row %1 (\"%2\") does not fit the rows above it").arg(i).arg(path);
+        const auto fault = [&] {
+            return QStringLiteral("Row %1 (\"%2\") does not fit the rows above it").arg(i).arg(path);
+        };
         if (!isRowPath(path))
-            return fault;
+            return fault();
         const QString parent = parentOf(path);
-        while (!openChain.isEmpty() && openChain.last() != parent)
-            openChain.removeLast();
-        if (openChain.isEmpty() || positionOf(path) != childCount[parent]++)
-            return fault;
+        while (!openChain.empty() && openChain.back().path != parent)
+            openChain.pop_back();
+        if (openChain.empty() || positionOf(path) != openChain.back().children++)
+            return fault();
         if (isOpenFolder(rows[i]))
-            openChain.append(path);
+            openChain.push_back({path, 0});
     }
     return {};
 }
@@ -81,14 +87,19 @@ class ItemArrays
 public:
     static constexpr int topLevel = 0;
 
+    // The rows must form a tree (treeFault() is empty).
     explicit ItemArrays(const QList<Row>& rows)
     {
         m_nodes.push_back({});
-        QHash<QString, int> nodeOfPath = {{QString(), topLevel}};
+        std::vector<std::pair<QString, int>> openChain = {{QString(), topLevel}}; // folder path, node
         for (int i = 0; i < rows.size(); ++i) {
-            const int node = add(nodeOfPath.value(parentOf(rows[i].path)), -1, i);
-            nodeOfPath.insert(rows[i].path, node);
+            const QString parent = parentOf(rows[i].path);
+            while (openChain.back().first != parent)
+                openChain.pop_back();
+            const int node = add(openChain.back().second, -1, i);
             m_rowNodes.push_back(node);
+            if (isOpenFolder(rows[i]))
+                openChain.emplace_back(rows[i].path, node);
         }
     }
 
@@ -96,6 +107,8 @@ public:
     // The list row a node was made from: its own row, or for a copy the row of its source.
     int rowOf(int node) const { return m_nodes[node].row; }
     const std::vector<int>& children(int node) const { return m_nodes[node].children; }
+
+    int parentNode(int node) const { return m_nodes[node].parent; }
 
     int indexOf(int node) const
     {
@@ -114,6 +127,25 @@ public:
         for (; node != topLevel; node = m_nodes[node].parent)
             numbers.prepend(QString::number(indexOf(node)));
         return numbers.join(QLatin1Char(','));
+    }
+
+    // Every node's row path as the file now stands, by node; empty for the top level and for nodes the
+    // commands took out. One walk, where rowPath() would search each node's siblings.
+    std::vector<QString> rowPaths() const
+    {
+        std::vector<QString> paths(m_nodes.size());
+        std::vector<int> pending = {topLevel};
+        while (!pending.empty()) {
+            const int node = pending.back();
+            pending.pop_back();
+            const std::vector<int>& children = m_nodes[node].children;
+            for (std::size_t i = 0; i < children.size(); ++i) {
+                const QString index = QString::number(i);
+                paths[children[i]] = node == topLevel ? index : paths[node] + QLatin1Char(',') + index;
+                pending.push_back(children[i]);
+            }
+        }
+        return paths;
     }
 
     // Places a new node made from row into parent's array at index (-1: after the last one).
@@ -190,22 +222,26 @@ public:
 
     // Where each row's item stands once every command has run: a moved row at its copy, a row inside a
     // moved submenu below that copy, any other row where the deletes left it.
-    QHash<QString, QString> pathsAfter(const QList<Row>& rows) const
+    QStringList pathsAfter(const QList<Row>& rows) const
     {
-        QHash<QString, QString> after;
-        for (auto it = m_copies.cbegin(); it != m_copies.cend(); ++it)
-            after.insert(rows[it.key()].path, m_arrays.rowPath(it.value()));
+        const std::vector<QString> now = m_arrays.rowPaths();
+        QStringList after;
+        after.reserve(rows.size());
+        std::vector<bool> travels(rows.size()); // moved, or inside a moved submenu
         for (int i = 0; i < rows.size(); ++i) {
-            const QString& path = rows[i].path;
-            if (after.contains(path))
-                continue;
-            QString moved;
-            for (auto it = m_copies.cbegin(); it != m_copies.cend() && moved.isEmpty(); ++it) {
-                if (isWithin(path, rows[it.key()].path))
-                    moved = rows[it.key()].path;
+            const int node = m_arrays.nodeOfRow(i);
+            const int parent = m_arrays.parentNode(node);
+            const int parentRow = parent == ItemArrays::topLevel ? -1 : m_arrays.rowOf(parent);
+            if (m_copies.contains(i)) {
+                after.append(now[m_copies.value(i)]);
+                travels[i] = true;
+            } else if (parentRow >= 0 && travels[parentRow]) {
+                // List order puts a parent row before its children, so its new path is known.
+                after.append(after[parentRow] + rows[i].path.mid(rows[parentRow].path.size()));
+                travels[i] = true;
+            } else {
+                after.append(now[node]);
             }
-            after.insert(path, moved.isEmpty() ? m_arrays.rowPath(m_arrays.nodeOfRow(i))
-                                               : after.value(moved) + path.mid(moved.size()));
         }
         return after;
     }
@@ -303,13 +339,14 @@ RearrangePlan RearrangePlan::compose(const QList<Row>& rows, const QString& file
     // gap, count as above it.
     const int q = to.rowAbove + 1;
     QList<int> sameAboveRows, sameBelowRows, otherAboveRows, otherBelowRows;
-    QStringList moved;
+    // A submenu's rows follow it directly in the list, so a row inside any moved submenu is inside the
+    // last one that moved.
+    const QString* lastMoved = nullptr;
     for (int i = 0; i < rows.size(); ++i) {
         const QString& path = rows[i].path;
-        if (!rows[i].isSelected ||
-            std::any_of(moved.cbegin(), moved.cend(), [&](const QString& m) { return isWithin(path, m); }))
+        if (!rows[i].isSelected || (lastMoved && isWithin(path, *lastMoved)))
             continue;
-        moved.append(path);
+        lastMoved = &path;
         const bool above = i <= q;
         if (parentOf(path) == to.folder) {
             (above ? sameAboveRows : sameBelowRows).append(i);

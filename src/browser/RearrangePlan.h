@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -62,9 +61,8 @@ public:
     const QList<QStringList>& commands() const { return m_commands; }
     // The destination folder's items after all commands, each named by its row path before the move.
     const QStringList& resultingOrder() const { return m_resultingOrder; }
-    // Where the item at rowPath (a row of the tree before the move) stands after all commands; rowPath
-    // itself for a path the tree did not show.
-    QString pathAfter(const QString& rowPath) const { return m_pathsAfter.value(rowPath, rowPath); }
+    // The row path at which the item of list row row stands after all commands; empty for a refused plan.
+    QString pathAfter(int row) const { return m_pathsAfter.value(row); }
 
 private:
     Destination m_destination;
@@ -74,5 +72,5 @@ private:
     QStringList m_otherBelow;
     QList<QStringList> m_commands;
     QStringList m_resultingOrder;
-    QHash<QString, QString> m_pathsAfter;
+    QStringList m_pathsAfter; // by list row
 };

@@ -303,9 +303,9 @@ void SidePane::onRearrangeRequested(int gap)
     const TreeRows& rows = m_tree->rows();
     for (int i = 0; i < rows.count(); ++i) {
         if (rows.row(i).isOpen)
-            open << plan.pathAfter(rows.row(i).path);
+            open << plan.pathAfter(i);
         if (rows.isSelected(i))
-            selected << plan.pathAfter(rows.row(i).path);
+            selected << plan.pathAfter(i);
     }
     m_tree->reloadShowing(open, selected);
 }

@@ -41,6 +41,21 @@ Value& itemAt(Value& root, const Path& path)
     return *value;
 }
 
+// The item at the row path rowPath, or nullptr when no item stands there.
+const Value* itemAtRowPath(const Value& root, const QString& rowPath)
+{
+    const Value* value = &root;
+    for (const QString& step : rowPath.split(QLatin1Char(','))) {
+        const Value* items = value->find(QStringLiteral("submenu"));
+        bool isNumber = false;
+        const int index = step.toInt(&isNumber);
+        if (!items || !isNumber || index < 0 || index >= items->items.size())
+            return nullptr;
+        value = &items->items[index];
+    }
+    return value;
+}
+
 QByteArray xmlOf(const Value& value)
 {
     if (value.type == PlistReference::Type::Array) {
@@ -68,6 +83,14 @@ Value normalized(Value value)
     for (Value& item : value.items)
         item = normalized(item);
     return value;
+}
+
+// An item as its own keys make it, without the items of its submenu (a move may take some out).
+Value withoutItems(const Value& item)
+{
+    Value own = normalized(item);
+    own.pairs.removeIf([](const auto& pair) { return pair.first == QLatin1String("submenu"); });
+    return own;
 }
 
 void collectNames(const Value& dict, QStringList& names)
@@ -326,6 +349,14 @@ void RearrangeDrops::checkDrop(const QString& file, const Value& root, const QLi
     const std::optional<Value> after = PlistReference::read(file);
     ASSERT_TRUE(after.has_value());
     EXPECT_EQ(sortedNames(*after), sortedNames(root)) << "an item was lost or doubled";
+    // Every row's item stands where the plan says the view will find it.
+    for (int i = 0; i < rows.size(); ++i) {
+        const Value* was = itemAtRowPath(root, text(rows[i].path));
+        const Value* is = itemAtRowPath(*after, plan.pathAfter(i));
+        ASSERT_TRUE(was && is) << "row " << i << " said to be at " << plan.pathAfter(i).toStdString();
+        EXPECT_TRUE(withoutItems(*is) == withoutItems(*was))
+            << "row " << i << " said to be at " << plan.pathAfter(i).toStdString();
+    }
     const Value found = normalized(*after);
     const Value wanted = normalized(expected->root);
     EXPECT_TRUE(found == wanted) << "file:\n"
