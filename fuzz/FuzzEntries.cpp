@@ -1,5 +1,6 @@
 #include "FuzzEntries.h"
 
+#include "PlistDocument.h"
 #include "PlisterCommand.h"
 #include "browser/DragPayload.h"
 #include "model/MacroDocument.h"
@@ -139,6 +140,9 @@ std::string FuzzEntries::macroCheck(std::string_view data)
             return "passed the check, but Branwick cannot load it: " + text(error);
         if (!doc.rootNode())
             return "passed the check, but has no items where Branwick looks for them";
+        // plister words its refusals by its own reading only after the check refused.
+        if (const PlistDocument::Result own = PlistDocument::verifyOutput(std::string(data)); !own)
+            return "passed the check, but plister's own reading refuses it: " + own.error;
         const auto reference = PlistReference::parse(bytesOf(data), &error);
         if (!reference)
             return "passed the check, but Qt's reader refuses it: " + text(error);

@@ -10,8 +10,8 @@ class FuzzEntries
 {
 public:
     // Whole-file and fragment check. A file that passes loads in Branwick's reader, has items where the
-    // browser looks for them and reads the same in Qt's independent XML reader; a fragment that passes
-    // makes a new file that passes.
+    // browser looks for them, is accepted by plister's own reading and reads the same in Qt's independent
+    // XML reader; a fragment that passes makes a new file that passes.
     static std::string macroCheck(std::string_view data);
     // A dropped text: payload, fragment check, append to a copy of a sample file and creation of a new
     // file in folder. A write that succeeds leaves a file that passes the check with one more item; a

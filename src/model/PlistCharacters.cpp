@@ -1,9 +1,26 @@
 #include "model/PlistCharacters.h"
 
 #include <cstdio>
+#include <cstring>
 
 using Fault = PlistCheckFault;
 using Offset = long long;
+
+namespace
+{
+
+// Whether the 8 bytes at p are all printable ASCII (0x20 to 0x7F), eight at a time: a byte below 0x20
+// borrows when 0x20 is taken from it, which sets its top bit (and may flag the next byte too, which
+// only sends it the slow way), and a byte from 0x80 up has its top bit set already.
+bool allPrintableAscii(const char* p)
+{
+    uint64_t word = 0;
+    std::memcpy(&word, p, sizeof word);
+    constexpr uint64_t topBits = 0x8080808080808080ull;
+    return ((word | (word - 0x2020202020202020ull)) & topBits) == 0;
+}
+
+} // namespace
 
 bool PlistCharacters::isXmlChar(uint32_t c)
 {
@@ -123,6 +140,16 @@ PlistCheckFault PlistCharacters::characterFault(uint32_t c, Offset at)
 PlistCheckFault PlistCharacters::checkUtf8(std::string_view text, Offset shift)
 {
     for (size_t i = 0; i < text.size();) {
+        // Printable ASCII and the three allowed controls, nearly all of any macro file, need no decoding.
+        if (text.size() - i >= 8 && allPrintableAscii(text.data() + i)) {
+            i += 8;
+            continue;
+        }
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if ((byte >= 0x20 && byte < 0x80) || byte == '\n' || byte == '\t' || byte == '\r') {
+            ++i;
+            continue;
+        }
         uint32_t c = 0;
         const size_t n = utf8At(text, i, c);
         if (n == 0)

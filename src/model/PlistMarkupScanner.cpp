@@ -313,8 +313,24 @@ void PlistMarkupScanner::text()
         else if (c == ']' && startsWith("]]>"))
             return fail("\"]]>\" in text", m_i);
         else
-            ++m_i;
+            skipPlainText();
     }
+}
+
+void PlistMarkupScanner::skipPlainText()
+{
+    ++m_i;
+    if (m_open.empty())
+        return;
+    // Inside the top element only these three characters end or change a run of text; memchr finds
+    // each far faster than a loop over the characters.
+    const char* run = m_s.data() + m_i;
+    size_t length = m_s.size() - m_i;
+    for (const char stop : {'<', '&', ']'}) {
+        if (const void* found = std::memchr(run, stop, length))
+            length = size_t(static_cast<const char*>(found) - run);
+    }
+    m_i += length;
 }
 
 bool PlistMarkupScanner::reference()

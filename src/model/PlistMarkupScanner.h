@@ -53,6 +53,8 @@ private:
     void endTag();
     // Character data up to the next "<".
     void text();
+    // Moves past the character at m_i and, inside the top element, the plain characters after it.
+    void skipPlainText();
     // A reference at m_i: one of the five predefined entities, or a character XML 1.0 allows.
     bool reference();
 

@@ -14,16 +14,22 @@ PlistCheckFault PlistTextDecoder::decode(std::string_view bytes)
     if (starts("\x00\x00\xFE\xFF"sv) || starts("\xFF\xFE\x00\x00"sv) || starts("\x00\x00\x00<"sv) ||
         starts("<\x00\x00\x00"sv))
         return Fault::at("UTF-32 text, which plist readers need not read", 0);
-    if (starts("\xFE\xFF"sv) || starts("\xFF\xFE"sv))
-        return decodeUtf16(bytes, starts("\xFE\xFF"sv));
+    if (starts("\xFE\xFF"sv) || starts("\xFF\xFE"sv)) {
+        const Fault problem = decodeUtf16(bytes, starts("\xFE\xFF"sv));
+        m_view = m_text;
+        return problem;
+    }
     if (starts("\x00<"sv) || starts("<\x00"sv))
         return Fault::at("UTF-16 text without a byte order mark", 0);
 
     const bool bom = starts("\xEF\xBB\xBF"sv);
     const std::string_view declared = declaredEncoding(bytes.substr(bom ? 3 : 0));
     const auto declaredAs = [&](std::string_view name) { return C::equalsIgnoringCase(declared, name); };
-    if (!bom && (declaredAs("ISO-8859-1") || declaredAs("latin1")))
-        return decodeLatin1(bytes);
+    if (!bom && (declaredAs("ISO-8859-1") || declaredAs("latin1"))) {
+        const Fault problem = decodeLatin1(bytes);
+        m_view = m_text;
+        return problem;
+    }
     if (!bom && declaredAs("US-ASCII")) {
         for (size_t i = 0; i < bytes.size(); ++i) {
             if (static_cast<unsigned char>(bytes[i]) >= 0x80)
@@ -34,15 +40,15 @@ PlistCheckFault PlistTextDecoder::decode(std::string_view bytes)
         return Fault::at("the encoding " + C::excerpt(declared) + ", which Branwick does not read", -1);
     }
     m_shift = bom ? 3 : 0;
-    m_text.assign(bytes.substr(size_t(m_shift)));
-    return C::checkUtf8(m_text, m_shift);
+    m_view = bytes.substr(size_t(m_shift));
+    return C::checkUtf8(m_view, m_shift);
 }
 
 long long PlistTextDecoder::sourceOffset(long long at) const
 {
     if (at < 0)
         return -1;
-    if (at >= Offset(m_text.size()))
+    if (at >= Offset(m_view.size()))
         return m_sourceSize;
     return m_origin.empty() ? at + m_shift : m_origin[size_t(at)];
 }

@@ -16,8 +16,8 @@ public:
     // Decodes bytes; a fault, at an offset in bytes, when they are in no such encoding or hold a character
     // a macro plist may not.
     PlistCheckFault decode(std::string_view bytes);
-    // The decoded text.
-    const std::string& text() const { return m_text; }
+    // The decoded text; UTF-8 bytes are not copied, so it lasts as long as the bytes given to decode().
+    std::string_view text() const { return m_view; }
     // Where offset at of the text lies in the decoded bytes: -1 for -1, the bytes' size for the end.
     long long sourceOffset(long long at) const;
 
@@ -31,7 +31,8 @@ private:
     PlistCheckFault decodeUtf16(std::string_view bytes, bool bigEndian);
     PlistCheckFault decodeLatin1(std::string_view bytes);
 
-    std::string m_text;
+    std::string m_text;              // the text when it had to be converted
+    std::string_view m_view;         // the text: m_text, or the UTF-8 bytes themselves
     std::vector<long long> m_origin; // source offset of each byte of text; empty when text is the source
     long long m_shift = 0;           // with m_origin empty: source offset of text[0] (the length of a BOM)
     long long m_sourceSize = 0;

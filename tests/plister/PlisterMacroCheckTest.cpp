@@ -1,6 +1,8 @@
+#include "PlistDocument.h"
 #include "PlisterBatch.h"
 #include "PlisterRun.h"
 
+#include "model/MacroPlistCheck.h"
 #include "support/TestSandbox.h"
 
 #include <QDir>
@@ -116,6 +118,45 @@ TEST_P(PlisterMacroCheckTest, BatchWritesNoFileAndSaysWhyInOneLine)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PlisterMacroCheckTest, ::testing::ValuesIn(notAMacroPlistCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// plister reads its own text again only to word a fault, after the macro plist check has refused it: every
+// text that reading refuses, the check must refuse too.
+struct UnreadableOutputCase {
+    const char* name;
+    QByteArray text;
+};
+
+const UnreadableOutputCase unreadableOutputs[] = {
+    {"ControlCharacter", QByteArray(macroFile).replace("old", "o\x01ld")},
+    {"LoneSurrogate", QByteArray(macroFile).replace("old", "o\xED\xA0\x80ld")},
+    {"NonCharacterFffe", QByteArray(macroFile).replace("old", "o\xEF\xBF\xBEld")},
+    {"ByteThatIsNotUtf8", QByteArray(macroFile).replace("old", "caf\xE9")},
+    {"OverlongSlash", QByteArray(macroFile).replace("old", "\xC0\xAF")},
+    {"UnclosedElement", QByteArray(macroFile).replace("</string>", "")},
+    {"MismatchedEnd", QByteArray(macroFile).replace("</dict>\n</plist>", "</array>\n</plist>")},
+    {"ArrayInsidePlist",
+     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<array/>\n</plist>\n"},
+    {"Empty", ""},
+};
+
+void PrintTo(const UnreadableOutputCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class UnreadableOutputTest : public ::testing::TestWithParam<UnreadableOutputCase>
+{
+};
+
+TEST_P(UnreadableOutputTest, TheMacroPlistCheckRefusesWhatPlistersReadingRefuses)
+{
+    const std::string text = GetParam().text.toStdString();
+    ASSERT_FALSE(PlistDocument::verifyOutput(text)) << "the case must be one plister's reading refuses";
+    EXPECT_FALSE(MacroPlistCheck::checkFile(text));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, UnreadableOutputTest, ::testing::ValuesIn(unreadableOutputs),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -61,13 +61,16 @@ PlistWorkspace::Result PlistWorkspace::saveChanged()
         if (!entry.changed)
             continue;
         std::string text = entry.document->serialize();
-        if (auto verified = PlistDocument::verifyOutput(text); !verified)
-            return {false, "not writing " + entry.path + ": " + verified.error};
-        // The same check as every other writer of macro files in Branwick: no reader may find it unreadable.
-        if (const MacroPlistCheck::Result check = MacroPlistCheck::checkFile(text); !check)
+        // The same check as every other writer of macro files in Branwick: no reader may find it
+        // unreadable. It refuses all that plister's own reading of the text would; that reading runs only
+        // to name a fault of the characters or the XML in plister's words.
+        if (const MacroPlistCheck::Result check = MacroPlistCheck::checkFile(text); !check) {
+            if (auto verified = PlistDocument::verifyOutput(text); !verified)
+                return {false, "not writing " + entry.path + ": " + verified.error};
             return {false, "not writing " + entry.path +
                                ": the text to be written is not a valid macro plist (" + check.message() +
                                ")"};
+        }
         files.emplace_back(entry.target, std::move(text));
     }
     if (files.empty())

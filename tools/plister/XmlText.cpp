@@ -70,6 +70,10 @@ bool findProblem(const std::string& text, std::size_t& offset, std::string& phra
     const std::size_t size = text.size();
     for (std::size_t i = 0; i < size;) {
         const unsigned lead = bytes[i];
+        if (lead >= 0x20 && lead < 0x80) {
+            ++i;
+            continue;
+        }
         if (lead < 0x80) {
             if (!isXmlChar(lead)) {
                 offset = i;
