@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,19 +45,40 @@ QString freshRescuePath(const QString& folder, const QString& fileName)
 FileChange::Result FileChange::State::read(const QString& path, State& out)
 {
     out = State();
-    struct stat info {
-    };
-    if (::stat(native(path).c_str(), &info) != 0) {
+    const int fd = ::open(native(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         if (errno == ENOENT)
             return Result::success();
         return Result::failure(QStringLiteral("Cannot read %1: %2").arg(path, systemError(errno)));
     }
-    std::string bytes;
-    const auto read = AtomicFile::read(native(path), bytes);
-    if (!read)
-        return Result::failure(QString::fromStdString(read.error));
+    // Read straight into the bytes kept, sized by the file: a macro file is read before and after every
+    // change, and copying it again would be most of the cost.
+    struct stat info {
+    };
+    QByteArray bytes;
+    int error = ::fstat(fd, &info) != 0 ? errno : 0;
+    if (error == 0) {
+        bytes.resize(qsizetype(info.st_size));
+        qsizetype filled = 0;
+        for (;;) {
+            if (filled == bytes.size())
+                bytes.resize(bytes.size() + 4096); // the file grew since fstat
+            const ssize_t n = ::read(fd, bytes.data() + filled, size_t(bytes.size() - filled));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                error = n < 0 ? errno : 0;
+                break;
+            }
+            filled += n;
+        }
+        bytes.truncate(filled);
+    }
+    ::close(fd);
+    if (error != 0)
+        return Result::failure(QStringLiteral("Cannot read %1: %2").arg(path, systemError(error)));
     out.exists = true;
-    out.bytes = QByteArray(bytes.data(), qsizetype(bytes.size()));
+    out.bytes = std::move(bytes);
     out.mode = info.st_mode & 07777;
     return Result::success();
 }
@@ -159,7 +181,7 @@ FileChange::Result FileChange::runAll(const QString& path, const std::vector<Ste
         restored.message = lead + restored.message;
         return restored;
     }
-    return finish();
+    return Result::success();
 }
 
 QString FileChange::writeRescueCopy(QString* why) const

@@ -56,7 +56,8 @@ public:
     // rescue copy beside the file or in the temporary folder and names it in the result.
     Result restore() const;
     // Runs steps one after another on the file at path; at the first failure puts the file back as it
-    // was and reports the step's failure and how the file was restored. On success the change is finished.
+    // was and reports the step's failure and how the file was restored. The after state is not read:
+    // call finish() when it is wanted.
     Result runAll(const QString& path, const std::vector<Step>& steps);
 
     const QString& path() const { return m_path; }

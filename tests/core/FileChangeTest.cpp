@@ -103,14 +103,16 @@ protected:
     QString path = sandbox.macrosFolder() + QStringLiteral("/Macros_Test.plist");
 };
 
-TEST_F(FileChangeRun, AllStepsSucceedingLeaveTheLastStepsBytesAndAFinishedChange)
+TEST_F(FileChangeRun, AllStepsSucceedingLeaveTheLastStepsBytesAndAChangeThatFinishesOnRequest)
 {
     FileBytes::put(path, original);
     FileChange change;
     const Result run = change.runAll(
         path, {writing(path, QByteArrayLiteral("one")), writing(path, QByteArrayLiteral("two"))});
     ASSERT_TRUE(run) << run.message.toStdString();
-    EXPECT_TRUE(change.finished());
+    EXPECT_FALSE(change.finished());
+    ASSERT_TRUE(change.finish());
+    EXPECT_TRUE(change.changed());
     EXPECT_EQ(change.before().bytes, original);
     EXPECT_EQ(change.after().bytes, QByteArrayLiteral("two"));
     EXPECT_EQ(TestSandbox::readFile(path), QByteArrayLiteral("two"));
