@@ -60,19 +60,21 @@ FileChange::Result FileChange::State::read(const QString& path, State& out)
     if (error == 0) {
         bytes.resize(qsizetype(info.st_size));
         qsizetype filled = 0;
+        char more[4096]; // past the size fstat gave: the end, or a file that grew
         for (;;) {
-            if (filled == bytes.size())
-                bytes.resize(bytes.size() + 4096); // the file grew since fstat
-            const ssize_t n = ::read(fd, bytes.data() + filled, size_t(bytes.size() - filled));
+            const bool full = filled == bytes.size();
+            const ssize_t n = full ? ::read(fd, more, sizeof more)
+                                   : ::read(fd, bytes.data() + filled, size_t(bytes.size() - filled));
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0) {
                 error = n < 0 ? errno : 0;
                 break;
             }
+            if (full)
+                bytes.append(more, n);
             filled += n;
         }
-        bytes.truncate(filled);
     }
     ::close(fd);
     if (error != 0)

@@ -187,18 +187,34 @@ AtomicFile::Result AtomicFile::writeAll(const std::vector<std::pair<std::string,
 
 AtomicFile::Result AtomicFile::read(const std::string& path, std::string& out)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return failure("Cannot read", path, errno);
     out.clear();
-    char buffer[65536];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        out.append(buffer, n);
-    const bool bad = std::ferror(file) != 0;
-    const int error = errno;
-    std::fclose(file);
-    if (bad)
+    // Sized by the file, the text is read in place rather than grown and copied chunk by chunk.
+    struct stat info {
+    };
+    if (::fstat(fd, &info) == 0 && info.st_size > 0)
+        out.resize(size_t(info.st_size));
+    size_t filled = 0;
+    int error = 0;
+    char more[4096]; // past the expected size: the end, or a file that grew
+    for (;;) {
+        const bool full = filled == out.size();
+        const ssize_t n =
+            full ? ::read(fd, more, sizeof more) : ::read(fd, out.data() + filled, out.size() - filled);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            error = n < 0 ? errno : 0;
+            break;
+        }
+        if (full)
+            out.append(more, size_t(n));
+        filled += size_t(n);
+    }
+    ::close(fd);
+    if (error != 0)
         return failure("Cannot read", path, error);
     return {true, {}};
 }

@@ -35,6 +35,28 @@ mode_t modeOf(const std::string& path)
     return info.st_mode & 07777;
 }
 
+// Reads are sized by what the file system says; a file that says nothing (as /proc's do) or holds
+// exactly that much must still be read whole.
+TEST(AtomicFile, ReadsWholeFilesOfAnyStatedSize)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const size_t size : {size_t(0), size_t(1), size_t(4096), size_t(140000)}) {
+        const std::string path = dir.filePath(QString::number(size)).toStdString();
+        std::string text(size, 'x');
+        if (size > 0)
+            text.back() = 'y';
+        ASSERT_TRUE(AtomicFile::write(path, text));
+        EXPECT_EQ(readAll(path), text) << size;
+    }
+    if (!QFileInfo::exists(QStringLiteral("/proc/self/status")))
+        GTEST_SKIP() << "no /proc here";
+    ASSERT_EQ(QFileInfo(QStringLiteral("/proc/self/status")).size(), 0);
+    const std::string status = readAll("/proc/self/status");
+    EXPECT_EQ(status.rfind("Name:", 0), 0u) << status;
+    EXPECT_EQ(status.back(), '\n');
+}
+
 TEST(AtomicFile, KilledWriterLeavesOldOrNewTextAndTheMode)
 {
     // A killed process loses nothing the kernel already has, so the disk's flush speed does not

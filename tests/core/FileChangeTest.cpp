@@ -186,6 +186,18 @@ TEST_F(FileChangeRun, WriteToReplacesOrCreatesAFileOnlyByAMacroPlist)
     }
 }
 
+// The snapshot is sized by the file's stated size; a file stating none (as /proc's do) is still read whole.
+TEST(FileChangeState, ReadsAFileWhoseSizeIsNotStated)
+{
+    if (!QFileInfo::exists(QStringLiteral("/proc/self/status")))
+        GTEST_SKIP() << "no /proc here";
+    FileChange::State state;
+    ASSERT_TRUE(FileChange::State::read(QStringLiteral("/proc/self/status"), state));
+    EXPECT_TRUE(state.exists);
+    EXPECT_TRUE(state.bytes.startsWith("Name:")) << state.bytes.constData();
+    EXPECT_TRUE(state.bytes.endsWith('\n'));
+}
+
 TEST_F(FileChangeRun, AnUnreadableFileStopsBeforeTheFirstStep)
 {
     QDir().mkpath(path); // a folder where the file should be cannot be read as one
