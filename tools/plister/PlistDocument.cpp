@@ -83,14 +83,14 @@ PlistDocument::Result checkValue(pugi::xml_node value, int depth)
         return checkChildren(value, [depth](pugi::xml_node child) { return checkValue(child, depth + 1); });
     if (std::strcmp(name, "dict") == 0) {
         bool wantKey = true;
-        std::string lastKey;
+        pugi::xml_node lastKey; // its text is wanted only for a message
         auto result = checkChildren(value, [&](pugi::xml_node child) -> PlistDocument::Result {
             if (wantKey) {
                 if (std::strcmp(child.name(), "key") != 0)
                     return failure(std::string("<") + child.name() + "> without a <key> in a <dict>");
                 if (PlistTree::firstElement(child))
                     return failure("element inside <key>");
-                lastKey = PlistTree::text(child);
+                lastKey = child;
                 wantKey = false;
                 return {true, {}};
             }
@@ -98,7 +98,7 @@ PlistDocument::Result checkValue(pugi::xml_node value, int depth)
             return checkValue(child, depth + 1);
         });
         if (result && !wantKey)
-            return failure("key \"" + lastKey + "\" without a value");
+            return failure("key \"" + PlistTree::text(lastKey) + "\" without a value");
         return result;
     }
     if (PlistTree::firstElement(value))

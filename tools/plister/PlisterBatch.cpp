@@ -126,8 +126,13 @@ private:
             if (static_cast<unsigned char>(c) < 0x20)
                 return fail("a control character not written as an escape", error);
             if (c != '\\') {
-                out += c;
-                ++m_pos;
+                // A run of plain characters goes in at once.
+                size_t end = m_pos + 1;
+                while (end < m_line.size() && m_line[end] != '"' && m_line[end] != '\\' &&
+                       static_cast<unsigned char>(m_line[end]) >= 0x20)
+                    ++end;
+                out.append(m_line, m_pos, end - m_pos);
+                m_pos = end;
                 continue;
             }
             if (++m_pos >= m_line.size())

@@ -136,14 +136,20 @@ Result insertInto(PlistDocument& doc, const std::string& file, const std::string
     const std::string where = PlistPath::join(steps, steps.size());
     pugi::xml_node node = container.value;
     if (std::strcmp(node.name(), "array") == 0) {
-        const std::size_t size = PlistTree::count(node);
-        std::size_t index = size;
-        if (!key.empty() && !PlistPath::parseIndex(key, index))
+        if (key.empty())
+            return make(node, pugi::xml_node());
+        std::size_t index = 0;
+        if (!PlistPath::parseIndex(key, index))
             return inFile(file, "\"" + key + "\" is not an index of the array at " + where);
-        if (index > size)
-            return inFile(file, "index " + key + " is out of range for inserting into the array at " + where +
-                                    " (" + std::to_string(size) + " elements)");
-        return make(node, PlistTree::at(node, index));
+        // Walks only as far as the index: a long array is counted only when the index lies past its end.
+        const pugi::xml_node before = PlistTree::at(node, index);
+        if (!before) {
+            const std::size_t size = PlistTree::count(node);
+            if (index > size)
+                return inFile(file, "index " + key + " is out of range for inserting into the array at " +
+                                        where + " (" + std::to_string(size) + " elements)");
+        }
+        return make(node, before);
     }
     if (std::strcmp(node.name(), "dict") == 0) {
         if (key.empty())
