@@ -5,6 +5,10 @@
 //   delete_floor FILE PATH...      PATH as plister takes it: /submenu/3/submenu/0
 //   delete_floor --to-front FILE PATH...   moves the items to the front of their arrays instead, in the
 //                                          given order: the floor of a rearrangement
+//   delete_floor --checked ...             runs Branwick's macro plist check on the text before writing it,
+//                                          as every write of a macro file must: the floor of a checked write
+#include "model/MacroPlistCheck.h"
+
 #include <pugixml.hpp>
 
 #include <fcntl.h>
@@ -68,10 +72,11 @@ struct StringWriter : pugi::xml_writer {
 
 int main(int argc, char** argv)
 {
-    const bool toFront = argc > 1 && std::strcmp(argv[1], "--to-front") == 0;
-    if (toFront) {
-        --argc;
-        ++argv;
+    bool toFront = false;
+    bool checked = false;
+    for (; argc > 1 && std::strncmp(argv[1], "--", 2) == 0; --argc, ++argv) {
+        toFront = toFront || std::strcmp(argv[1], "--to-front") == 0;
+        checked = checked || std::strcmp(argv[1], "--checked") == 0;
     }
     if (argc < 2)
         return 2;
@@ -98,6 +103,8 @@ int main(int argc, char** argv)
         it->parent().prepend_move(*it);
     StringWriter out;
     doc.save(out, "\t");
+    if (checked && !MacroPlistCheck::checkFile(out.text))
+        return 1;
 
     std::string temp = file + ".XXXXXX";
     const int fd = mkstemp(temp.data());

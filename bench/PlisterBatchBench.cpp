@@ -206,6 +206,15 @@ void BM_DeleteFloor(benchmark::State& state)
     timeDelete(state, {command});
 }
 
+// The floor of a write that runs the macro plist check first, as plister and every other write must.
+void BM_DeleteCheckedFloor(benchmark::State& state)
+{
+    std::vector<std::string> command = {BRANWICK_DELETE_FLOOR, "--checked", scene().file};
+    for (const std::string& path : scene().paths(static_cast<int>(state.range(0))))
+        command.push_back(path);
+    timeDelete(state, {command});
+}
+
 // Medians of several repetitions: flush times on a shared disk vary from run to run.
 void deleteSizes(benchmark::internal::Benchmark* bench, int iterations, int repetitions)
 {
@@ -215,6 +224,7 @@ void deleteSizes(benchmark::internal::Benchmark* bench, int iterations, int repe
 }
 
 BENCHMARK(BM_DeleteFloor)->Apply([](benchmark::internal::Benchmark* b) { deleteSizes(b, 5, 9); });
+BENCHMARK(BM_DeleteCheckedFloor)->Apply([](benchmark::internal::Benchmark* b) { deleteSizes(b, 5, 9); });
 BENCHMARK(BM_DeleteBatch)->Apply([](benchmark::internal::Benchmark* b) { deleteSizes(b, 5, 9); });
 // A run per row at 200 rows takes seconds: fewer rounds.
 BENCHMARK(BM_DeletePerCommand)->Apply([](benchmark::internal::Benchmark* b) { deleteSizes(b, 1, 5); });

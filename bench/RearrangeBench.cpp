@@ -120,10 +120,14 @@ void BM_RearrangePlan(benchmark::State& state)
         benchmark::DoNotOptimize(RearrangePlan::compose(rows, Scene::path, 0));
 }
 
-void BM_RearrangeFloor(benchmark::State& state)
+// The floor: one minimal process moves the items and writes once; with checked, it runs the macro plist
+// check on the text first, as every write of a macro file must.
+void floor(benchmark::State& state, bool checked)
 {
     Scene scene;
     std::vector<std::string> command = {BRANWICK_DELETE_FLOOR, "--to-front", Scene::path.toStdString()};
+    if (checked)
+        command.insert(command.begin() + 1, "--checked");
     const QList<RearrangePlan::Row> rows = scene.rows(static_cast<int>(state.range(0)));
     for (const RearrangePlan::Row& row : rows) {
         if (row.isSelected)
@@ -139,10 +143,21 @@ void BM_RearrangeFloor(benchmark::State& state)
     }
 }
 
+void BM_RearrangeFloor(benchmark::State& state)
+{
+    floor(state, false);
+}
+
+void BM_RearrangeCheckedFloor(benchmark::State& state)
+{
+    floor(state, true);
+}
+
 } // namespace
 
 BENCHMARK(BM_RearrangePlan)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RearrangeFloor)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RearrangeCheckedFloor)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RearrangeBatch)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RearrangePerCommand)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 
