@@ -45,42 +45,19 @@ QString freshRescuePath(const QString& folder, const QString& fileName)
 FileChange::Result FileChange::State::read(const QString& path, State& out)
 {
     out = State();
-    const int fd = ::open(native(path).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    struct stat info {
+    };
+    if (::stat(native(path).c_str(), &info) != 0) {
         if (errno == ENOENT)
             return Result::success();
         return Result::failure(QStringLiteral("Cannot read %1: %2").arg(path, systemError(errno)));
     }
-    // Read straight into the bytes kept, sized by the file: a macro file is read before and after every
-    // change, and copying it again would be most of the cost.
-    struct stat info {
-    };
-    QByteArray bytes;
-    int error = ::fstat(fd, &info) != 0 ? errno : 0;
-    if (error == 0) {
-        bytes.resize(qsizetype(info.st_size));
-        qsizetype filled = 0;
-        char more[4096]; // past the size fstat gave: the end, or a file that grew
-        for (;;) {
-            const bool full = filled == bytes.size();
-            const ssize_t n = full ? ::read(fd, more, sizeof more)
-                                   : ::read(fd, bytes.data() + filled, size_t(bytes.size() - filled));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                error = n < 0 ? errno : 0;
-                break;
-            }
-            if (full)
-                bytes.append(more, n);
-            filled += n;
-        }
-    }
-    ::close(fd);
-    if (error != 0)
-        return Result::failure(QStringLiteral("Cannot read %1: %2").arg(path, systemError(error)));
+    std::string bytes;
+    const auto read = AtomicFile::read(native(path), bytes);
+    if (!read)
+        return Result::failure(QString::fromStdString(read.error));
     out.exists = true;
-    out.bytes = std::move(bytes);
+    out.bytes = QByteArray(bytes.data(), qsizetype(bytes.size()));
     out.mode = info.st_mode & 07777;
     return Result::success();
 }
