@@ -142,8 +142,9 @@ TEST(ButtonRules, CompareNeedsADiffViewerAndEqualNonEmptyNames)
         w.leftPane().nameField()->setText(QString::fromLatin1(c.left));
         w.rightPane().nameField()->setText(QString::fromLatin1(c.right));
         EXPECT_EQ(!w.compareButton()->isHidden(), c.shown);
-        if (c.shown)
+        if (c.shown) {
             EXPECT_TRUE(w.compareButton()->isEnabled());
+        }
         // Either field's change judges again.
         w.leftPane().nameField()->setText(QStringLiteral("x"));
         EXPECT_TRUE(w.compareButton()->isHidden());

@@ -159,11 +159,13 @@ TEST_F(CreateDialog, CreatesEachKindAfterTheSelectionOrAtTheEnd)
         const Value& made = arrayAt(*root, c.where)->items.at(c.at);
         EXPECT_EQ(made.find(QStringLiteral("name"))->text, c.expectedName);
         EXPECT_EQ(made.find(QStringLiteral("submenu")) != nullptr, c.submenu);
-        if (c.radio == 1)
+        if (c.radio == 1) {
             EXPECT_EQ(made.find(QStringLiteral("content"))->text, QString());
+        }
         EXPECT_EQ(w->leftPane().tree()->selectionIndex(), c.selectedRow);
-        if (c.selectedRow == 1)
+        if (c.selectedRow == 1) {
             EXPECT_FALSE(w->leftPane().tree()->treeRow(1).isOpen);
+        }
     }
 }
 

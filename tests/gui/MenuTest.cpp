@@ -77,8 +77,9 @@ TEST(Menus, ItemsNamesCaptionsAndShortcutsInOrder)
         QAction* a = actions.at(i);
         EXPECT_EQ(a->objectName(), QString::fromLatin1(items[i].name));
         EXPECT_EQ(a->isSeparator(), items[i].caption == nullptr);
-        if (items[i].caption)
+        if (items[i].caption) {
             EXPECT_EQ(a->text(), QString::fromLatin1(items[i].caption));
+        }
         EXPECT_EQ(a->shortcut(), items[i].shortcut);
         EXPECT_TRUE(a->isVisible());
     }

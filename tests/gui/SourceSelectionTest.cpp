@@ -159,8 +159,9 @@ TEST(SourceSelectionNew, FolderCases)
         w.sourceChooser()->setCurrentIndex(New);
         EXPECT_EQ(h.sandbox.dialogs.messages, c.message.isEmpty() ? QStringList() : QStringList{c.message});
         const QString file = c.file ? teXShop + QString::fromLatin1(c.file) : QString();
-        if (c.file || c.message.isEmpty())
+        if (c.file || c.message.isEmpty()) {
             EXPECT_EQ(w.rightPane().tree()->file().path(), file);
+        }
         EXPECT_EQ(w.sourcePathField()->text(), c.file ? FileRef(file).shellPath() : QString());
         EXPECT_EQ(w.rightPane().tree()->rowCount(), c.rows);
     }

@@ -81,8 +81,9 @@ TEST(WindowLayout, EveryControlHasItsPlaceCaptionHelpAndState)
         auto* widget = w.findChild<QWidget*>(QString::fromLatin1(c.name));
         ASSERT_NE(widget, nullptr);
         EXPECT_EQ(widget->geometry(), c.rect);
-        if (c.text)
+        if (c.text) {
             EXPECT_EQ(textOf(widget), QString::fromUtf8(c.text));
+        }
         EXPECT_EQ(widget->toolTip(), QString::fromLatin1(c.toolTip));
         EXPECT_EQ(!widget->isHidden(), c.shown);
     }
