@@ -213,6 +213,7 @@ AtomicFile::Result AtomicFile::read(const std::string& path, std::string& out)
             out.append(more, size_t(n));
         filled += size_t(n);
     }
+    out.resize(filled); // a file that shrank since fstat
     ::close(fd);
     if (error != 0)
         return failure("Cannot read", path, error);
