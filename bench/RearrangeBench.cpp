@@ -122,7 +122,7 @@ void BM_RearrangePlan(benchmark::State& state)
 
 // The floor: one minimal process moves the items and writes once; with checked, it runs the macro plist
 // check on the text first, as every write of a macro file must.
-void floor(benchmark::State& state, bool checked)
+void timeFloor(benchmark::State& state, bool checked)
 {
     Scene scene;
     std::vector<std::string> command = {BRANWICK_DELETE_FLOOR, "--to-front", Scene::path.toStdString()};
@@ -145,12 +145,12 @@ void floor(benchmark::State& state, bool checked)
 
 void BM_RearrangeFloor(benchmark::State& state)
 {
-    floor(state, false);
+    timeFloor(state, false);
 }
 
 void BM_RearrangeCheckedFloor(benchmark::State& state)
 {
-    floor(state, true);
+    timeFloor(state, true);
 }
 
 } // namespace
