@@ -51,32 +51,38 @@ bool isRowPath(const QString& text)
     return digits > 0;
 }
 
-// Empty when the rows are a tree in list order: every row follows its parent's earlier children, and
-// its parent is the top level or an open folder row above it whose children have not ended yet.
-QString treeFault(const QList<Row>& rows)
+// Each row's parent as a list row (-1 for the top level), when the rows are a tree in list order: every
+// row follows its parent's earlier children, and its parent is the top level or an open folder row above
+// it whose children have not ended yet. Otherwise fault says which row does not fit.
+std::vector<int> parentRows(const QList<Row>& rows, QString& fault)
 {
     // The top level and the open folders the current row may still belong to, with their children so far.
     struct Open {
         QString path;
+        int row = -1;
         int children = 0;
     };
     std::vector<Open> openChain = {{}};
+    std::vector<int> parents;
+    parents.reserve(size_t(rows.size()));
     for (int i = 0; i < rows.size(); ++i) {
         const QString& path = rows[i].path;
-        const auto fault = [&] {
-            return QStringLiteral("Row %1 (\"%2\") does not fit the rows above it").arg(i).arg(path);
-        };
-        if (!isRowPath(path))
-            return fault();
-        const QString parent = parentOf(path);
-        while (!openChain.empty() && openChain.back().path != parent)
-            openChain.pop_back();
-        if (openChain.empty() || positionOf(path) != openChain.back().children++)
-            return fault();
+        bool fits = isRowPath(path);
+        if (fits) {
+            const QString parent = parentOf(path);
+            while (!openChain.empty() && openChain.back().path != parent)
+                openChain.pop_back();
+            fits = !openChain.empty() && positionOf(path) == openChain.back().children++;
+        }
+        if (!fits) {
+            fault = QStringLiteral("Row %1 (\"%2\") does not fit the rows above it").arg(i).arg(path);
+            return {};
+        }
+        parents.push_back(openChain.back().row);
         if (isOpenFolder(rows[i]))
-            openChain.push_back({path, 0});
+            openChain.push_back({path, i, 0});
     }
-    return {};
+    return parents;
 }
 
 // The arrays a drag can touch (the top level and every open submenu) as nodes that know only their
@@ -87,19 +93,13 @@ class ItemArrays
 public:
     static constexpr int topLevel = 0;
 
-    // The rows must form a tree (treeFault() is empty).
-    explicit ItemArrays(const QList<Row>& rows)
+    // The rows with their parents as parentRows() gives them.
+    ItemArrays(const QList<Row>& rows, const std::vector<int>& parents)
     {
         m_nodes.push_back({});
-        std::vector<std::pair<QString, int>> openChain = {{QString(), topLevel}}; // folder path, node
         for (int i = 0; i < rows.size(); ++i) {
-            const QString parent = parentOf(rows[i].path);
-            while (openChain.back().first != parent)
-                openChain.pop_back();
-            const int node = add(openChain.back().second, -1, i);
-            m_rowNodes.push_back(node);
-            if (isOpenFolder(rows[i]))
-                openChain.emplace_back(rows[i].path, node);
+            const int parent = parents[size_t(i)];
+            m_rowNodes.push_back(add(parent < 0 ? topLevel : m_rowNodes[size_t(parent)], -1, i));
         }
     }
 
@@ -178,9 +178,9 @@ private:
 class CommandComposer
 {
 public:
-    CommandComposer(const QList<Row>& rows, const QString& filePath, const RearrangePlan::Destination& to,
-                    const QList<int>& blockRows)
-        : m_arrays(rows), m_filePath(filePath), m_position(to.position), m_blockRows(blockRows),
+    CommandComposer(const QList<Row>& rows, const std::vector<int>& parents, const QString& filePath,
+                    const RearrangePlan::Destination& to, const QList<int>& blockRows)
+        : m_arrays(rows, parents), m_filePath(filePath), m_position(to.position), m_blockRows(blockRows),
           m_folder(to.folderRow < 0 ? ItemArrays::topLevel : m_arrays.nodeOfRow(to.folderRow))
     {
     }
@@ -285,7 +285,7 @@ RearrangePlan::Destination RearrangePlan::destinationFor(const QList<Row>& rows,
         to.refusal = QStringLiteral("The gap %1 lies outside the list of %2 rows").arg(gap).arg(rows.size());
         return to;
     }
-    to.refusal = treeFault(rows);
+    parentRows(rows, to.refusal);
     if (!to.accepted())
         return to;
     const auto first =
@@ -357,7 +357,8 @@ RearrangePlan RearrangePlan::compose(const QList<Row>& rows, const QString& file
         }
     }
 
-    CommandComposer composer(rows, filePath, to,
+    QString unused; // the rows were found to be a tree above
+    CommandComposer composer(rows, parentRows(rows, unused), filePath, to,
                              otherAboveRows + sameAboveRows + sameBelowRows + otherBelowRows);
     const auto move = [&composer](int row) {
         composer.copy(row);
