@@ -7,6 +7,7 @@
 #include "app/AppContext.h"
 #include "browser/RearrangePlan.h"
 #include "editing/EditOperations.h"
+#include "editing/PlisterCommands.h"
 #include "model/MacroDocument.h"
 #include "platform/FileRef.h"
 #include "platform/Platform.h"
@@ -106,6 +107,29 @@ void BM_RearrangeBatch(benchmark::State& state)
     rearrange(state, true);
 }
 
+// The batch's plister run alone, started as the floor is and given the same commands in a file: the
+// difference to BM_RearrangeBatch is Branwick's own side (planner, snapshot, process start through Qt).
+void BM_RearrangeBatchProcess(benchmark::State& state)
+{
+    Scene scene;
+    const QList<RearrangePlan::Row> rows = scene.rows(static_cast<int>(state.range(0)));
+    const RearrangePlan plan = RearrangePlan::compose(rows, Scene::path, 0);
+    const QString input = QStringLiteral(BRANWICK_BENCH_SCRATCH "/rearrange-batch.txt");
+    QFile file(input);
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.write(PlisterCommands::batchInput(plan.commands()));
+    file.close();
+    const std::vector<std::string> command = {BRANWICK_PLISTER_TOOL, "batch", input.toStdString()};
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene.reset();
+        state.ResumeTiming();
+        if (SpawnedProcess::run(command) != 0)
+            state.SkipWithError("batch failed");
+        Scene::reload(state);
+    }
+}
+
 void BM_RearrangePerCommand(benchmark::State& state)
 {
     rearrange(state, false);
@@ -159,6 +183,7 @@ BENCHMARK(BM_RearrangePlan)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrose
 BENCHMARK(BM_RearrangeFloor)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RearrangeCheckedFloor)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RearrangeBatch)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RearrangeBatchProcess)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RearrangePerCommand)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -28,11 +28,6 @@ bool PlistCharacters::isXmlChar(uint32_t c)
            (c >= 0x10000 && c <= 0x10FFFF);
 }
 
-bool PlistCharacters::isSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
 bool PlistCharacters::isBlank(std::string_view text)
 {
     for (char c : text) {
@@ -40,11 +35,6 @@ bool PlistCharacters::isBlank(std::string_view text)
             return false;
     }
     return true;
-}
-
-bool PlistCharacters::isDigit(char c)
-{
-    return c >= '0' && c <= '9';
 }
 
 bool PlistCharacters::equalsIgnoringCase(std::string_view a, std::string_view b)

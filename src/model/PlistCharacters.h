@@ -14,11 +14,12 @@ class PlistCharacters
 public:
     // True for a character XML 1.0 allows.
     static bool isXmlChar(uint32_t c);
-    // True for XML's white space: space, tab, line feed, carriage return.
-    static bool isSpace(char c);
+    // True for XML's white space: space, tab, line feed, carriage return. Inline: the scanner asks it of
+    // nearly every byte of markup.
+    static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
     // True when text holds only white space.
     static bool isBlank(std::string_view text);
-    static bool isDigit(char c);
+    static bool isDigit(char c) { return c >= '0' && c <= '9'; }
     // Compares ASCII letters without regard to case.
     static bool equalsIgnoringCase(std::string_view a, std::string_view b);
 

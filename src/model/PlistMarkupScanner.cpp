@@ -2,6 +2,7 @@
 
 #include "model/PlistCharacters.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -15,6 +16,31 @@ using C = PlistCharacters;
 // Deeper nesting than any macro file needs; readers that recurse (the item reader, TeXShop's) could run out
 // of stack on far deeper files.
 constexpr size_t maxDepth = 100;
+
+// Which bytes may start a name and which may continue one, looked up rather than compared: the scanner
+// reads every tag's name.
+struct NameBytes {
+    bool start[256] = {};
+    bool inside[256] = {};
+    constexpr NameBytes()
+    {
+        for (int c = 0; c < 256; ++c) {
+            start[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c >= 0x80;
+            inside[c] = start[c] || (c >= '0' && c <= '9') || c == '-' || c == '.';
+        }
+    }
+};
+constexpr NameBytes nameBytes;
+
+bool nameStart(char c)
+{
+    return nameBytes.start[static_cast<unsigned char>(c)];
+}
+
+bool nameChar(char c)
+{
+    return nameBytes.inside[static_cast<unsigned char>(c)];
+}
 
 bool isContainer(std::string_view name)
 {
@@ -59,14 +85,12 @@ bool PlistMarkupScanner::space()
 
 bool PlistMarkupScanner::name(std::string_view& out)
 {
-    const auto nameChar = [](char c, bool first) {
-        const auto u = static_cast<unsigned char>(c);
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || u >= 0x80 ||
-               (!first && (C::isDigit(c) || c == '-' || c == '.'));
-    };
     const size_t start = m_i;
-    while (m_i < m_s.size() && nameChar(m_s[m_i], m_i == start))
+    if (m_i < m_s.size() && nameStart(m_s[m_i])) {
         ++m_i;
+        while (m_i < m_s.size() && nameChar(m_s[m_i]))
+            ++m_i;
+    }
     out = m_s.substr(start, m_i - start);
     return !out.empty();
 }
@@ -136,24 +160,29 @@ void PlistMarkupScanner::declaration()
 void PlistMarkupScanner::markup()
 {
     const size_t start = m_i;
-    if (startsWith("<!--"))
-        return comment();
-    if (startsWith("<![CDATA["))
-        return cdata();
-    if (startsWith("<!DOCTYPE"))
-        return doctype();
-    if (startsWith("<!ENTITY"))
-        return fail("an entity declaration", start);
-    if (startsWith("<!"))
-        return fail("a markup declaration", start);
-    const char afterXml = start + 5 < m_s.size() ? m_s[start + 5] : '\0';
-    if (startsWith("<?xml") && (C::isSpace(afterXml) || afterXml == '?'))
-        return fail(m_mode == Mode::Fragment ? "an XML declaration" : "an XML declaration not at the start",
-                    start);
-    if (startsWith("<?"))
-        return fail("a processing instruction", start);
-    if (startsWith("</"))
+    // Nearly all markup is tags: the character after "<" picks the kind before any longer comparison.
+    const char kind = start + 1 < m_s.size() ? m_s[start + 1] : '\0';
+    if (kind == '/')
         return endTag();
+    if (kind == '!') {
+        if (startsWith("<!--"))
+            return comment();
+        if (startsWith("<![CDATA["))
+            return cdata();
+        if (startsWith("<!DOCTYPE"))
+            return doctype();
+        if (startsWith("<!ENTITY"))
+            return fail("an entity declaration", start);
+        return fail("a markup declaration", start);
+    }
+    if (kind == '?') {
+        const char afterXml = start + 5 < m_s.size() ? m_s[start + 5] : '\0';
+        if (startsWith("<?xml") && (C::isSpace(afterXml) || afterXml == '?'))
+            return fail(m_mode == Mode::Fragment ? "an XML declaration"
+                                                 : "an XML declaration not at the start",
+                        start);
+        return fail("a processing instruction", start);
+    }
     startTag();
 }
 
@@ -322,8 +351,14 @@ void PlistMarkupScanner::skipPlainText()
     ++m_i;
     if (m_open.empty())
         return;
-    // Inside the top element only these three characters end or change a run of text; memchr finds
-    // each far faster than a loop over the characters.
+    // Inside the top element only these three characters end or change a run of text. The layout between
+    // tags ends within a few bytes, so those are looked at one by one; a longer run is left to memchr,
+    // which finds each stop far faster than a loop over the characters.
+    const auto isStop = [](char c) { return c == '<' || c == '&' || c == ']'; };
+    for (const size_t near = std::min(m_s.size(), m_i + 16); m_i < near; ++m_i) {
+        if (isStop(m_s[m_i]))
+            return;
+    }
     const char* run = m_s.data() + m_i;
     size_t length = m_s.size() - m_i;
     for (const char stop : {'<', '&', ']'}) {
