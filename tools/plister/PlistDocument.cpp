@@ -313,6 +313,7 @@ PlistDocument::Result PlistDocument::load(const std::string& path)
 
 PlistDocument::Result PlistDocument::parse(std::string text)
 {
+    m_cursor = PlistArrayCursor();
     // Held as UTF-8 whatever the file's encoding, and written so.
     std::string error;
     if (!XmlText::decode(text, error))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PlistArrayCursor.h"
+
 #include <pugixml.hpp>
 
 #include <string>
@@ -32,8 +34,11 @@ public:
 
     // The value element inside <plist>, where every path starts.
     pugi::xml_node top() const;
+    // Looks up array elements by index; told of every change of the document's arrays.
+    PlistArrayCursor& cursor() { return m_cursor; }
 
 private:
     std::string m_buffer; // parsed in place: pugixml's texts point into it
     pugi::xml_document m_doc;
+    PlistArrayCursor m_cursor;
 };

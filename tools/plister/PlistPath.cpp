@@ -30,19 +30,20 @@ bool PlistPath::split(const std::string& text, std::vector<std::string>& steps, 
     return true;
 }
 
-PlistPath::Found PlistPath::resolve(pugi::xml_node top, const std::vector<std::string>& steps,
-                                    std::size_t count)
+PlistPath::Found PlistPath::resolve(pugi::xml_node top, PlistArrayCursor& cursor,
+                                    const std::vector<std::string>& steps, std::size_t count)
 {
     Found found{top, {}, {}};
     for (std::size_t i = 0; i < count; ++i) {
-        found = step(found.value, steps[i], join(steps, i));
+        found = step(found.value, cursor, steps[i], join(steps, i));
         if (!found)
             return found;
     }
     return found;
 }
 
-PlistPath::Found PlistPath::step(pugi::xml_node container, const std::string& step, const std::string& where)
+PlistPath::Found PlistPath::step(pugi::xml_node container, PlistArrayCursor& cursor, const std::string& step,
+                                 const std::string& where)
 {
     Found found;
     if (std::strcmp(container.name(), "dict") == 0) {
@@ -58,7 +59,7 @@ PlistPath::Found PlistPath::step(pugi::xml_node container, const std::string& st
             found.error = "\"" + step + "\" is not an index of the array at " + where;
             return found;
         }
-        found.value = PlistTree::at(container, index);
+        found.value = cursor.at(container, index);
         if (!found.value)
             found.error = "index " + step + " is out of range for the array at " + where + " (" +
                           std::to_string(PlistTree::count(container)) + " elements)";

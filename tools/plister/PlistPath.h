@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PlistArrayCursor.h"
+
 #include <pugixml.hpp>
 
 #include <cstddef>
@@ -23,10 +25,12 @@ public:
     // Splits text into steps; one trailing "/" is allowed ("/submenu/" is "/submenu"). False for a
     // path that does not start with "/" or has an empty step, with the reason in error.
     static bool split(const std::string& text, std::vector<std::string>& steps, std::string& error);
-    // The element reached from top by the first count steps.
-    static Found resolve(pugi::xml_node top, const std::vector<std::string>& steps, std::size_t count);
+    // The element reached from top by the first count steps; array indexes are looked up through cursor.
+    static Found resolve(pugi::xml_node top, PlistArrayCursor& cursor, const std::vector<std::string>& steps,
+                         std::size_t count);
     // The child of container named by step: a key of a dict or an index of an array.
-    static Found step(pugi::xml_node container, const std::string& step, const std::string& where);
+    static Found step(pugi::xml_node container, PlistArrayCursor& cursor, const std::string& step,
+                      const std::string& where);
     // Reads a decimal index of digits only; false for anything else or a number too large.
     static bool parseIndex(const std::string& text, std::size_t& index);
     // The path of the first count steps, "/" for none, for messages.

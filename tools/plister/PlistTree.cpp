@@ -63,6 +63,14 @@ pugi::xml_node PlistTree::nextElement(pugi::xml_node node)
     return node;
 }
 
+pugi::xml_node PlistTree::previousElement(pugi::xml_node node)
+{
+    node = node.previous_sibling();
+    while (node && node.type() != pugi::node_element)
+        node = node.previous_sibling();
+    return node;
+}
+
 pugi::xml_node PlistTree::firstElement(pugi::xml_node node)
 {
     pugi::xml_node child = node.first_child();

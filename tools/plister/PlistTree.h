@@ -27,6 +27,8 @@ public:
     static pugi::xml_node findKey(pugi::xml_node dict, const std::string& key);
     // The next sibling that is an element; null at the end.
     static pugi::xml_node nextElement(pugi::xml_node node);
+    // The previous sibling that is an element; null at the start.
+    static pugi::xml_node previousElement(pugi::xml_node node);
     // The first child that is an element; null when there is none.
     static pugi::xml_node firstElement(pugi::xml_node node);
 

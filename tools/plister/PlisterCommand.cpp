@@ -63,7 +63,7 @@ struct Member {
     std::string where; // the whole path, for messages
 };
 
-Result locate(const PlistDocument& doc, const std::string& file, const std::string& path, Member& member,
+Result locate(PlistDocument& doc, const std::string& file, const std::string& path, Member& member,
               bool allowMissingKey)
 {
     std::vector<std::string> steps;
@@ -72,13 +72,14 @@ Result locate(const PlistDocument& doc, const std::string& file, const std::stri
         return failure(error);
     if (steps.empty())
         return inFile(file, "the path / names the top element, which has no container");
-    const PlistPath::Found parent = PlistPath::resolve(doc.top(), steps, steps.size() - 1);
+    const PlistPath::Found parent = PlistPath::resolve(doc.top(), doc.cursor(), steps, steps.size() - 1);
     if (!parent)
         return inFile(file, parent.error);
     member.container = parent.value;
     member.step = steps.back();
     member.where = PlistPath::join(steps, steps.size());
-    member.found = PlistPath::step(parent.value, member.step, PlistPath::join(steps, steps.size() - 1));
+    member.found =
+        PlistPath::step(parent.value, doc.cursor(), member.step, PlistPath::join(steps, steps.size() - 1));
     if (!member.found && !(allowMissingKey && std::strcmp(parent.value.name(), "dict") == 0))
         return inFile(file, member.found.error);
     return {true, {}};
@@ -92,6 +93,9 @@ Result removeItem(PlistWorkspace& workspace, const std::string& file, const std:
     Member member;
     if (auto located = locate(*doc, file, path, member, false); !located)
         return located;
+    std::size_t index = 0;
+    PlistPath::parseIndex(member.step, index);
+    doc->cursor().removing(member.container, member.found.value, index);
     if (member.found.key)
         member.container.remove_child(member.found.key);
     member.container.remove_child(member.found.value);
@@ -130,7 +134,7 @@ Result insertInto(PlistDocument& doc, const std::string& file, const std::string
     std::string error;
     if (!PlistPath::split(path, steps, error))
         return failure(error);
-    const PlistPath::Found container = PlistPath::resolve(doc.top(), steps, steps.size());
+    const PlistPath::Found container = PlistPath::resolve(doc.top(), doc.cursor(), steps, steps.size());
     if (!container)
         return inFile(file, container.error);
     const std::string where = PlistPath::join(steps, steps.size());
@@ -142,14 +146,18 @@ Result insertInto(PlistDocument& doc, const std::string& file, const std::string
         if (!PlistPath::parseIndex(key, index))
             return inFile(file, "\"" + key + "\" is not an index of the array at " + where);
         // Walks only as far as the index: a long array is counted only when the index lies past its end.
-        const pugi::xml_node before = PlistTree::at(node, index);
+        const pugi::xml_node before = doc.cursor().at(node, index);
         if (!before) {
             const std::size_t size = PlistTree::count(node);
             if (index > size)
                 return inFile(file, "index " + key + " is out of range for inserting into the array at " +
                                         where + " (" + std::to_string(size) + " elements)");
+            return make(node, before);
         }
-        return make(node, before);
+        Result made = make(node, before);
+        if (made)
+            doc.cursor().inserted(node, index);
+        return made;
     }
     if (std::strcmp(node.name(), "dict") == 0) {
         if (key.empty())
@@ -190,7 +198,7 @@ Result insertCopy(PlistWorkspace& workspace, const std::string& key, const std::
     std::string error;
     if (!PlistPath::split(sourcePath, steps, error))
         return failure(error);
-    const PlistPath::Found item = PlistPath::resolve(source->top(), steps, steps.size());
+    const PlistPath::Found item = PlistPath::resolve(source->top(), source->cursor(), steps, steps.size());
     if (!item)
         return inFile(sourceFile, item.error);
 
