@@ -110,8 +110,8 @@ TEST_F(DiffViewerTest, MacViewersComeFirstAndTheCommandNamesTheFolderTheyWereFou
 TEST(DiffViewer, TheHintNamesEveryLinuxViewer)
 {
     const QString hint = DiffViewer::missingHint();
-    for (const QString& name : {"Meld", "KDiff3", "Kompare", "Diffuse"})
-        EXPECT_TRUE(hint.contains(name)) << hint.toStdString();
+    for (const char* name : {"Meld", "KDiff3", "Kompare", "Diffuse"})
+        EXPECT_TRUE(hint.contains(QLatin1String(name))) << hint.toStdString();
 }
 
 } // namespace

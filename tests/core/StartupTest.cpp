@@ -163,8 +163,9 @@ TEST(Startup, DetectsTheDiffViewerByItsApplicationBundle)
 
         EXPECT_TRUE(Startup::run());
         EXPECT_EQ(AppContext::diffViewer.isValid(), !c.helper.isEmpty());
-        if (!c.helper.isEmpty())
+        if (!c.helper.isEmpty()) {
             EXPECT_EQ(AppContext::diffViewer.program(), apps + c.helper);
+        }
     }
 }
 
