@@ -276,16 +276,16 @@ template <typename List, typename Action> void lastToFirst(const List& list, Act
         action(*it);
 }
 
-} // namespace
-
-RearrangePlan::Destination RearrangePlan::destinationFor(const QList<Row>& rows, int gap)
+// destinationFor()'s answer; parents receives each row's parent row (parentRows()) when the rows form a
+// tree, for the composer to build on without walking them again.
+RearrangePlan::Destination findDestination(const QList<Row>& rows, int gap, std::vector<int>& parents)
 {
-    Destination to;
+    RearrangePlan::Destination to;
     if (gap < 0 || gap > rows.size()) {
         to.refusal = QStringLiteral("The gap %1 lies outside the list of %2 rows").arg(gap).arg(rows.size());
         return to;
     }
-    parentRows(rows, to.refusal);
+    parents = parentRows(rows, to.refusal);
     if (!to.accepted())
         return to;
     const auto first =
@@ -306,13 +306,8 @@ RearrangePlan::Destination RearrangePlan::destinationFor(const QList<Row>& rows,
             to.folderRow = to.rowAbove;
         } else {
             to.folder = parentOf(above.path);
+            to.folderRow = parents[size_t(to.rowAbove)];
             to.position = positionOf(above.path) + 1;
-            for (int i = to.rowAbove - 1; i >= 0 && !to.folder.isEmpty(); --i) {
-                if (rows[i].path == to.folder) {
-                    to.folderRow = i;
-                    break;
-                }
-            }
         }
     }
 
@@ -327,10 +322,19 @@ RearrangePlan::Destination RearrangePlan::destinationFor(const QList<Row>& rows,
     return to;
 }
 
+} // namespace
+
+RearrangePlan::Destination RearrangePlan::destinationFor(const QList<Row>& rows, int gap)
+{
+    std::vector<int> parents;
+    return findDestination(rows, gap, parents);
+}
+
 RearrangePlan RearrangePlan::compose(const QList<Row>& rows, const QString& filePath, int gap)
 {
     RearrangePlan plan;
-    plan.m_destination = destinationFor(rows, gap);
+    std::vector<int> parents;
+    plan.m_destination = findDestination(rows, gap, parents);
     if (plan.isRefused())
         return plan;
     const Destination& to = plan.m_destination;
@@ -357,8 +361,7 @@ RearrangePlan RearrangePlan::compose(const QList<Row>& rows, const QString& file
         }
     }
 
-    QString unused; // the rows were found to be a tree above
-    CommandComposer composer(rows, parentRows(rows, unused), filePath, to,
+    CommandComposer composer(rows, parents, filePath, to,
                              otherAboveRows + sameAboveRows + sameBelowRows + otherBelowRows);
     const auto move = [&composer](int row) {
         composer.copy(row);
