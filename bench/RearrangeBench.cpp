@@ -86,6 +86,19 @@ public:
     int topLevel = 0;
 };
 
+// Times one process run on a fresh copy of the file, and the reload after it.
+void timeProcess(benchmark::State& state, const Scene& scene, const std::vector<std::string>& command)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene.reset();
+        state.ResumeTiming();
+        if (SpawnedProcess::run(command) != 0)
+            state.SkipWithError("the process failed");
+        Scene::reload(state);
+    }
+}
+
 void rearrange(benchmark::State& state, bool batch)
 {
     Scene scene;
@@ -119,15 +132,7 @@ void BM_RearrangeBatchProcess(benchmark::State& state)
     file.open(QIODevice::WriteOnly | QIODevice::Truncate);
     file.write(PlisterCommands::batchInput(plan.commands()));
     file.close();
-    const std::vector<std::string> command = {BRANWICK_PLISTER_TOOL, "batch", input.toStdString()};
-    for (auto _ : state) {
-        state.PauseTiming();
-        scene.reset();
-        state.ResumeTiming();
-        if (SpawnedProcess::run(command) != 0)
-            state.SkipWithError("batch failed");
-        Scene::reload(state);
-    }
+    timeProcess(state, scene, {BRANWICK_PLISTER_TOOL, "batch", input.toStdString()});
 }
 
 void BM_RearrangePerCommand(benchmark::State& state)
@@ -157,14 +162,7 @@ void timeFloor(benchmark::State& state, bool checked)
         if (row.isSelected)
             command.push_back("/submenu/" + row.path.toStdString());
     }
-    for (auto _ : state) {
-        state.PauseTiming();
-        scene.reset();
-        state.ResumeTiming();
-        if (SpawnedProcess::run(command) != 0)
-            state.SkipWithError("floor failed");
-        Scene::reload(state);
-    }
+    timeProcess(state, scene, command);
 }
 
 void BM_RearrangeFloor(benchmark::State& state)
