@@ -2,6 +2,7 @@
 // processes on disk: one "plister batch" run, N single plister runs, and the floor, a minimal program that
 // parses, removes and writes once crash-safely. The files live below the build folder, on disk: every
 // write waits for its flushes as it does on a user's machine.
+#include "SettledFile.h"
 #include "SpawnedProcess.h"
 
 #include <benchmark/benchmark.h>
@@ -142,8 +143,8 @@ public:
         return name;
     }
 
-    // Puts the original text back, unflushed: the runs measured flush their own writes.
-    void restore() const { std::ofstream(file, std::ios::binary | std::ios::trunc) << text; }
+    // Puts the original text back, settled on disk.
+    bool restore() const { return SettledFile::write(file, text); }
 
     std::string source;
     std::string text;
@@ -179,7 +180,8 @@ void timeDelete(benchmark::State& state, const std::vector<std::vector<std::stri
             }
         }
         state.PauseTiming();
-        files.restore();
+        if (!files.restore())
+            state.SkipWithError("the file could not be put back");
         state.ResumeTiming();
     }
 }

@@ -2,6 +2,7 @@
 // waits for it: the planner, the plister commands (one batch run, or one run per command) and the reload
 // (the parse Branwick's tree starts from). Beside them the floor: one minimal process that parses, moves
 // the items and writes once, plus the same reload. Files live below the build folder, on disk.
+#include "SettledFile.h"
 #include "SpawnedProcess.h"
 
 #include "app/AppContext.h"
@@ -58,11 +59,11 @@ public:
         }
     }
 
-    void reset() const
+    // Puts the original text back, settled on disk.
+    void reset(benchmark::State& state) const
     {
-        QFile out(path);
-        out.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        out.write(original);
+        if (!SettledFile::write(path.toStdString(), original.toStdString()))
+            state.SkipWithError("the file could not be put back");
     }
 
     // Rows with n items spread over the top level selected; all to be dropped above the first row.
@@ -91,7 +92,7 @@ void timeProcess(benchmark::State& state, const Scene& scene, const std::vector<
 {
     for (auto _ : state) {
         state.PauseTiming();
-        scene.reset();
+        scene.reset(state);
         state.ResumeTiming();
         if (SpawnedProcess::run(command) != 0)
             state.SkipWithError("the process failed");
@@ -106,7 +107,7 @@ void rearrange(benchmark::State& state, bool batch)
     const QList<RearrangePlan::Row> rows = scene.rows(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
-        scene.reset();
+        scene.reset(state);
         state.ResumeTiming();
         const RearrangePlan plan = RearrangePlan::compose(rows, Scene::path, 0);
         if (!EditOperations::rearrange(FileRef(Scene::path), plan.commands()).ok())
