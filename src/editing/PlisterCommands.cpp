@@ -7,14 +7,44 @@
 
 #include <QRegularExpression>
 
-#include <string>
-
 namespace
 {
 
 QString quoted(const QString& text)
 {
     return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+// The JSON escape of c, a quote, a backslash or a control character.
+void appendEscaped(QByteArray& out, unsigned char c)
+{
+    static const char hex[] = "0123456789abcdef";
+    switch (c) {
+    case '"':
+    case '\\':
+        out += '\\';
+        out += static_cast<char>(c);
+        break;
+    case '\n':
+        out += "\\n";
+        break;
+    case '\t':
+        out += "\\t";
+        break;
+    case '\r':
+        out += "\\r";
+        break;
+    case '\b':
+        out += "\\b";
+        break;
+    case '\f':
+        out += "\\f";
+        break;
+    default:
+        out += "\\u00";
+        out += hex[c >> 4];
+        out += hex[c & 0xf];
+    }
 }
 
 bool isIndexKey(const QString& key)
@@ -96,9 +126,8 @@ bool PlisterCommands::hasBatchMode()
 QByteArray PlisterCommands::batchInput(const QList<QStringList>& commands)
 {
     // Written directly, in the form QJsonDocument's compact output takes, which costs more than plister's
-    // whole run for a batch of a few hundred commands.
-    static const char hex[] = "0123456789abcdef";
-    std::string input;
+    // whole run for a batch of a few hundred commands. Runs of characters that need no escape go in whole.
+    QByteArray input;
     for (const QStringList& args : commands) {
         input += '[';
         for (int i = 0; i < args.size(); ++i) {
@@ -106,44 +135,22 @@ QByteArray PlisterCommands::batchInput(const QList<QStringList>& commands)
                 input += ',';
             input += '"';
             const QByteArray utf8 = args[i].toUtf8();
-            input.reserve(input.size() + size_t(utf8.size()) + 16);
-            for (const char c : utf8) {
-                switch (c) {
-                case '"':
-                case '\\':
-                    input += '\\';
-                    input += c;
-                    break;
-                case '\n':
-                    input += "\\n";
-                    break;
-                case '\t':
-                    input += "\\t";
-                    break;
-                case '\r':
-                    input += "\\r";
-                    break;
-                case '\b':
-                    input += "\\b";
-                    break;
-                case '\f':
-                    input += "\\f";
-                    break;
-                default:
-                    if (static_cast<unsigned char>(c) < 0x20) {
-                        input += "\\u00";
-                        input += hex[static_cast<unsigned char>(c) >> 4];
-                        input += hex[c & 0xf];
-                    } else {
-                        input += c;
-                    }
-                }
+            const char* run = utf8.constData();
+            const char* const end = run + utf8.size();
+            for (const char* p = run; p != end; ++p) {
+                const auto c = static_cast<unsigned char>(*p);
+                if (c >= 0x20 && c != '"' && c != '\\')
+                    continue;
+                input.append(run, p - run);
+                appendEscaped(input, c);
+                run = p + 1;
             }
+            input.append(run, end - run);
             input += '"';
         }
         input += "]\n";
     }
-    return QByteArray::fromStdString(input);
+    return input;
 }
 
 PlisterTool::BatchOutcome PlisterCommands::batchFailure(const QString& output, int commandCount)

@@ -6,6 +6,9 @@
 #include "support/PlistReference.h"
 #include "support/TestSandbox.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+
 #include <gtest/gtest.h>
 
 namespace
@@ -69,6 +72,29 @@ TEST(PlisterBatchMode, InputIsOneCompactJsonArrayPerLine)
               QByteArrayLiteral(
                   "[\"set\",\"string\",\"$a$ \\\"q\\\"\\n\\\\x\",\"/m.plist\",\"/submenu/0/content\"]\n"
                   "[\"remove\",\"/m.plist\",\"/submenu/1\"]\n"));
+}
+
+// Every character the input may carry, each alone and in runs between others, comes out as Qt's own JSON
+// writer puts it.
+TEST(PlisterBatchMode, InputEscapesEveryCharacterAsQtsJsonWriterDoes)
+{
+    QString every;
+    for (char16_t c = 0; c < 0x80; ++c)
+        every += QChar(c);
+    const QStringList args = {every,
+                              QString(),
+                              QStringLiteral("plain run"),
+                              QStringLiteral("\"\\"),
+                              QStringLiteral("a\nb\u0001c \u2260 \U0001F600 \u00e9"),
+                              QStringLiteral("\t")};
+    QByteArray expected;
+    for (const QString& arg : args)
+        expected +=
+            QJsonDocument(QJsonArray::fromStringList({arg, arg + arg})).toJson(QJsonDocument::Compact) + '\n';
+    QList<QStringList> commands;
+    for (const QString& arg : args)
+        commands.append({arg, arg + arg});
+    EXPECT_EQ(PlisterCommands::batchInput(commands), expected);
 }
 
 struct FailureCase {
