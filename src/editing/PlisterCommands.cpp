@@ -7,6 +7,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -15,36 +17,66 @@ QString quoted(const QString& text)
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
-// The JSON escape of c, a quote, a backslash or a control character.
-void appendEscaped(QByteArray& out, unsigned char c)
+// Writes text at out as the content of a JSON string: the bytes QString::toUtf8() gives ('?' for a
+// surrogate without its partner), with quotes, backslashes and control characters escaped. out has room
+// for six bytes per UTF-16 unit; returns the end of what was written.
+char* writeJsonText(char* out, const QString& text)
 {
     static const char hex[] = "0123456789abcdef";
-    switch (c) {
-    case '"':
-    case '\\':
-        out += '\\';
-        out += static_cast<char>(c);
-        break;
-    case '\n':
-        out += "\\n";
-        break;
-    case '\t':
-        out += "\\t";
-        break;
-    case '\r':
-        out += "\\r";
-        break;
-    case '\b':
-        out += "\\b";
-        break;
-    case '\f':
-        out += "\\f";
-        break;
-    default:
-        out += "\\u00";
-        out += hex[c >> 4];
-        out += hex[c & 0xf];
+    const char16_t* p = reinterpret_cast<const char16_t*>(text.utf16());
+    const char16_t* const end = p + text.size();
+    for (; p != end; ++p) {
+        const char16_t u = *p;
+        if (u < 0x80) {
+            if (u >= 0x20 && u != u'"' && u != u'\\') {
+                *out++ = static_cast<char>(u);
+                continue;
+            }
+            *out++ = '\\';
+            switch (u) {
+            case u'"':
+            case u'\\':
+                *out++ = static_cast<char>(u);
+                break;
+            case u'\n':
+                *out++ = 'n';
+                break;
+            case u'\t':
+                *out++ = 't';
+                break;
+            case u'\r':
+                *out++ = 'r';
+                break;
+            case u'\b':
+                *out++ = 'b';
+                break;
+            case u'\f':
+                *out++ = 'f';
+                break;
+            default:
+                out = std::copy_n("u00", 3, out);
+                *out++ = hex[u >> 4];
+                *out++ = hex[u & 0xf];
+            }
+        } else if (u < 0x800) {
+            *out++ = static_cast<char>(0xc0 | (u >> 6));
+            *out++ = static_cast<char>(0x80 | (u & 0x3f));
+        } else if (QChar::isHighSurrogate(u) && p + 1 != end && QChar::isLowSurrogate(p[1])) {
+            const char32_t c = QChar::surrogateToUcs4(u, p[1]);
+            ++p;
+            *out++ = static_cast<char>(0xf0 | (c >> 18));
+            *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3f));
+            *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3f));
+            *out++ = static_cast<char>(0x80 | (c & 0x3f));
+        } else if (QChar::isSurrogate(u)) {
+            *out++ = '?';
+        } else {
+            *out++ = static_cast<char>(0xe0 | (u >> 12));
+            *out++ = static_cast<char>(0x80 | ((u >> 6) & 0x3f));
+            *out++ = static_cast<char>(0x80 | (u & 0x3f));
+        }
     }
+    return out;
 }
 
 bool isIndexKey(const QString& key)
@@ -126,30 +158,28 @@ bool PlisterCommands::hasBatchMode()
 QByteArray PlisterCommands::batchInput(const QList<QStringList>& commands)
 {
     // Written directly, in the form QJsonDocument's compact output takes, which costs more than plister's
-    // whole run for a batch of a few hundred commands. Runs of characters that need no escape go in whole.
-    QByteArray input;
+    // whole run for a batch of a few hundred commands; each argument is encoded straight into the input.
+    qsizetype room = 0;
     for (const QStringList& args : commands) {
-        input += '[';
+        room += 3;
+        for (const QString& arg : args)
+            room += 3 + 6 * arg.size();
+    }
+    QByteArray input(room, Qt::Uninitialized);
+    char* out = input.data();
+    for (const QStringList& args : commands) {
+        *out++ = '[';
         for (int i = 0; i < args.size(); ++i) {
             if (i > 0)
-                input += ',';
-            input += '"';
-            const QByteArray utf8 = args[i].toUtf8();
-            const char* run = utf8.constData();
-            const char* const end = run + utf8.size();
-            for (const char* p = run; p != end; ++p) {
-                const auto c = static_cast<unsigned char>(*p);
-                if (c >= 0x20 && c != '"' && c != '\\')
-                    continue;
-                input.append(run, p - run);
-                appendEscaped(input, c);
-                run = p + 1;
-            }
-            input.append(run, end - run);
-            input += '"';
+                *out++ = ',';
+            *out++ = '"';
+            out = writeJsonText(out, args[i]);
+            *out++ = '"';
         }
-        input += "]\n";
+        *out++ = ']';
+        *out++ = '\n';
     }
+    input.truncate(out - input.constData());
     return input;
 }
 

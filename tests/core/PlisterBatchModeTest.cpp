@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 namespace
 {
 
@@ -74,8 +76,8 @@ TEST(PlisterBatchMode, InputIsOneCompactJsonArrayPerLine)
                   "[\"remove\",\"/m.plist\",\"/submenu/1\"]\n"));
 }
 
-// Every character the input may carry, each alone and in runs between others, comes out as Qt's own JSON
-// writer puts it.
+// Every ASCII character and characters at each UTF-8 length's bounds, each alone and in runs between
+// others, come out as Qt's own JSON writer puts them.
 TEST(PlisterBatchMode, InputEscapesEveryCharacterAsQtsJsonWriterDoes)
 {
     QString every;
@@ -86,15 +88,25 @@ TEST(PlisterBatchMode, InputEscapesEveryCharacterAsQtsJsonWriterDoes)
                               QStringLiteral("plain run"),
                               QStringLiteral("\"\\"),
                               QStringLiteral("a\nb\u0001c \u2260 \U0001F600 \u00e9"),
+                              QStringLiteral("\u0080\u07ff\u0800\ud7ff\ue000\uffff\U00010000\U0010FFFF"),
                               QStringLiteral("\t")};
     QByteArray expected;
-    for (const QString& arg : args)
+    QList<QStringList> commands;
+    for (const QString& arg : args) {
         expected +=
             QJsonDocument(QJsonArray::fromStringList({arg, arg + arg})).toJson(QJsonDocument::Compact) + '\n';
-    QList<QStringList> commands;
-    for (const QString& arg : args)
         commands.append({arg, arg + arg});
+    }
     EXPECT_EQ(PlisterCommands::batchInput(commands), expected);
+}
+
+// A surrogate without its partner goes as QString::toUtf8() gives it: plister sees what a single run's
+// argument would carry.
+TEST(PlisterBatchMode, InputCarriesALoneSurrogateAsToUtf8Does)
+{
+    const char16_t units[] = {u'a', 0xD800, u'b', 0xDC00, 0xDC00, 0xD800, 0xD83D, 0xDE00, 0xD800};
+    const QString arg(reinterpret_cast<const QChar*>(units), std::size(units));
+    EXPECT_EQ(PlisterCommands::batchInput({{arg}}), "[\"" + arg.toUtf8() + "\"]\n");
 }
 
 struct FailureCase {
