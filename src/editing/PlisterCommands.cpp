@@ -1,13 +1,14 @@
 #include "editing/PlisterCommands.h"
 
 #include "app/AppContext.h"
+#include "model/PlistCharacters.h"
 #include "platform/FileRef.h"
 #include "platform/Platform.h"
 #include "platform/ProcessRunner.h"
 
 #include <QRegularExpression>
 
-#include <algorithm>
+#include <string>
 
 namespace
 {
@@ -17,66 +18,53 @@ QString quoted(const QString& text)
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
-// Writes text at out as the content of a JSON string: the bytes QString::toUtf8() gives ('?' for a
-// surrogate without its partner), with quotes, backslashes and control characters escaped. out has room
-// for six bytes per UTF-16 unit; returns the end of what was written.
-char* writeJsonText(char* out, const QString& text)
+// Appends text to out as the content of a JSON string: the bytes QString::toUtf8() gives ('?' for a
+// surrogate without its partner), with quotes, backslashes and control characters escaped.
+void appendJsonText(std::string& out, const QString& text)
 {
     static const char hex[] = "0123456789abcdef";
     const char16_t* p = reinterpret_cast<const char16_t*>(text.utf16());
     const char16_t* const end = p + text.size();
     for (; p != end; ++p) {
         const char16_t u = *p;
-        if (u < 0x80) {
-            if (u >= 0x20 && u != u'"' && u != u'\\') {
-                *out++ = static_cast<char>(u);
-                continue;
-            }
-            *out++ = '\\';
+        if (u >= 0x20 && u < 0x80 && u != u'"' && u != u'\\') {
+            out += static_cast<char>(u);
+        } else if (u < 0x80) {
+            out += '\\';
             switch (u) {
             case u'"':
             case u'\\':
-                *out++ = static_cast<char>(u);
+                out += static_cast<char>(u);
                 break;
             case u'\n':
-                *out++ = 'n';
+                out += 'n';
                 break;
             case u'\t':
-                *out++ = 't';
+                out += 't';
                 break;
             case u'\r':
-                *out++ = 'r';
+                out += 'r';
                 break;
             case u'\b':
-                *out++ = 'b';
+                out += 'b';
                 break;
             case u'\f':
-                *out++ = 'f';
+                out += 'f';
                 break;
             default:
-                out = std::copy_n("u00", 3, out);
-                *out++ = hex[u >> 4];
-                *out++ = hex[u & 0xf];
+                out += "u00";
+                out += hex[u >> 4];
+                out += hex[u & 0xf];
             }
-        } else if (u < 0x800) {
-            *out++ = static_cast<char>(0xc0 | (u >> 6));
-            *out++ = static_cast<char>(0x80 | (u & 0x3f));
         } else if (QChar::isHighSurrogate(u) && p + 1 != end && QChar::isLowSurrogate(p[1])) {
-            const char32_t c = QChar::surrogateToUcs4(u, p[1]);
+            PlistCharacters::appendUtf8(out, QChar::surrogateToUcs4(u, p[1]));
             ++p;
-            *out++ = static_cast<char>(0xf0 | (c >> 18));
-            *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3f));
-            *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-            *out++ = static_cast<char>(0x80 | (c & 0x3f));
         } else if (QChar::isSurrogate(u)) {
-            *out++ = '?';
+            out += '?';
         } else {
-            *out++ = static_cast<char>(0xe0 | (u >> 12));
-            *out++ = static_cast<char>(0x80 | ((u >> 6) & 0x3f));
-            *out++ = static_cast<char>(0x80 | (u & 0x3f));
+            PlistCharacters::appendUtf8(out, u);
         }
     }
-    return out;
 }
 
 bool isIndexKey(const QString& key)
@@ -159,28 +147,25 @@ QByteArray PlisterCommands::batchInput(const QList<QStringList>& commands)
 {
     // Written directly, in the form QJsonDocument's compact output takes, which costs more than plister's
     // whole run for a batch of a few hundred commands; each argument is encoded straight into the input.
-    qsizetype room = 0;
+    size_t room = 0;
     for (const QStringList& args : commands) {
-        room += 3;
         for (const QString& arg : args)
-            room += 3 + 6 * arg.size();
+            room += 3 + 3 * size_t(arg.size());
     }
-    QByteArray input(room, Qt::Uninitialized);
-    char* out = input.data();
+    std::string input;
+    input.reserve(room + 3 * size_t(commands.size()));
     for (const QStringList& args : commands) {
-        *out++ = '[';
+        input += '[';
         for (int i = 0; i < args.size(); ++i) {
             if (i > 0)
-                *out++ = ',';
-            *out++ = '"';
-            out = writeJsonText(out, args[i]);
-            *out++ = '"';
+                input += ',';
+            input += '"';
+            appendJsonText(input, args[i]);
+            input += '"';
         }
-        *out++ = ']';
-        *out++ = '\n';
+        input += "]\n";
     }
-    input.truncate(out - input.constData());
-    return input;
+    return QByteArray::fromStdString(input);
 }
 
 PlisterTool::BatchOutcome PlisterCommands::batchFailure(const QString& output, int commandCount)
