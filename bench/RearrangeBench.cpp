@@ -10,6 +10,7 @@
 #include "editing/EditOperations.h"
 #include "editing/PlisterCommands.h"
 #include "model/MacroDocument.h"
+#include "model/MacroFileState.h"
 #include "platform/FileRef.h"
 #include "platform/Platform.h"
 #include "platform/QtProcessRunner.h"
@@ -105,12 +106,15 @@ void rearrange(benchmark::State& state, bool batch)
     Scene scene;
     AppContext::plisterBatch = batch;
     const QList<RearrangePlan::Row> rows = scene.rows(static_cast<int>(state.range(0)));
+    // The tree took the file's state when it loaded it; every run starts from the same bytes.
+    scene.reset(state);
+    const MacroFileState shown = MacroFileState::read(Scene::path);
     for (auto _ : state) {
         state.PauseTiming();
         scene.reset(state);
         state.ResumeTiming();
         const RearrangePlan plan = RearrangePlan::compose(rows, Scene::path, 0);
-        if (!EditOperations::rearrange(FileRef(Scene::path), plan.commands()).ok())
+        if (!EditOperations::rearrange(FileRef(Scene::path), shown, plan.commands()).ok())
             state.SkipWithError("rearrangement failed");
         Scene::reload(state);
     }

@@ -22,6 +22,7 @@ QString AppContext::supportFolder;
 bool AppContext::hasPlister = false;
 QString AppContext::plisterPath;
 std::optional<bool> AppContext::plisterBatch;
+std::optional<QStringList> AppContext::plisterFeatures;
 FileRef AppContext::macrosFolder;
 QStringList AppContext::installedFiles;
 // Where the program lies is known only once the application object exists: reset() looks.
@@ -35,6 +36,7 @@ void AppContext::reset()
     hasPlister = false;
     plisterPath.clear();
     plisterBatch.reset();
+    plisterFeatures.reset();
     macrosFolder = FileRef();
     installedFiles.clear();
     plisterUrl = defaultPlisterUrl();

@@ -22,8 +22,10 @@ public:
     static bool hasPlister;                  // plister was found at start-up
     static QString plisterPath;              // path of the installed plister, or empty
     static std::optional<bool> plisterBatch; // whether plister runs batches; asked once, at first need
-    static FileRef macrosFolder;             // ~/Library/TeXShop/Macros
-    static QStringList installedFiles;       // base names of the installed macro files, in listing order
+    // The feature words of plister's --version line ("batch", "if-sha256", "end"); asked once, at first need.
+    static std::optional<QStringList> plisterFeatures;
+    static FileRef macrosFolder;       // ~/Library/TeXShop/Macros
+    static QStringList installedFiles; // base names of the installed macro files, in listing order
 
     // Download location and expected SHA-256 (hex) of the plister archive: the archive inside
     // Branwick.app when there is one, else the build-time defaults.

@@ -88,6 +88,7 @@ void MacroTree::load()
     deleteAllRows();
     m_rootNode = pugi::xml_node();
     m_document = std::make_unique<MacroDocument>();
+    m_fileState = m_file.isNull() ? MacroFileState() : MacroFileState::read(m_file.path());
     if (!m_file.isNull()) {
         // A file that is not there (no TeXShop installed, a vanished source) shows an empty tree;
         // a file that cannot be read as XML, or holds no macro plist, is reported.

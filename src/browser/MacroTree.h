@@ -2,6 +2,7 @@
 
 #include "browser/RearrangePlan.h"
 #include "browser/TreeRows.h"
+#include "model/MacroFileState.h"
 #include "model/MacroItem.h"
 #include "platform/FileRef.h"
 
@@ -29,6 +30,8 @@ public:
     // The file shown; none for an empty tree. Takes effect at the next load.
     void setFile(const FileRef& file) { m_file = file; }
     const FileRef& file() const { return m_file; }
+    // The state of the file's bytes at the last load, which every edit of the shown rows is made for.
+    const MacroFileState& fileState() const { return m_fileState; }
     // The array holding the top-level items of the loaded file.
     pugi::xml_node rootNode() const { return m_rootNode; }
     // The rows and their items.
@@ -130,6 +133,7 @@ private:
 
     std::unique_ptr<MacroDocument> m_document;
     FileRef m_file;
+    MacroFileState m_fileState;
     pugi::xml_node m_rootNode;
     QString m_separatorText;
     TreeRows m_rows;

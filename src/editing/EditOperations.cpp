@@ -3,6 +3,7 @@
 #include "editing/FileChange.h"
 #include "editing/PlisterCommands.h"
 
+#include <QDir>
 #include <QList>
 
 #include <algorithm>
@@ -18,78 +19,154 @@ QString failure(const QString& what, const QString& rowPath, const QString& outp
            QStringLiteral("Plister returned ") + output;
 }
 
-// The message for command number index of a sequence that printed output.
+// The message for command number index of a sequence that printed output; index -1 when no command is to
+// blame (the tool could not write the file, or died).
 using FailureText = std::function<QString(int index, const QString& output)>;
 
-// Runs commands on file as one change: when one fails, the file is put back byte for byte and the
-// message, the failing command's, says so. With a batch mode the whole sequence is one run of the tool.
-EditResult runAsOneChange(const FileRef& file, const QList<QStringList>& commands, const PlisterTool& tool,
-                          const FailureText& failureText)
+QString shownPath(const FileRef& file)
 {
-    std::vector<FileChange::Step> steps;
-    if (tool.hasBatch()) {
-        steps.push_back([&] {
-            const PlisterTool::BatchOutcome outcome = tool.runBatch(commands);
-            if (outcome.ok())
-                return FileChange::Result::success();
-            // A failure no command is to blame for (the write) is the first command's, as it would be
-            // when run alone.
-            return FileChange::Result::failure(
-                failureText(std::max(outcome.failedCommand, 0), outcome.output));
-        });
-    } else {
-        for (int i = 0; i < commands.size(); ++i) {
-            steps.push_back([&, i] {
-                const QString output = tool.run(commands[i]);
-                return output.isEmpty() ? FileChange::Result::success()
-                                        : FileChange::Result::failure(failureText(i, output));
-            });
-        }
-    }
-    FileChange change;
-    const FileChange::Result done = change.runAll(file.path(), steps);
+    return QDir::toNativeSeparators(file.path());
+}
+
+EditResult changedSince()
+{
     EditResult result;
-    if (!done)
-        result.errors << done.message;
+    result.changedSince = true;
     return result;
 }
 
-// The message of a failed command shown by its display form.
-FailureText commandFailure(const QString& lead, const QList<QStringList>& commands)
+// The result of a failed run, judged by what is on disk: the file as shown, or changed after all (by a run
+// that died after its write, or by another program), which the caller then shows as it is now.
+EditResult judged(const FileRef& file, const MacroFileState& shown, const QString& message)
 {
-    return [lead, commands](int index, const QString& output) {
+    // The tool's output may end in its own line feed; the next line follows it directly.
+    const QString lead = message.endsWith(QLatin1Char('\n')) ? message : message + QLatin1Char('\n');
+    EditResult result;
+    if (MacroFileState::read(file.path()) == shown) {
+        result.errors << lead + QStringLiteral("Nothing was changed: ") + shownPath(file) +
+                             QStringLiteral(" is as it was.");
+    } else {
+        result.errors << lead + shownPath(file) +
+                             QStringLiteral(" is no longer as it was shown; it is shown as it is now.");
+        result.changedSince = true;
+    }
+    return result;
+}
+
+// Runs commands on file as one batch run of the tool, which writes nothing unless all succeed. Nothing is put
+// back after a failure: a file that differs then was changed by someone else, or by a run that died after its
+// write, and putting back would undo that.
+EditResult runBatch(const FileRef& file, const MacroFileState& shown, const QList<QStringList>& commands,
+                    const PlisterTool& tool, const FailureText& failureText)
+{
+    QList<QStringList> batch;
+    if (tool.checksState())
+        batch << QStringList{QStringLiteral("if-sha256"), file.path(), shown.sha256()};
+    else if (MacroFileState::read(file.path()) != shown)
+        return changedSince();
+    const int lead = int(batch.size());
+    batch += commands;
+    const PlisterTool::Outcome outcome = tool.runBatch(batch);
+    if (outcome.ok())
+        return {};
+    if (outcome.changedSince)
+        return changedSince();
+    return judged(file, shown, failureText(std::max(outcome.failedCommand - lead, -1), outcome.output));
+}
+
+// Runs commands on file one run each, as one change: at a failure the file is put back as it was, unless it
+// is no longer what the runs so far made of it.
+EditResult runOneByOne(const FileRef& file, const MacroFileState& shown, const QList<QStringList>& commands,
+                       const PlisterTool& tool, const FailureText& failureText)
+{
+    const QString path = file.path();
+    FileChange change;
+    if (const FileChange::Result started = change.begin(path); !started) {
+        EditResult result;
+        result.errors << started.message + QStringLiteral("\nNothing was changed.");
+        return result;
+    }
+    MacroFileState expected =
+        change.before().exists ? MacroFileState::ofBytes(change.before().bytes) : MacroFileState::missing();
+    if (expected != shown)
+        return changedSince();
+    for (int i = 0; i < commands.size(); ++i) {
+        QStringList args = commands[i];
+        if (tool.checksState())
+            args = QStringList{QStringLiteral("--if-sha256"), path, expected.sha256()} + args;
+        const PlisterTool::Outcome outcome = tool.run(args);
+        if (outcome.ok()) {
+            expected = MacroFileState::read(path);
+            continue;
+        }
+        if (outcome.changedSince)
+            return expected == shown ? changedSince()
+                                     : judged(file, expected, failureText(i, outcome.output));
+        const QString message = failureText(i, outcome.output);
+        if (expected == shown || MacroFileState::read(path) != expected)
+            return judged(file, shown, message);
+        const FileChange::Result restored = change.restore();
+        EditResult result;
+        const QString lead = message.endsWith(QLatin1Char('\n')) ? message : message + QLatin1Char('\n');
+        result.errors << lead + (restored ? QStringLiteral("Nothing was changed: ") + shownPath(file) +
+                                                QStringLiteral(" is as it was.")
+                                          : restored.message);
+        return result;
+    }
+    return {};
+}
+
+// Runs commands on file as one change, only while the file is still as shown: in one batch run when the tool
+// has a batch mode, else one run each.
+EditResult runAsOneChange(const FileRef& file, const MacroFileState& shown,
+                          const QList<QStringList>& commands, const PlisterTool& tool,
+                          const FailureText& failureText)
+{
+    if (!shown.isKnown())
+        return changedSince();
+    return tool.hasBatch() ? runBatch(file, shown, commands, tool, failureText)
+                           : runOneByOne(file, shown, commands, tool, failureText);
+}
+
+// What the user is told when no command is to blame for a failure: the file could not be written.
+QString writeFailure(const FileRef& file, const QString& output)
+{
+    return QStringLiteral("Error writing ") + shownPath(file) + QStringLiteral("\nPlister returned ") +
+           output;
+}
+
+// The message of a failed command shown by its display form.
+FailureText commandFailure(const FileRef& file, const QString& lead, const QList<QStringList>& commands)
+{
+    return [file, lead, commands](int index, const QString& output) {
+        if (index < 0)
+            return writeFailure(file, output);
         return lead + PlisterCommands::displayForm(commands.value(index)) + QLatin1Char('\n') + output;
     };
 }
 
 } // namespace
 
-EditResult EditOperations::deleteItems(const FileRef& file, const QStringList& rowPaths,
-                                       const PlisterTool& tool)
+EditResult EditOperations::deleteItems(const FileRef& file, const MacroFileState& shown,
+                                       const QStringList& rowPaths, const PlisterTool& tool)
 {
-    EditResult result;
     QList<QStringList> commands;
     for (auto it = rowPaths.crbegin(); it != rowPaths.crend(); ++it)
         commands.append({QStringLiteral("remove"), file.path(), TreeRow::toolPath(*it)});
-    // One batch when every row can go. A failed batch changed nothing; one run per row then removes every
-    // row it can and reports each one it cannot.
-    if (tool.hasBatch() && tool.runBatch(commands).ok()) {
+    EditResult result = runAsOneChange(file, shown, commands, tool, [&](int index, const QString& output) {
+        if (index < 0)
+            return writeFailure(file, output);
+        return failure(QStringLiteral("remove"), rowPaths[rowPaths.size() - 1 - index], output);
+    });
+    if (result.ok()) {
         for (const QStringList& args : std::as_const(commands))
             result.changedPaths << args.last();
-        return result;
-    }
-    for (int i = 0; i < commands.size(); ++i) {
-        const QString output = tool.run(commands[i]);
-        if (output.isEmpty())
-            result.changedPaths << commands[i].last();
-        else
-            result.errors << failure(QStringLiteral("remove"), rowPaths[rowPaths.size() - 1 - i], output);
     }
     return result;
 }
 
-EditResult EditOperations::saveItem(const FileRef& file, const QString& rowPath, const QString& content,
-                                    const QString& name, const PlisterTool& tool)
+EditResult EditOperations::saveItem(const FileRef& file, const MacroFileState& shown, const QString& rowPath,
+                                    const QString& content, const QString& name, const PlisterTool& tool)
 {
     const QString item = TreeRow::toolPath(rowPath);
     const QString set = QStringLiteral("set");
@@ -97,7 +174,9 @@ EditResult EditOperations::saveItem(const FileRef& file, const QString& rowPath,
     const QList<QStringList> commands = {
         {set, string, content, file.path(), item + QStringLiteral("/content")},
         {set, string, name, file.path(), item + QStringLiteral("/name")}};
-    EditResult result = runAsOneChange(file, commands, tool, [&rowPath](int index, const QString& output) {
+    EditResult result = runAsOneChange(file, shown, commands, tool, [&](int index, const QString& output) {
+        if (index < 0)
+            return writeFailure(file, output);
         return failure(index == 0 ? QStringLiteral("change content of") : QStringLiteral("change name of"),
                        rowPath, output);
     });
@@ -106,9 +185,9 @@ EditResult EditOperations::saveItem(const FileRef& file, const QString& rowPath,
     return result;
 }
 
-EditResult EditOperations::createItem(const FileRef& file, NewKind kind, const QString& name,
-                                      const std::optional<TreeRow>& anchor, int lastTopIndex,
-                                      const PlisterTool& tool)
+EditResult EditOperations::createItem(const FileRef& file, const MacroFileState& shown, NewKind kind,
+                                      const QString& name, const std::optional<TreeRow>& anchor,
+                                      int lastTopIndex, const PlisterTool& tool)
 {
     const QString path = file.path();
     const QString insert = QStringLiteral("insert");
@@ -147,15 +226,16 @@ EditResult EditOperations::createItem(const FileRef& file, NewKind kind, const Q
                                 item};
         break;
     }
-    EditResult result =
-        runAsOneChange(file, commands, tool, commandFailure(QStringLiteral("Error executing: "), commands));
+    EditResult result = runAsOneChange(file, shown, commands, tool,
+                                       commandFailure(file, QStringLiteral("Error executing: "), commands));
     if (result.ok())
         result.changedPaths << item;
     return result;
 }
 
-EditResult EditOperations::rearrange(const FileRef& file, const QList<QStringList>& commands,
-                                     const PlisterTool& tool)
+EditResult EditOperations::rearrange(const FileRef& file, const MacroFileState& shown,
+                                     const QList<QStringList>& commands, const PlisterTool& tool)
 {
-    return runAsOneChange(file, commands, tool, commandFailure(QStringLiteral("Error with cmd: "), commands));
+    return runAsOneChange(file, shown, commands, tool,
+                          commandFailure(file, QStringLiteral("Error with cmd: "), commands));
 }

@@ -2,6 +2,7 @@
 
 #include "browser/TreeRow.h"
 #include "editing/PlisterTool.h"
+#include "model/MacroFileState.h"
 #include "platform/FileRef.h"
 
 #include <QString>
@@ -10,40 +11,46 @@
 #include <optional>
 
 // What an editing operation did: the items it changed (as plister's paths, /submenu/3/submenu/0), and for
-// every failed command the text the user is told, word for word, with the tool's output in it. Showing the
-// texts is the caller's part.
+// every failed command the text the user is told, word for word, with the tool's output in it; or that it
+// changed nothing because the file was no longer the one shown. Showing the texts is the caller's part.
 struct EditResult {
     QStringList changedPaths;
     QStringList errors;
+    // The file differed from the state the edit was made for: nothing was written.
+    bool changedSince = false;
 
     // True when every command succeeded.
-    bool ok() const { return errors.isEmpty(); }
+    bool ok() const { return errors.isEmpty() && !changedSince; }
 };
 
 // The editing operations on a macro file, each run as plister commands: deleting items, writing an
-// item's name and content, creating an item, submenu or separator, and rearranging items. Save, Create and
-// a rearrangement are each one change of the file: when a command fails, the file is put back as it was
-// and the message says so. Widget-free.
+// item's name and content, creating an item, submenu or separator, and rearranging items. Each is one
+// change of the file, all or nothing, made only while the file is still the one shown (its state as the
+// tree read it); when a command fails, the file is left or put back as it was and the message says so.
+// Widget-free.
 class EditOperations
 {
 public:
     enum class NewKind { Item, Submenu, Separator };
 
     // Removes the items at rowPaths (given in list order) from file, last first, so that removing one
-    // never moves one still to be removed; a failure is reported and the others are still removed.
-    static EditResult deleteItems(const FileRef& file, const QStringList& rowPaths,
+    // never moves one still to be removed; all of them or, when one cannot go, none.
+    static EditResult deleteItems(const FileRef& file, const MacroFileState& shown,
+                                  const QStringList& rowPaths,
                                   const PlisterTool& tool = PlisterTool::installed());
     // Sets the content and then the name of the item at rowPath, both or neither.
-    static EditResult saveItem(const FileRef& file, const QString& rowPath, const QString& content,
-                               const QString& name, const PlisterTool& tool = PlisterTool::installed());
+    static EditResult saveItem(const FileRef& file, const MacroFileState& shown, const QString& rowPath,
+                               const QString& content, const QString& name,
+                               const PlisterTool& tool = PlisterTool::installed());
     // Creates a new item of kind named name after the row anchor (inside it, first, when it is a folder),
     // or at the end of the top level, whose last index is lastTopIndex, when there is no anchor; the new
     // dict and its keys are made together or not at all.
-    static EditResult createItem(const FileRef& file, NewKind kind, const QString& name,
-                                 const std::optional<TreeRow>& anchor, int lastTopIndex,
+    static EditResult createItem(const FileRef& file, const MacroFileState& shown, NewKind kind,
+                                 const QString& name, const std::optional<TreeRow>& anchor, int lastTopIndex,
                                  const PlisterTool& tool = PlisterTool::installed());
     // Runs the copies and deletes of a rearrangement of file's items (RearrangePlan::commands), all or
     // none.
-    static EditResult rearrange(const FileRef& file, const QList<QStringList>& commands,
+    static EditResult rearrange(const FileRef& file, const MacroFileState& shown,
+                                const QList<QStringList>& commands,
                                 const PlisterTool& tool = PlisterTool::installed());
 };

@@ -119,31 +119,48 @@ QString outputOf(const ProcessRunner::Result& result)
 
 QString PlisterCommands::runPlister(const QStringList& args)
 {
-    return outputOf(Platform::runner().run(AppContext::plisterPath, args));
+    return runCommand(args).output;
+}
+
+PlisterTool::Outcome PlisterCommands::runCommand(const QStringList& args)
+{
+    const ProcessRunner::Result result = Platform::runner().run(AppContext::plisterPath, args);
+    return {outputOf(result), -1, result.started && result.exitStatus == changedSinceStatus};
+}
+
+QStringList PlisterCommands::versionFeatures(const QString& versionOutput)
+{
+    // "plister (Branwick) 0.3 batch if-sha256 end lock": the version, then the features.
+    static const QString name = QStringLiteral("plister (Branwick) ");
+    const QString line = versionOutput.section(QLatin1Char('\n'), 0, 0).trimmed();
+    if (!line.startsWith(name))
+        return {};
+    return line.mid(name.size()).split(QLatin1Char(' '), Qt::SkipEmptyParts).mid(1);
 }
 
 bool PlisterCommands::versionHasBatch(const QString& versionOutput)
 {
-    // "plister (Branwick) 0.2 batch": the version, then the features.
-    static const QString name = QStringLiteral("plister (Branwick) ");
-    const QString line = versionOutput.section(QLatin1Char('\n'), 0, 0).trimmed();
-    if (!line.startsWith(name))
-        return false;
-    const QStringList words = line.mid(name.size()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    return words.mid(1).contains(QLatin1String("batch"));
+    return versionFeatures(versionOutput).contains(QLatin1String("batch"));
+}
+
+bool PlisterCommands::hasFeature(const QString& feature)
+{
+    if (!AppContext::plisterFeatures) {
+        const ProcessRunner::Result result =
+            Platform::runner().run(AppContext::plisterPath, {QStringLiteral("--version")});
+        AppContext::plisterFeatures = result.ok() ? versionFeatures(result.output) : QStringList();
+    }
+    return AppContext::plisterFeatures->contains(feature);
 }
 
 bool PlisterCommands::hasBatchMode()
 {
-    if (!AppContext::plisterBatch) {
-        const ProcessRunner::Result result =
-            Platform::runner().run(AppContext::plisterPath, {QStringLiteral("--version")});
-        AppContext::plisterBatch = result.ok() && versionHasBatch(result.output);
-    }
+    if (!AppContext::plisterBatch)
+        AppContext::plisterBatch = hasFeature(QStringLiteral("batch"));
     return *AppContext::plisterBatch;
 }
 
-QByteArray PlisterCommands::batchInput(const QList<QStringList>& commands)
+QByteArray PlisterCommands::batchInput(const QList<QStringList>& commands, bool endLine)
 {
     // Written directly, in the form QJsonDocument's compact output takes, which costs more than plister's
     // whole run for a batch of a few hundred commands; each argument is encoded straight into the input.
@@ -165,26 +182,32 @@ QByteArray PlisterCommands::batchInput(const QList<QStringList>& commands)
         }
         input += "]\n";
     }
+    if (endLine)
+        input += "[\"end\"]\n";
     return QByteArray::fromStdString(input);
 }
 
-PlisterTool::BatchOutcome PlisterCommands::batchFailure(const QString& output, int commandCount)
+PlisterTool::Outcome PlisterCommands::batchFailure(const QString& output, int commandCount)
 {
     static const QRegularExpression failed(QStringLiteral("^plister: command (\\d+) failed: ([^\n]*)\n"));
     const QRegularExpressionMatch match = failed.match(output);
     const int number = match.hasMatch() ? match.captured(1).toInt() : 0;
     if (number < 1 || number > commandCount)
-        return {output, -1};
-    return {QStringLiteral("plister: ") + match.captured(2) + QLatin1Char('\n'), number - 1};
+        return {output, -1, false};
+    return {QStringLiteral("plister: ") + match.captured(2) + QLatin1Char('\n'), number - 1, false};
 }
 
-PlisterTool::BatchOutcome PlisterCommands::runBatch(const QList<QStringList>& commands)
+PlisterTool::Outcome PlisterCommands::runBatch(const QList<QStringList>& commands)
 {
-    const QString output = outputOf(Platform::runner().runWithInput(
-        AppContext::plisterPath, {QStringLiteral("batch"), QStringLiteral("-")}, batchInput(commands)));
+    const ProcessRunner::Result result = Platform::runner().runWithInput(
+        AppContext::plisterPath, {QStringLiteral("batch"), QStringLiteral("-")},
+        batchInput(commands, hasFeature(QStringLiteral("end"))));
+    const QString output = outputOf(result);
     if (output.isEmpty())
         return {};
-    return batchFailure(output, static_cast<int>(commands.size()));
+    PlisterTool::Outcome outcome = batchFailure(output, static_cast<int>(commands.size()));
+    outcome.changedSince = result.started && result.exitStatus == changedSinceStatus;
+    return outcome;
 }
 
 QString PlisterCommands::displayForm(const QStringList& args)

@@ -2,11 +2,15 @@
 
 #include "editing/PlisterCommands.h"
 
-PlisterTool::PlisterTool(Runner run, BatchRunner batch) : m_run(std::move(run)), m_batch(std::move(batch)) {}
+PlisterTool::PlisterTool(Runner run, BatchRunner batch, bool checksState)
+    : m_run(std::move(run)), m_batch(std::move(batch)), m_checksState(checksState)
+{
+}
 
 PlisterTool PlisterTool::installed()
 {
-    return PlisterTool(&PlisterCommands::runPlister, PlisterCommands::hasBatchMode()
-                                                         ? BatchRunner(&PlisterCommands::runBatch)
-                                                         : BatchRunner());
+    return PlisterTool(&PlisterCommands::runCommand,
+                       PlisterCommands::hasBatchMode() ? BatchRunner(&PlisterCommands::runBatch)
+                                                       : BatchRunner(),
+                       PlisterCommands::hasFeature(QStringLiteral("if-sha256")));
 }

@@ -112,9 +112,11 @@ UndoHistory::Result UndoHistory::record(const FileChange& change, const QString&
     if (!change.changed())
         return Result::success();
     Step step = Step::of(change);
-    if (step.cost() > m_maxBytes)
+    if (step.cost() > m_maxBytes) {
+        forgetStepsOf(change.path());
         return Result::failure(
             QStringLiteral("%1 changed %2 too much to be undone later.").arg(label, shown(change.path())));
+    }
     m_stack->push(new StepCommand(std::move(step), label));
     fitBudget();
     return Result::success();
@@ -223,16 +225,32 @@ qsizetype UndoHistory::bytesHeld() const
 
 void UndoHistory::fitBudget()
 {
-    // Called right after a push, so every step is done. The stack offers no way to drop its oldest
-    // command, so it is refilled with the newest steps that fit.
+    // Called right after a push, so every step is done.
     qsizetype total = bytesHeld();
-    if (total <= m_maxBytes)
-        return;
     int first = 0;
     while (total > m_maxBytes)
         total -= stepAt(*m_stack, first++).cost();
+    if (first > 0)
+        keepDone(first);
+}
+
+void UndoHistory::forgetStepsOf(const QString& path)
+{
+    // The file moved on without a step: its older steps no longer fit it, and the stack would reach every
+    // step below them only through them. Undone steps can no longer be redone either.
+    int first = 0;
+    for (int at = 0; at < m_stack->index(); ++at) {
+        if (stepAt(*m_stack, at).path == path)
+            first = at + 1;
+    }
+    keepDone(first);
+}
+
+void UndoHistory::keepDone(int first)
+{
+    // The stack offers no way to drop its oldest commands, so it is refilled with the ones kept.
     std::vector<std::pair<Step, QString>> kept;
-    for (int at = first; at < m_stack->count(); ++at)
+    for (int at = first; at < m_stack->index(); ++at)
         kept.emplace_back(stepAt(*m_stack, at), m_stack->text(at));
     {
         const QSignalBlocker quiet(m_stack);

@@ -29,7 +29,7 @@ public:
 
     // Adds a finished change, already on disk, as the newest step shown as label; steps undone before are
     // forgotten. A change that left the file as it was adds nothing; one larger than the whole budget is
-    // not kept and the result says so.
+    // not kept, nor are the steps it left unreachable, and the result says so.
     Result record(const FileChange& change, const QString& label);
     // Puts the file of the newest done step back as it was before that step.
     Result undo();
@@ -64,6 +64,11 @@ private:
     Result travel(bool back);
     // Drops the oldest steps until the rest fit the byte budget.
     void fitBudget();
+    // Drops the steps that a change of path left unreachable: every undone step, and every done step up to
+    // the newest of path's.
+    void forgetStepsOf(const QString& path);
+    // Keeps only the done steps from index first on.
+    void keepDone(int first);
     void announceState();
 
     QUndoStack* m_stack;

@@ -124,7 +124,8 @@ void CreateItemDialog::onOkClicked()
                                                k == Kind::Separator ? QStringLiteral("Separator") : name);
     EditResult result;
     UndoStep::record(m_pane.history(), m_target.path(), label, [&] {
-        result = EditOperations::createItem(m_target, k, name, anchor, tree->lastTopIndex());
+        result =
+            EditOperations::createItem(m_target, tree->fileState(), k, name, anchor, tree->lastTopIndex());
     });
     if (!result.ok()) {
         for (const QString& error : result.errors)

@@ -238,7 +238,7 @@ void SidePane::onDeleteClicked()
         paths << m_tree->treeRow(i).path;
     recordStep(UndoStep::itemsLabel(QStringLiteral("Delete"), int(paths.size()),
                                     m_tree->rows().itemAt(m_tree->selectionIndex()).name),
-               [&] { showErrors(EditOperations::deleteItems(file, paths)); });
+               [&] { showErrors(EditOperations::deleteItems(file, m_tree->fileState(), paths)); });
     clearFields();
     m_deleteButton->setVisible(false);
     m_tree->load();
@@ -259,7 +259,8 @@ void SidePane::onSaveClicked()
     const QString name = m_nameField->text();
     EditResult result;
     recordStep(UndoStep::namedLabel(QStringLiteral("Save"), name), [&] {
-        result = EditOperations::saveItem(file, m_tree->treeRow(selected).path, content, name);
+        result = EditOperations::saveItem(file, m_tree->fileState(), m_tree->treeRow(selected).path, content,
+                                          name);
     });
     showErrors(result);
     if (result.ok()) {
@@ -290,7 +291,8 @@ void SidePane::onRearrangeRequested(int gap)
     recordStep(UndoStep::itemsLabel(QStringLiteral("Move"), moved,
                                     m_tree->rows().itemAt(m_tree->selectionIndex()).name),
                [&] {
-                   const EditResult result = EditOperations::rearrange(file, plan.commands());
+                   const EditResult result =
+                       EditOperations::rearrange(file, m_tree->fileState(), plan.commands());
                    showErrors(result);
                    done = result.ok();
                });

@@ -1,6 +1,7 @@
 #include "app/AppContext.h"
 #include "app/Startup.h"
 #include "editing/EditOperations.h"
+#include "model/MacroFileState.h"
 #include "platform/FileRef.h"
 
 #include "support/PlistReference.h"
@@ -32,8 +33,9 @@ TEST(DefaultPlisterArchive, FirstStartInstallsAWorkingPlister)
     EXPECT_EQ(AppContext::plisterPath,
               sandbox.folders().applicationData() + QStringLiteral("/Branwick/plister"));
 
-    const EditResult result = EditOperations::saveItem(
-        FileRef(file), QStringLiteral("0"), QStringLiteral("$x$ & \"y\""), QStringLiteral("Renamed"));
+    const EditResult result =
+        EditOperations::saveItem(FileRef(file), MacroFileState::read(file), QStringLiteral("0"),
+                                 QStringLiteral("$x$ & \"y\""), QStringLiteral("Renamed"));
     EXPECT_TRUE(result.ok()) << result.errors.join('|').toStdString();
     const auto root = PlistReference::read(file);
     ASSERT_TRUE(root);

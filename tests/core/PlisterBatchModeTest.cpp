@@ -1,6 +1,7 @@
 #include "editing/EditOperations.h"
 #include "editing/PlisterCommands.h"
 #include "editing/PlisterTool.h"
+#include "model/MacroFileState.h"
 
 #include "app/AppContext.h"
 #include "support/PlistReference.h"
@@ -129,7 +130,7 @@ class PlisterBatchFailure : public ::testing::TestWithParam<FailureCase>
 TEST_P(PlisterBatchFailure, NamesTheFailingCommandWithASingleRunsOutput)
 {
     const FailureCase& c = GetParam();
-    const PlisterTool::BatchOutcome outcome = PlisterCommands::batchFailure(c.output, 3);
+    const PlisterTool::Outcome outcome = PlisterCommands::batchFailure(c.output, 3);
     EXPECT_EQ(outcome.output, c.shown);
     EXPECT_EQ(outcome.failedCommand, c.failedCommand);
 }
@@ -180,19 +181,23 @@ TEST_F(PlisterBatchDelete, AllRowsInOneRun)
 {
     ASSERT_TRUE(PlisterTool::installed().hasBatch());
     const int before = runs();
-    const EditResult result = EditOperations::deleteItems(FileRef(file), {"0", "2"});
+    const EditResult result =
+        EditOperations::deleteItems(FileRef(file), MacroFileState::read(file), {"0", "2"});
     EXPECT_TRUE(result.ok()) << result.errors.join('\n').toStdString();
     EXPECT_EQ(runs() - before, 1);
     EXPECT_EQ(names(), QStringList{"B"});
 }
 
-TEST_F(PlisterBatchDelete, AFailedBatchFallsBackToOneRunPerRow)
+// A Delete is one change like Save: a row that cannot go keeps every other row, and the message names it.
+TEST_F(PlisterBatchDelete, ARowThatCannotGoKeepsEveryRow)
 {
-    const EditResult result = EditOperations::deleteItems(FileRef(file), {"0", "1,4", "2"});
+    const EditResult result =
+        EditOperations::deleteItems(FileRef(file), MacroFileState::read(file), {"0", "1,4", "2"});
     ASSERT_EQ(result.errors.size(), 1);
     EXPECT_TRUE(result.errors.first().startsWith("Error trying to remove 1,4\nPlister returned plister: "))
         << result.errors.first().toStdString();
-    EXPECT_EQ(names(), QStringList{"B"});
+    EXPECT_TRUE(result.errors.first().endsWith(" is as it was.")) << result.errors.first().toStdString();
+    EXPECT_EQ(names(), (QStringList{"A", "B", "C"}));
 }
 
 } // namespace

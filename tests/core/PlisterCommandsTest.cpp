@@ -1,5 +1,6 @@
 #include "editing/PlisterCommands.h"
 #include "editing/EditOperations.h"
+#include "model/MacroFileState.h"
 
 #include "app/AppContext.h"
 #include "platform/QtProcessRunner.h"
@@ -24,6 +25,7 @@ protected:
         AppContext::plisterPath = QStringLiteral(BRANWICK_PLISTER_TOOL);
         // These cases judge single runs; batches have cases of their own.
         AppContext::plisterBatch = false;
+        AppContext::plisterFeatures = QStringList();
     }
 
     // A writable copy of the project's sample LaTeX macros: item 3 a macro, items 6, 7 and 9 submenus.
@@ -172,7 +174,7 @@ TEST_F(PlisterCommandsTest, DeleteItemsRemovesTheRowsItem)
     ASSERT_GT(items.size(), 2);
     items.removeAt(2);
 
-    const EditResult result = EditOperations::deleteItems(FileRef(file), {"9,2"});
+    const EditResult result = EditOperations::deleteItems(FileRef(file), MacroFileState::read(file), {"9,2"});
 
     EXPECT_TRUE(tree(file) == expected);
     EXPECT_TRUE(result.errors.isEmpty()) << result.errors.join('\n').toStdString();
@@ -183,8 +185,8 @@ TEST_F(PlisterCommandsTest, DeleteItemsFailureNamesTheRowPathAndTheToolsOutput)
     const QString file = copyLatexSample();
     const QByteArray before = TestSandbox::readFile(file);
 
-    const EditResult result =
-        EditOperations::deleteItems(FileRef(file), {"3,0,2"}); // item 3 is a macro: it has no submenu
+    const EditResult result = EditOperations::deleteItems(FileRef(file), MacroFileState::read(file),
+                                                          {"3,0,2"}); // item 3 is a macro: it has no submenu
 
     ASSERT_EQ(result.errors.size(), 1);
     EXPECT_TRUE(result.errors[0].startsWith("Error trying to remove 3,0,2\nPlister returned plister: "))
@@ -198,7 +200,8 @@ TEST_F(PlisterCommandsTest, SaveItemStoresContentAndNameExactlyAsTyped)
     const QString content = QStringLiteral("$\\sum_{i=1}^n$ \"x\" `y` \\\\\n\tnext ≤ line\r\n");
     const QString name = QStringLiteral("Sum \"n\" $");
 
-    const EditResult result = EditOperations::saveItem(FileRef(file), "7,3", content, name);
+    const EditResult result =
+        EditOperations::saveItem(FileRef(file), MacroFileState::read(file), "7,3", content, name);
 
     const Value changed = item(tree(file), {7, 3});
     EXPECT_EQ(text(changed, "content"), content);
@@ -214,7 +217,8 @@ TEST_F(PlisterCommandsTest, SaveItemOnASubmenuWithoutContentKeyRenamesIt)
     ASSERT_EQ(before.find("content"), nullptr);
     ASSERT_NE(before.find("submenu"), nullptr);
 
-    const EditResult result = EditOperations::saveItem(FileRef(file), "2", "", "Colours");
+    const EditResult result =
+        EditOperations::saveItem(FileRef(file), MacroFileState::read(file), "2", "", "Colours");
 
     const Value changed = item(tree(file), {2});
     EXPECT_EQ(text(changed, "name"), QStringLiteral("Colours"));
@@ -228,7 +232,8 @@ TEST_F(PlisterCommandsTest, FailedContentCommandSkipsTheName)
     const QString file = copyLatexSample();
     const QByteArray before = TestSandbox::readFile(file);
 
-    const EditResult result = EditOperations::saveItem(FileRef(file), "40", "new content", "new name");
+    const EditResult result =
+        EditOperations::saveItem(FileRef(file), MacroFileState::read(file), "40", "new content", "new name");
 
     ASSERT_EQ(result.errors.size(), 1);
     EXPECT_TRUE(
@@ -242,13 +247,17 @@ TEST_F(PlisterCommandsTest, MessagesQuoteTheRowPathAndTheWholeOutput)
 {
     sandbox.runner.script(AppContext::plisterPath, 1, "first line\nsecond line\n");
 
-    QStringList errors = EditOperations::saveItem(FileRef("/m.plist"), "12,3", "c", "n").errors;
-    errors += EditOperations::deleteItems(FileRef("/m.plist"), {"12,3"}).errors;
+    QStringList errors =
+        EditOperations::saveItem(FileRef("/m.plist"), MacroFileState::read("/m.plist"), "12,3", "c", "n")
+            .errors;
+    errors +=
+        EditOperations::deleteItems(FileRef("/m.plist"), MacroFileState::read("/m.plist"), {"12,3"}).errors;
 
     EXPECT_EQ(errors,
               (QStringList{"Error trying to change content of 12,3\nPlister returned first line\nsecond "
                            "line\nNothing was changed: /m.plist is as it was.",
-                           "Error trying to remove 12,3\nPlister returned first line\nsecond line\n"}));
+                           "Error trying to remove 12,3\nPlister returned first line\nsecond line\n"
+                           "Nothing was changed: /m.plist is as it was."}));
     ASSERT_EQ(plisterRuns(), 2);
     EXPECT_EQ(sandbox.runner.calls[0].args,
               (QStringList{"set", "string", "c", "/m.plist", "/submenu/12/submenu/3/content"}));
@@ -272,7 +281,8 @@ TEST_F(PlisterCommandsTest, FailedNameCommandTakesTheNewContentBack)
         return real.run(call.program, call.args);
     });
 
-    const EditResult result = EditOperations::saveItem(FileRef(file), "6,2", "lost content", "lost name");
+    const EditResult result = EditOperations::saveItem(FileRef(file), MacroFileState::read(file), "6,2",
+                                                       "lost content", "lost name");
 
     EXPECT_EQ(result.errors, QStringList{"Error trying to change name of 6,2\nPlister returned name refused\n"
                                          "Nothing was changed: " +

@@ -226,11 +226,30 @@ TEST_F(UndoHistoryTest, OverTheByteBudgetTheOldestStepsGo)
     EXPECT_EQ(FileBytes::at(path), filled('d'));
 }
 
-TEST_F(UndoHistoryTest, AStepLargerThanTheWholeBudgetIsNotKept)
+TEST_F(UndoHistoryTest, StepsThatFillTheBudgetExactlyAreAllKept)
+{
+    const auto filled = [](char c) { return holding(QByteArray(400, c)); };
+    FileBytes::put(path, filled('a'));
+    UndoHistory one(100, 800);
+    change(one, path, filled('b'), QStringLiteral("to b"));
+    EXPECT_EQ(one.count(), 1);
+    UndoHistory two(100, 1600);
+    change(two, path, filled('c'), QStringLiteral("to c"));
+    change(two, path, filled('d'), QStringLiteral("to d"));
+    EXPECT_EQ(two.count(), 2);
+    EXPECT_EQ(two.bytesHeld(), 1600);
+}
+
+TEST_F(UndoHistoryTest, AStepLargerThanTheWholeBudgetIsNotKeptNorAreTheStepsItCutsOff)
 {
     FileBytes::put(path, holding(QByteArray(400, 'a')));
+    FileBytes::put(otherPath, holding(QByteArray(10, 'x')));
     UndoHistory history(100, 2000);
+    change(history, otherPath, holding(QByteArray(10, 'y')), QStringLiteral("other below"));
     change(history, path, holding(QByteArray(500, 'b')), QStringLiteral("small"));
+    change(history, otherPath, holding(QByteArray(10, 'z')), QStringLiteral("other above"));
+    ASSERT_TRUE(history.undo());
+    ASSERT_TRUE(history.canRedo());
     FileChange large;
     ASSERT_TRUE(large.begin(path));
     FileBytes::put(path, holding(QByteArray(2000, 'c')));
@@ -239,10 +258,30 @@ TEST_F(UndoHistoryTest, AStepLargerThanTheWholeBudgetIsNotKept)
     const Result recorded = history.record(large, QStringLiteral("large"));
     EXPECT_FALSE(recorded);
     EXPECT_TRUE(recorded.message.contains(path)) << recorded.message.toStdString();
-    EXPECT_EQ(history.count(), 1);
-    // The older step no longer matches the file, so it is refused rather than undoing the large change.
-    EXPECT_FALSE(history.undo());
+    // "small" no longer fits the file, and "other below" lies beneath it; the undone step is gone too.
+    EXPECT_EQ(history.count(), 0);
+    EXPECT_FALSE(history.canUndo());
+    EXPECT_FALSE(history.canRedo());
     EXPECT_EQ(FileBytes::at(path), holding(QByteArray(2000, 'c')));
+}
+
+TEST_F(UndoHistoryTest, AStepLargerThanTheBudgetKeepsTheStepsAboveTheFilesLast)
+{
+    FileBytes::put(path, holding(QByteArray(400, 'a')));
+    FileBytes::put(otherPath, holding(QByteArray(10, 'x')));
+    UndoHistory history(100, 2000);
+    change(history, path, holding(QByteArray(500, 'b')), QStringLiteral("small"));
+    change(history, otherPath, holding(QByteArray(10, 'y')), QStringLiteral("other above"));
+    FileChange large;
+    ASSERT_TRUE(large.begin(path));
+    FileBytes::put(path, holding(QByteArray(2000, 'c')));
+    ASSERT_TRUE(large.finish());
+
+    EXPECT_FALSE(history.record(large, QStringLiteral("large")));
+    EXPECT_EQ(history.count(), 1);
+    EXPECT_EQ(history.undoText(), QStringLiteral("other above"));
+    ASSERT_TRUE(history.undo());
+    EXPECT_EQ(FileBytes::at(otherPath), holding(QByteArray(10, 'x')));
 }
 
 TEST_F(UndoHistoryTest, SmallEditsOfALargeFileHoldOnlyTheChangedBytes)

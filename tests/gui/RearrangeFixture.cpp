@@ -72,6 +72,9 @@ std::string Rearrange::modeName(bool batch)
 
 ProcessRunner::Result Rearrange::FailingCommand::operator()(const ScriptedProcessRunner::Call& call)
 {
+    // Asking for the tool's features is no command.
+    if (call.args == QStringList{QStringLiteral("--version")})
+        return QtProcessRunner().run(call.program, call.args);
     const int count = isBatch(call) ? static_cast<int>(commandsOf(call.input).size()) : 1;
     const int at = failAt - commands;
     commands += count;
@@ -114,6 +117,8 @@ MacroTree* Rearrange::show(int side, const QByteArray& text)
     h->sandbox.dialogs.openAnswers << rightPath;
     w->sourceChooser()->setCurrentIndex(4); // "Other plist"
     EXPECT_EQ(w->sourcePathField()->text(), FileRef(rightPath).shellPath());
+    // Chosen already, the file is not chosen again: the tree is shown the new text as a reload would.
+    w->rightPane().tree()->load();
     return w->rightPane().tree();
 }
 
