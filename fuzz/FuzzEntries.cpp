@@ -4,6 +4,7 @@
 #include "PlisterCommand.h"
 #include "browser/DragPayload.h"
 #include "model/MacroDocument.h"
+#include "model/MacroFileState.h"
 #include "model/MacroPlistCheck.h"
 #include "model/PlistSaver.h"
 #include "support/PlistReference.h"
@@ -175,7 +176,7 @@ std::string FuzzEntries::drop(std::string_view data, const std::string& folder)
     const QString path = QString::fromStdString(folder) + QStringLiteral("/Macros_x.plist");
     if (!writeAll(path, sample))
         return "cannot write " + text(path);
-    const PlistSaver::Result appended = PlistSaver::appendToFile(path, *fragment);
+    const PlistSaver::Result appended = PlistSaver::appendToFile(path, *fragment, MacroFileState::read(path));
     QString error;
     if (appended.ok()) {
         const int items = itemCount(path, &error);

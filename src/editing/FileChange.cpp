@@ -1,7 +1,9 @@
 #include "editing/FileChange.h"
 
+#include "model/MacroFileState.h"
 #include "model/MacroFileWriter.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileLock.h"
 #include "platform/Platform.h"
 #include "platform/SpecialFolders.h"
 
@@ -12,6 +14,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,6 +42,12 @@ QString freshRescuePath(const QString& folder, const QString& fileName)
     return candidate;
 }
 
+QString changedSince(const QString& path)
+{
+    return QStringLiteral("%1 has been changed by another program meanwhile")
+        .arg(QDir::toNativeSeparators(path));
+}
+
 } // namespace
 
 FileChange::Result FileChange::State::read(const QString& path, State& out)
@@ -61,39 +70,54 @@ FileChange::Result FileChange::State::read(const QString& path, State& out)
     return Result::success();
 }
 
-FileChange::Result FileChange::State::writeTo(const QString& path) const
+FileChange::Result FileChange::State::writeTo(const QString& path, const State* current) const
 {
-    return write(path, Checked::MacroPlist);
+    return write(path, Checked::MacroPlist, current);
 }
 
 FileChange::Result FileChange::State::putBackTo(const QString& path) const
 {
-    return write(path, Checked::No);
+    return write(path, Checked::No, nullptr);
 }
 
-FileChange::Result FileChange::State::write(const QString& path, Checked checked) const
+FileChange::Result FileChange::State::write(const QString& path, Checked checked, const State* current) const
 {
     const std::string target = native(path);
-    if (!exists) {
-        // Removing needs only the folder's permission; a file the user may not write stays, as it would
-        // under an ordinary write.
-        if (::access(target.c_str(), W_OK) != 0 && errno != ENOENT)
-            return Result::failure(QStringLiteral("Cannot remove %1: %2").arg(path, systemError(errno)));
-        if (::unlink(target.c_str()) != 0 && errno != ENOENT)
-            return Result::failure(QStringLiteral("Cannot remove %1: %2").arg(path, systemError(errno)));
-        return Result::success();
-    }
     const bool created = !QFileInfo::exists(path);
-    if (checked == Checked::MacroPlist) {
-        const MacroFileWriter::Result written = MacroFileWriter::write(target, bytes.toStdString());
+    if (exists && checked == Checked::MacroPlist) {
+        // The macro plist writer takes the file's lock and compares the file with current under it.
+        std::optional<std::string> expected;
+        if (current) {
+            expected = current->exists ? MacroFileState::ofBytes(current->bytes).sha256().toStdString()
+                                       : std::string();
+        }
+        const MacroFileWriter::Result written = MacroFileWriter::write(target, bytes.toStdString(), expected);
         if (written.status == MacroFileWriter::Status::NotAMacroPlist)
             return Result::failure(
                 QStringLiteral("the bytes to be written to %1 are not a valid macro plist (%2)")
                     .arg(QDir::toNativeSeparators(path), QString::fromStdString(written.reason)));
+        if (written.status == MacroFileWriter::Status::ChangedSince)
+            return Result::failure(changedSince(path));
         if (!written)
             return Result::failure(QString::fromStdString(written.message));
-    } else if (const auto written = AtomicFile::write(target, bytes.toStdString()); !written) {
-        return Result::failure(QString::fromStdString(written.error));
+    } else {
+        FileLock lock;
+        if (const FileLock::Result locked = lock.acquire(target); !locked)
+            return Result::failure(QString::fromStdString(locked.error));
+        State now;
+        if (current && (!read(path, now) || now != *current))
+            return Result::failure(changedSince(path));
+        if (!exists) {
+            // Removing needs only the folder's permission; a file the user may not write stays, as it would
+            // under an ordinary write.
+            if (::access(target.c_str(), W_OK) != 0 && errno != ENOENT)
+                return Result::failure(QStringLiteral("Cannot remove %1: %2").arg(path, systemError(errno)));
+            if (::unlink(target.c_str()) != 0 && errno != ENOENT)
+                return Result::failure(QStringLiteral("Cannot remove %1: %2").arg(path, systemError(errno)));
+            return Result::success();
+        }
+        if (const auto written = AtomicFile::write(target, bytes.toStdString()); !written)
+            return Result::failure(QString::fromStdString(written.error));
     }
     // A file brought back gets the mode it had; one replaced in place keeps its own.
     if (created && mode != 0)

@@ -29,10 +29,10 @@ public:
 
         // Reads the file at path as it is now; fails when it exists but cannot be read.
         static Result read(const QString& path, State& out);
-        // Makes the file at path hold this state, atomically: written whole, or removed when !exists.
-        // Refuses bytes that are not a valid macro plist, and a file the user may not write, leaving the
-        // file as it was.
-        Result writeTo(const QString& path) const;
+        // Makes the file at path hold this state, atomically, under the file's lock: written whole, or
+        // removed when !exists. Refuses bytes that are not a valid macro plist, a file the user may not
+        // write, and, given current, a file no longer in that state, leaving the file as it was.
+        Result writeTo(const QString& path, const State* current = nullptr) const;
         // Puts this state, read from path before a change, back as writeTo does, even when its bytes are not
         // a valid macro plist: they are what the file held, so putting them back never leaves it worse.
         Result putBackTo(const QString& path) const;
@@ -41,7 +41,7 @@ public:
 
     private:
         enum class Checked { MacroPlist, No };
-        Result write(const QString& path, Checked checked) const;
+        Result write(const QString& path, Checked checked, const State* current) const;
     };
 
     // One command of a user action: runs it and says whether it succeeded.

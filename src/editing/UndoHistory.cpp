@@ -156,7 +156,8 @@ UndoHistory::Result UndoHistory::travel(bool back)
     if (digestOf(target) != to.digest)
         return Result::failure(cannot + QStringLiteral("the recorded bytes of ") + shown(step.path) +
                                QStringLiteral(" do not fit together. Nothing was changed."));
-    const Result written = target.writeTo(step.path);
+    // Compared again under the file's lock, so that no other writer's change falls in between.
+    const Result written = target.writeTo(step.path, &current);
     if (!written)
         return Result::failure(cannot + written.message + QStringLiteral(". ") + shown(step.path) +
                                QStringLiteral(" is as it was."));

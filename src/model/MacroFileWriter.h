@@ -1,10 +1,13 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 // The one way Branwick replaces a macro plist file (drops, new files, reverts, undo): the new bytes must
-// pass MacroPlistCheck's whole-file check before they replace the file, atomically. Bytes that some
-// reader could not read never reach the disk. Plain C++, like the check.
+// pass MacroPlistCheck's whole-file check before they replace the file, atomically, under the file's lock
+// (FileLock, the one plister takes), so that no other writer's change falls between the comparison with
+// what the caller saw and the rename. Bytes that some reader could not read never reach the disk. Plain
+// C++, like the check.
 class MacroFileWriter
 {
 public:
@@ -13,6 +16,7 @@ public:
         NotAMacroPlist, // the bytes failed the check: the file is as it was
         WriteFailed,    // the system refused the write: the file is as it was
         ReadFailed,     // the file to copy could not be read: the file is as it was
+        ChangedSince,   // the file no longer held what the caller saw: the file is as it is
     };
 
     struct Result {
@@ -24,9 +28,11 @@ public:
         explicit operator bool() const { return ok(); }
     };
 
-    // Replaces (or creates) the file at path by bytes when they are a valid macro plist; otherwise leaves
-    // it untouched.
-    static Result write(const std::string& path, const std::string& bytes);
+    // Replaces (or creates) the file at path by bytes when they are a valid macro plist; with expectedSha256,
+    // only while the file's bytes have that SHA-256 in lowercase hex ("" for a file that must not exist).
+    static Result write(const std::string& path, const std::string& bytes,
+                        const std::optional<std::string>& expectedSha256 = std::nullopt);
     // Replaces (or creates) the file at path by the bytes of the file at source, as write does.
-    static Result copy(const std::string& source, const std::string& path);
+    static Result copy(const std::string& source, const std::string& path,
+                       const std::optional<std::string>& expectedSha256 = std::nullopt);
 };

@@ -29,7 +29,7 @@ int windowStart(const QString& text, int n)
 
 PlistSaver::Result failed(PlistSaver::Status status, const QString& message)
 {
-    return {status, message};
+    return {status, message, {}};
 }
 
 // Whether the file at path may be written; a file not there yet needs a writeable folder.
@@ -41,15 +41,22 @@ bool writeable(const QString& path)
     return QFileInfo(info.absolutePath()).isWritable();
 }
 
-PlistSaver::Result write(const QString& path, const QString& text)
+// Writes text to path; with shown, only while the file is still in that state.
+PlistSaver::Result write(const QString& path, const QString& text, const MacroFileState* shown = nullptr)
 {
     const QByteArray utf8 = text.toUtf8();
-    const auto result = MacroFileWriter::write(QFile::encodeName(path).toStdString(), utf8.toStdString());
+    std::optional<std::string> expected;
+    if (shown)
+        expected = shown->sha256().toStdString();
+    const auto result =
+        MacroFileWriter::write(QFile::encodeName(path).toStdString(), utf8.toStdString(), expected);
     if (result.status == MacroFileWriter::Status::NotAMacroPlist)
         return failed(PlistSaver::Status::NotAMacroPlist, QString::fromStdString(result.message));
+    if (result.status == MacroFileWriter::Status::ChangedSince)
+        return failed(PlistSaver::Status::ChangedSince, QString::fromStdString(result.message));
     if (!result)
         return failed(PlistSaver::Status::WriteFailed, QString::fromStdString(result.message));
-    return {};
+    return {PlistSaver::Status::Written, {}, MacroFileState::ofBytes(utf8)};
 }
 
 PlistSaver::Result badFragment(const QString& why)
@@ -66,7 +73,8 @@ const QString PlistSaver::noInsertionPointMessage =
 const QString PlistSaver::permissionMessage =
     QStringLiteral("You don't have permission to write to that file");
 
-PlistSaver::Result PlistSaver::appendToFile(const QString& path, const QString& fragment)
+PlistSaver::Result PlistSaver::appendToFile(const QString& path, const QString& fragment,
+                                            const MacroFileState& shown)
 {
     QString why;
     if (!isItemFragment(fragment, &why))
@@ -77,6 +85,9 @@ PlistSaver::Result PlistSaver::appendToFile(const QString& path, const QString& 
     if (!read)
         return failed(Status::Unreadable,
                       QString::fromStdString(read.error) + QStringLiteral(". Nothing was saved."));
+    if (MacroFileState::ofBytes(QByteArray::fromStdString(bytes)) != shown)
+        return failed(Status::ChangedSince, path + QStringLiteral(" was changed by another program since it "
+                                                                  "was shown. Nothing was saved."));
     // The fragment is UTF-8; written into a file in another encoding it would garble the file.
     QStringDecoder decoder(QStringDecoder::Utf8);
     const QString text = decoder(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
@@ -89,7 +100,7 @@ PlistSaver::Result PlistSaver::appendToFile(const QString& path, const QString& 
         return failed(Status::NoInsertionPoint, noInsertionPointMessage);
     if (!writeable(path))
         return failed(Status::NotWriteable, permissionMessage);
-    return write(path, insertAt(text, point, fragment));
+    return write(path, insertAt(text, point, fragment), &shown);
 }
 
 PlistSaver::Result PlistSaver::createFile(const QString& path, const QString& fragment)

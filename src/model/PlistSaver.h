@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/MacroFileState.h"
+
 #include <QString>
 
 // Appends a dropped item's XML fragment to the end of a macro plist's top-level array, or writes a new
@@ -15,17 +17,20 @@ public:
         BadFragment,      // the fragment is not one item dict as the strict check wants it: nothing written
         NotAMacroPlist,   // the file would not pass the whole-file check afterwards: nothing written
         WriteFailed,      // the system refused the write: the file is as it was
+        ChangedSince,     // the file was no longer the one shown: nothing written
     };
 
     struct Result {
         Status status = Status::Written;
-        QString message; // what to show the user; empty when written
+        QString message;        // what to show the user; empty when written
+        MacroFileState written; // the file's state after the write; unknown when nothing was written
         bool ok() const { return status == Status::Written; }
         explicit operator bool() const { return ok(); }
     };
 
-    // Inserts fragment and a line feed in front of the file's last "</array>" within its last 100 characters.
-    static Result appendToFile(const QString& path, const QString& fragment);
+    // Inserts fragment and a line feed in front of the file's last "</array>" within its last 100 characters,
+    // only while the file is still in the state shown.
+    static Result appendToFile(const QString& path, const QString& fragment, const MacroFileState& shown);
     // Creates (or replaces) the file at path with a new macro plist holding fragment.
     static Result createFile(const QString& path, const QString& fragment);
 

@@ -189,13 +189,20 @@ void SidePane::appendFragments(const QStringList& fragments)
     // The file is read after the save dialog: a chosen file that exists loses its content, and an undo
     // gives it back.
     UndoStep::record(m_history, path, UndoStep::copyLabel(int(fragments.size()), path), [&] {
+        // Each item goes to the end of the file as the tree shows it, then as the previous one left it.
+        MacroFileState shown = m_tree->fileState();
         for (const QString& fragment : fragments) {
-            const PlistSaver::Result result =
-                create ? PlistSaver::createFile(path, fragment) : PlistSaver::appendToFile(path, fragment);
+            const PlistSaver::Result result = create ? PlistSaver::createFile(path, fragment)
+                                                     : PlistSaver::appendToFile(path, fragment, shown);
             if (result) {
                 create = false;
                 reload = true;
+                shown = result.written;
                 continue;
+            }
+            if (result.status == PlistSaver::Status::ChangedSince) {
+                reload = true;
+                return;
             }
             Platform::dialogs().message(result.message);
             // Only a refused permission reloads; every other failure leaves the tree as it is.

@@ -169,7 +169,7 @@ TEST_F(EditOutcome, ARunKilledAfterItsWriteRemovesNothingMore)
     const QByteArray before = macroFile({"A", "B", "C", "D", "E"});
     TestSandbox::writeFile(path, before);
     int runs = 0;
-    script("plister (Branwick) 0.2 batch", [&](const QByteArray& input) {
+    script("plister (Branwick) 0.3 batch if-sha256 end lock", [&](const QByteArray& input) {
         ++runs;
         QtProcessRunner().runWithInput(QStringLiteral(BRANWICK_PLISTER_TOOL), {"batch", "-"}, input);
         return ProcessRunner::Result{true, -1, {}};

@@ -1,6 +1,8 @@
 #include "model/MacroFileWriter.h"
+
 #include "browser/DragPayload.h"
 #include "model/MacroDocument.h"
+#include "model/MacroFileState.h"
 #include "model/MacroItem.h"
 #include "model/PlistSaver.h"
 #include "support/QtPrinters.h"
@@ -26,6 +28,44 @@ QString samplePath()
 }
 
 } // namespace
+
+// A write made for what the caller saw goes ahead only while the file still holds it, compared under the
+// lock.
+TEST(MacroFileWriterExpectation, WritesOnlyOverTheBytesTheCallerSaw)
+{
+    TestSandbox sandbox;
+    const std::string path = (sandbox.macrosFolder() + QStringLiteral("/Macros_Test.plist")).toStdString();
+    const std::string seen = MacroFileState::ofBytes(macroFile).sha256().toStdString();
+    const std::string other = MacroFileState::ofBytes("other").sha256().toStdString();
+    const QByteArray next = QByteArray(macroFile).replace("<string>a</string>", "<string>b</string>");
+    struct Case {
+        bool fileThere;
+        std::optional<std::string> expected;
+        MacroFileWriter::Status status;
+    };
+    const Case cases[] = {
+        {true, std::nullopt, MacroFileWriter::Status::Written},
+        {true, seen, MacroFileWriter::Status::Written},
+        {true, other, MacroFileWriter::Status::ChangedSince},
+        {true, std::string(), MacroFileWriter::Status::ChangedSince},
+        {false, std::string(), MacroFileWriter::Status::Written},
+        {false, seen, MacroFileWriter::Status::ChangedSince},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fileThere ? "file there" : "no file") + ", expecting " +
+                     c.expected.value_or("anything"));
+        QFile::remove(QString::fromStdString(path));
+        if (c.fileThere)
+            TestSandbox::writeFile(QString::fromStdString(path), macroFile);
+        const MacroFileWriter::Result result = MacroFileWriter::write(path, next.toStdString(), c.expected);
+        EXPECT_EQ(result.status, c.status) << result.message;
+        const bool written = c.status == MacroFileWriter::Status::Written;
+        if (written || c.fileThere)
+            EXPECT_EQ(TestSandbox::readFile(QString::fromStdString(path)), written ? next : macroFile);
+        else
+            EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
+    }
+}
 
 // The texts that broke the installed file for good when dropped: each is refused before anything is
 // written, with the reason in the message.
@@ -58,7 +98,8 @@ TEST(StrictDrop, RefusesTheFuzzersFindingsAndKeepsTheFileByteForByte)
         const QString expected = QStringLiteral("The dropped item is not a macro plist item (") +
                                  QString::fromUtf8(c.reason) + QStringLiteral("). Nothing was saved.");
 
-        const PlistSaver::Result appended = PlistSaver::appendToFile(path, *fragment);
+        const PlistSaver::Result appended =
+            PlistSaver::appendToFile(path, *fragment, MacroFileState::read(path));
         EXPECT_EQ(appended.status, PlistSaver::Status::BadFragment);
         EXPECT_EQ(appended.message, expected);
         EXPECT_EQ(TestSandbox::readFile(path), macroFile);
@@ -79,7 +120,8 @@ TEST(StrictDrop, RefusesToAppendToAFileThatWouldNotPass)
     const QString path =
         TestSandbox::writeFile(sandbox.root() + QStringLiteral("/Macros_x.plist"), withInstruction);
     const PlistSaver::Result result = PlistSaver::appendToFile(
-        path, QStringLiteral("<dict><key>name</key><string>N</string><key>content</key><string/></dict>"));
+        path, QStringLiteral("<dict><key>name</key><string>N</string><key>content</key><string/></dict>"),
+        MacroFileState::read(path));
     EXPECT_EQ(result.status, PlistSaver::Status::NotAMacroPlist);
     EXPECT_TRUE(result.message.contains(path)) << result.message.toStdString();
     EXPECT_TRUE(result.message.contains(QStringLiteral("a processing instruction at byte 39")))
@@ -94,7 +136,7 @@ TEST(StrictDrop, AppendsGoodItemsToTheSampleAndTheResultPasses)
                                                 TestSandbox::readFile(samplePath()));
     const QString fragment = QStringLiteral("<dict><key>name</key><string>&lt;b&gt; &amp; &#13;</string>"
                                             "<key>content</key><string>\\textbf{#SEL#}</string>\n</dict>");
-    const PlistSaver::Result result = PlistSaver::appendToFile(path, fragment);
+    const PlistSaver::Result result = PlistSaver::appendToFile(path, fragment, MacroFileState::read(path));
     ASSERT_TRUE(result.ok()) << result.message.toStdString();
     MacroDocument doc;
     QString error;

@@ -1,6 +1,7 @@
 #include "model/MacroWriter.h"
 #include "browser/DragPayload.h"
 #include "model/MacroDocument.h"
+#include "model/MacroFileState.h"
 #include "model/MacroItem.h"
 #include "model/PlistSaver.h"
 #include "support/MacroFileCase.h"
@@ -148,7 +149,8 @@ TEST(MacroWriter, FragmentsReadBackUnchangedFromAFile)
     const QString path = sandbox.root() + QStringLiteral("/Macros_Copy.plist");
     ASSERT_TRUE(PlistSaver::createFile(path, MacroWriter::fragment(items[0])).ok());
     for (size_t i = 1; i < std::size(items); ++i)
-        ASSERT_TRUE(PlistSaver::appendToFile(path, MacroWriter::fragment(items[i])).ok());
+        ASSERT_TRUE(
+            PlistSaver::appendToFile(path, MacroWriter::fragment(items[i]), MacroFileState::read(path)).ok());
 
     const auto loaded = load(path);
     ASSERT_EQ(loaded->items.size(), std::size(items));
@@ -219,7 +221,10 @@ TEST_P(MacroWriterOnMacroFiles, CopiesOfEveryItemReadBackTheSame)
     const QString target = sandbox.root() + QStringLiteral("/Macros_Copy.plist");
     ASSERT_TRUE(PlistSaver::createFile(target, MacroWriter::fragment(from->items[0])).ok());
     for (size_t i = 1; i < from->items.size(); ++i)
-        ASSERT_TRUE(PlistSaver::appendToFile(target, MacroWriter::fragment(from->items[i])).ok()) << i;
+        ASSERT_TRUE(PlistSaver::appendToFile(target, MacroWriter::fragment(from->items[i]),
+                                             MacroFileState::read(target))
+                        .ok())
+            << i;
 
     QString error;
     const auto before = PlistReference::read(source, &error);

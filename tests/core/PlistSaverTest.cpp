@@ -1,5 +1,6 @@
 #include "model/PlistSaver.h"
 #include "model/MacroDocument.h"
+#include "model/MacroFileState.h"
 #include "model/MacroItem.h"
 #include "support/PlistReference.h"
 #include "support/TestSandbox.h"
@@ -163,7 +164,7 @@ TEST(PlistSaver, AppendsInFrontOfTheRootArraysEnd)
 {
     TestSandbox sandbox;
     const QString path = TestSandbox::writeFile(sandbox.root() + QStringLiteral("/Macros_x.plist"), twoItems);
-    const auto result = PlistSaver::appendToFile(path, macroFragment);
+    const auto result = PlistSaver::appendToFile(path, macroFragment, MacroFileState::read(path));
     ASSERT_TRUE(result.ok()) << result.message.toStdString();
     const int at = int(twoItems.lastIndexOf("</array>"));
     EXPECT_EQ(TestSandbox::readFile(path),
@@ -177,7 +178,9 @@ TEST(PlistSaver, AppendsSeveralItemsInOrder)
     TestSandbox sandbox;
     const QString path = TestSandbox::writeFile(sandbox.root() + QStringLiteral("/Macros_x.plist"), twoItems);
     for (const char* name : {"one", "two", "three"})
-        ASSERT_TRUE(PlistSaver::appendToFile(path, fragmentNamed(QString::fromLatin1(name))).ok());
+        ASSERT_TRUE(PlistSaver::appendToFile(path, fragmentNamed(QString::fromLatin1(name)),
+                                             MacroFileState::read(path))
+                        .ok());
     EXPECT_EQ(topLevelNames(path),
               (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("one"),
                            QStringLiteral("two"), QStringLiteral("three")}));
@@ -189,7 +192,7 @@ TEST(PlistSaver, SubmenuFragmentLeavesAnEmptyLine)
     const QString path = TestSandbox::writeFile(sandbox.root() + QStringLiteral("/Macros_x.plist"), twoItems);
     const QString submenu =
         QStringLiteral("<dict><key>name</key><string>S</string><key>submenu</key>\n<array/></dict>\n");
-    ASSERT_TRUE(PlistSaver::appendToFile(path, submenu).ok());
+    ASSERT_TRUE(PlistSaver::appendToFile(path, submenu, MacroFileState::read(path)).ok());
     EXPECT_TRUE(TestSandbox::readFile(path).endsWith("<array/></dict>\n\n</array>\n</dict>\n</plist>\n"));
     EXPECT_EQ(topLevelNames(path).last(), QStringLiteral("S"));
 }
@@ -199,7 +202,7 @@ TEST(PlistSaver, RefusesAFileWithoutAClosingArrayNearTheEnd)
     TestSandbox sandbox;
     const QByteArray text = twoItems + "<!--" + QByteArray(100, 'c') + "-->\n";
     const QString path = TestSandbox::writeFile(sandbox.root() + QStringLiteral("/Macros_x.plist"), text);
-    const auto result = PlistSaver::appendToFile(path, macroFragment);
+    const auto result = PlistSaver::appendToFile(path, macroFragment, MacroFileState::read(path));
     EXPECT_EQ(result.status, PlistSaver::Status::NoInsertionPoint);
     EXPECT_EQ(result.message,
               QStringLiteral("No instance of </array> found in last 100 characters. cannot save plist."));
@@ -233,7 +236,8 @@ TEST(PlistSaver, RefusesMalformedFragmentsAndWritesNothing)
         QString why;
         EXPECT_FALSE(PlistSaver::isItemFragment(QString::fromUtf8(fragment), &why));
         EXPECT_FALSE(why.isEmpty());
-        const auto appended = PlistSaver::appendToFile(path, QString::fromUtf8(fragment));
+        const auto appended =
+            PlistSaver::appendToFile(path, QString::fromUtf8(fragment), MacroFileState::read(path));
         EXPECT_EQ(appended.status, PlistSaver::Status::BadFragment);
         EXPECT_FALSE(appended.message.isEmpty());
         EXPECT_EQ(PlistSaver::createFile(created, QString::fromUtf8(fragment)).status,
@@ -252,7 +256,7 @@ TEST(PlistSaver, UnreadableFileIsReportedAndNothingWritten)
 {
     TestSandbox sandbox;
     const QString missing = sandbox.root() + QStringLiteral("/gone.plist");
-    const auto gone = PlistSaver::appendToFile(missing, macroFragment);
+    const auto gone = PlistSaver::appendToFile(missing, macroFragment, MacroFileState::read(missing));
     EXPECT_EQ(gone.status, PlistSaver::Status::Unreadable);
     EXPECT_TRUE(gone.message.contains(missing)) << gone.message.toStdString();
     EXPECT_FALSE(QFile::exists(missing));
@@ -260,7 +264,7 @@ TEST(PlistSaver, UnreadableFileIsReportedAndNothingWritten)
     // Latin-1 text: a UTF-8 fragment inside it would garble it.
     const QByteArray latin1 = QByteArray(twoItems).replace("<string>B</string>", "<string>\xe9</string>");
     const QString path = TestSandbox::writeFile(sandbox.root() + QStringLiteral("/latin1.plist"), latin1);
-    const auto notUtf8 = PlistSaver::appendToFile(path, macroFragment);
+    const auto notUtf8 = PlistSaver::appendToFile(path, macroFragment, MacroFileState::read(path));
     EXPECT_EQ(notUtf8.status, PlistSaver::Status::Unreadable);
     EXPECT_FALSE(notUtf8.message.isEmpty());
     EXPECT_EQ(TestSandbox::readFile(path), latin1);
@@ -273,7 +277,7 @@ TEST(PlistSaver, ReadOnlyFileIsRefusedWithThePermissionMessage)
     const Unwriteable lock(path);
     if (!lock.active())
         GTEST_SKIP() << "cannot make a file unwriteable for this user";
-    const auto result = PlistSaver::appendToFile(path, macroFragment);
+    const auto result = PlistSaver::appendToFile(path, macroFragment, MacroFileState::read(path));
     EXPECT_EQ(result.status, PlistSaver::Status::NotWriteable);
     EXPECT_EQ(result.message, QStringLiteral("You don't have permission to write to that file"));
     EXPECT_EQ(TestSandbox::readFile(path), twoItems);

@@ -24,19 +24,41 @@ QString macro(const char* name)
                                 QStringLiteral("content of ") + QLatin1String(name));
 }
 
-// The commands a batch run read, one JSON array per line.
-QList<QStringList> commandsOf(const QByteArray& input)
+// The lines of a batch run's input, one JSON array each, including the state check and the end line.
+QList<QStringList> linesOf(const QByteArray& input)
 {
-    QList<QStringList> commands;
+    QList<QStringList> lines;
     for (const QByteArray& line : input.split('\n')) {
         if (line.isEmpty())
             continue;
         QStringList args;
         for (const QJsonValue& arg : QJsonDocument::fromJson(line).array())
             args << arg.toString();
-        commands << args;
+        lines << args;
+    }
+    return lines;
+}
+
+bool isStateCheck(const QStringList& line)
+{
+    return line.value(0) == QStringLiteral("if-sha256");
+}
+
+// The changes a batch run was asked for, without the state check and the end line.
+QList<QStringList> commandsOf(const QByteArray& input)
+{
+    QList<QStringList> commands;
+    for (const QStringList& line : linesOf(input)) {
+        if (!isStateCheck(line) && line != QStringList{QStringLiteral("end")})
+            commands << line;
     }
     return commands;
+}
+
+// A single run's command, without the state check in front of it.
+QStringList commandOf(const QStringList& args)
+{
+    return args.value(0) == QStringLiteral("--if-sha256") ? args.mid(3) : args;
 }
 
 bool isBatch(const ScriptedProcessRunner::Call& call)
@@ -82,9 +104,10 @@ ProcessRunner::Result Rearrange::FailingCommand::operator()(const ScriptedProces
         ProcessRunner::Result failed;
         failed.started = true;
         failed.exitStatus = 1;
+        const int checks = isBatch(call) && isStateCheck(linesOf(call.input).value(0)) ? 1 : 0;
         failed.output = isBatch(call)
                             ? QStringLiteral("plister: command %1 failed: injected failure\n%2\n")
-                                  .arg(at)
+                                  .arg(at + checks)
                                   .arg(PlisterCommands::displayForm(commandsOf(call.input).at(at - 1)))
                             : QStringLiteral("plister: injected failure\n");
         return failed;
@@ -152,7 +175,7 @@ QList<QStringList> Rearrange::plisterCalls() const
         if (isBatch(call))
             calls << commandsOf(call.input);
         else
-            calls << call.args;
+            calls << commandOf(call.args);
     }
     return calls;
 }
