@@ -1,6 +1,7 @@
 #include "platform/FileRef.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/FileLock.h"
 
 #include <QFile>
 
@@ -161,6 +162,12 @@ bool FileRef::copyTo(const FileRef& dest)
     };
     const bool replacing = ::stat(to.c_str(), &existing) == 0;
 
+    // The copy holds the target's lock, like every other writer of macro files.
+    FileLock lock;
+    if (const FileLock::Result locked = lock.acquire(to); !locked) {
+        m_lastError = locked.code;
+        return false;
+    }
     std::string data;
     AtomicFile::Result result = AtomicFile::read(from, data);
     if (result)

@@ -7,9 +7,13 @@
 #include "support/PlistReference.h"
 #include "support/TestSandbox.h"
 
+#include <QProcess>
+
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iostream>
+#include <random>
 
 namespace
 {
@@ -127,7 +131,11 @@ protected:
     QStringList names() const
     {
         QStringList names;
-        for (const auto& item : PlistReference::read(path)->find(QStringLiteral("submenu"))->items)
+        // The file's value is kept for the loop: a temporary in the loop's head would be gone in its body.
+        const std::optional<PlistReference::Value> root = PlistReference::read(path);
+        if (!root || !root->find(QStringLiteral("submenu")))
+            return {QStringLiteral("(no macro file)")};
+        for (const auto& item : root->find(QStringLiteral("submenu"))->items)
             names << item.find(QStringLiteral("name"))->text;
         return names;
     }
@@ -184,6 +192,49 @@ TEST_F(EditOutcome, ARunKilledAfterItsWriteRemovesNothingMore)
     ASSERT_EQ(result.errors.size(), 1);
     EXPECT_TRUE(result.errors[0].endsWith(" is no longer as it was shown; it is shown as it is now."))
         << result.errors[0].toStdString();
+}
+
+// Kill trials: the real tool is killed at random moments of a Delete. Whatever the moment, the file is either
+// as it was (and the user is told nothing changed) or exactly the Delete's result (and the tree is to be
+// shown anew); never a removal more.
+TEST_F(EditOutcome, ADeleteKilledAtAnyMomentLeavesTheFileAsItWasOrAsAsked)
+{
+    const QByteArray before = macroFile({"A", "B", "C", "D", "E", "F", "G"});
+    std::mt19937 random(19);
+    int asked = 0, unchanged = 0;
+    for (int trial = 0; trial < 24; ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        TestSandbox::writeFile(path, before);
+        const int delayMs = std::uniform_int_distribution<int>(0, 12)(random);
+        script("plister (Branwick) 0.3 batch if-sha256 end lock", [&](const QByteArray& input) {
+            QProcess run;
+            run.start(QStringLiteral(BRANWICK_PLISTER_TOOL), {"batch", "-"});
+            run.waitForStarted();
+            run.write(input);
+            run.closeWriteChannel();
+            if (!run.waitForFinished(delayMs)) {
+                run.kill();
+                run.waitForFinished();
+                return ProcessRunner::Result{true, -1, {}};
+            }
+            return ProcessRunner::Result{true, run.exitCode(), QString::fromUtf8(run.readAll())};
+        });
+
+        const EditResult result =
+            EditOperations::deleteItems(FileRef(path), MacroFileState::ofBytes(before), {"1", "4"});
+
+        const QStringList now = names();
+        if (now == QStringList{"A", "C", "D", "F", "G"}) {
+            ++asked;
+            EXPECT_TRUE(result.ok() || result.changedSince);
+        } else {
+            ++unchanged;
+            EXPECT_EQ(TestSandbox::readFile(path), before);
+            ASSERT_EQ(result.errors.size(), 1);
+            EXPECT_TRUE(result.errors[0].endsWith(" is as it was.")) << result.errors[0].toStdString();
+        }
+    }
+    std::cout << asked << " trials deleted, " << unchanged << " left the file as it was\n";
 }
 
 // A failure no command is to blame for (the file could not be written) names the file, not a command.

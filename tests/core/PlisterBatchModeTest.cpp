@@ -162,7 +162,11 @@ protected:
     QStringList names() const
     {
         QStringList names;
-        for (const auto& item : PlistReference::read(file)->find(QStringLiteral("submenu"))->items)
+        // The file's value is kept for the loop: a temporary in the loop's head would be gone in its body.
+        const std::optional<PlistReference::Value> root = PlistReference::read(file);
+        if (!root || !root->find(QStringLiteral("submenu")))
+            return {QStringLiteral("(no macro file)")};
+        for (const auto& item : root->find(QStringLiteral("submenu"))->items)
             names << item.find(QStringLiteral("name"))->text;
         return names;
     }

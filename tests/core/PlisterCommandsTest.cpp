@@ -185,8 +185,9 @@ TEST_F(PlisterCommandsTest, DeleteItemsFailureNamesTheRowPathAndTheToolsOutput)
     const QString file = copyLatexSample();
     const QByteArray before = TestSandbox::readFile(file);
 
-    const EditResult result = EditOperations::deleteItems(FileRef(file), MacroFileState::read(file),
-                                                          {"3,0,2"}); // item 3 is a macro: it has no submenu
+    // Item 3 is a macro: it has no submenu. Removed last first, it is the first to fail.
+    const EditResult result =
+        EditOperations::deleteItems(FileRef(file), MacroFileState::read(file), {"0", "1", "3,0,2"});
 
     ASSERT_EQ(result.errors.size(), 1);
     EXPECT_TRUE(result.errors[0].startsWith("Error trying to remove 3,0,2\nPlister returned plister: "))

@@ -34,7 +34,8 @@ private:
     QList<Value> items(int depth)
     {
         QList<Value> made;
-        const int count = depth == 0 ? 2 + upTo(5) : upTo(4);
+        // Now and then more than ten siblings, so that indices of two digits ("10" after "9") take part.
+        const int count = depth == 0 ? 2 + upTo(chance(0.15) ? 12 : 5) : upTo(chance(0.1) ? 12 : 4);
         for (int i = 0; i < count; ++i) {
             const QString name = QStringLiteral("m%1").arg(m_next++);
             made.append(depth < 3 && chance(0.35) ? D::submenu(name, items(depth + 1)) : D::macro(name));
