@@ -11,7 +11,6 @@
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QMimeData>
-#include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -56,6 +55,10 @@ MacroTree::MacroTree(QWidget* parent)
     connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) {
         if (const int r = m_widgetRows.indexOf(static_cast<Row*>(item)); r >= 0)
             collapseRow(r);
+    });
+    // Whatever makes a row current (a click, the keys, type-ahead, a reload) shows its item.
+    connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
+        showDetails(m_widgetRows.indexOf(static_cast<Row*>(current)));
     });
     connect(this, &QTreeWidget::itemSelectionChanged, this, [this] {
         syncSelection();
@@ -150,7 +153,7 @@ void MacroTree::showDetails(int r)
 {
     if (r < 0 || r >= rowCount())
         return;
-    emit detailShown(m_rows.itemAt(r));
+    emit detailShown(m_rows.row(r).path, m_rows.itemAt(r));
 }
 
 QString MacroTree::payloadOf(const MacroItem& item) const
@@ -290,15 +293,6 @@ void MacroTree::deleteAllRows()
     clear();
     // clear() reports no selection change of its own; the rows it took had none left to keep.
     syncSelection();
-}
-
-void MacroTree::mousePressEvent(QMouseEvent* event)
-{
-    // The click shows the row's details first; selection and dragging follow as usual.
-    const QModelIndex index = indexAt(event->position().toPoint());
-    if (index.isValid())
-        showDetails(m_widgetRows.indexOf(static_cast<Row*>(itemFromIndex(index))));
-    QTreeWidget::mousePressEvent(event);
 }
 
 void MacroTree::startDrag(Qt::DropActions)

@@ -83,8 +83,9 @@ public:
 signals:
     // The file was (re)loaded.
     void loaded();
-    // The item of a row is to be shown in the detail fields (a click on it, or a reload keeping it).
-    void detailShown(const MacroItem& item);
+    // The item of the row at rowPath is to be shown in the detail fields (the row became current, or a
+    // reload kept it).
+    void detailShown(const QString& rowPath, const MacroItem& item);
     // The selected rows changed.
     void selectionChanged();
     // A drag of this tree's rows starts.
@@ -103,7 +104,6 @@ signals:
     void rearrangeRequested(int gap);
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;

@@ -2,7 +2,8 @@
 
 #include <QString>
 
-// The resources that travel inside Branwick.app on the Mac.
+// Application bundles: the resources that travel inside Branwick.app on the Mac, and whether a file lies
+// inside some application's bundle.
 class AppBundle
 {
 public:
@@ -12,4 +13,7 @@ public:
     // A file URL for path: "file://" and the path with every byte outside A-Z a-z 0-9 / . _ ~ -
     // percent-encoded.
     static QString fileUrl(const QString& path);
+    // True when path, as given or with its links resolved, lies inside an application bundle: a folder
+    // whose name ends in ".app" holding the path's "Contents" folder.
+    static bool holds(const QString& path);
 };

@@ -17,12 +17,17 @@ public:
         FileType filter;
     };
 
+    // The answers to a question about unsaved changes.
+    enum class SaveChoice { Save, DontSave, Cancel };
+
     virtual ~Dialogs() = default;
 
     // Shows text in a modal message box with an OK button.
     virtual void message(const QString& text) = 0;
     // Asks text with Yes and No (Yes the default, question icon, no title); true for Yes.
     virtual bool askYesNo(const QString& text) = 0;
+    // Asks text about unsaved changes with Save (the default), Don't Save and Cancel (also Escape).
+    virtual SaveChoice askSaveChanges(const QString& text) = 0;
     // Lets the user pick an existing file; the empty text when cancelled.
     virtual QString openFile(const FileRequest& request) = 0;
     // Lets the user choose where to save; the empty text when cancelled.

@@ -18,6 +18,7 @@
 #include "ui/SourceLocator.h"
 #include "ui/UndoStep.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
@@ -67,9 +68,9 @@ MainWindow::MainWindow(QWidget* parent)
         Controls::make<QComboBox>(layout, QStringLiteral("sourceChooser"), {741, 2, 192, 20}, L | T);
     m_sourceLabel = Controls::label(layout, QStringLiteral("sourceLabel"), QStringLiteral("Source:"),
                                     {689, 1, 52, 20}, L | T);
-    m_instructionsLabel =
-        Controls::label(layout, QStringLiteral("instructionsLabel"),
-                        QString(instructions()).replace(QChar(13), QChar(10)), {8, 488, 923, 93}, L | R | B);
+    m_instructionsLabel = Controls::label(layout, QStringLiteral("instructionsLabel"),
+                                          WindowInstructions::text().replace(QChar(13), QChar(10)),
+                                          {8, 488, 923, 93}, L | R | B);
     m_instructionsLabel->setWordWrap(true);
     m_instructionsLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_revertButton =
@@ -103,6 +104,8 @@ MainWindow::MainWindow(QWidget* parent)
     setMenuBar(m_menus);
     resize(contentSize.width(), contentSize.height() + m_menus->sizeHint().height());
 
+    m_left->setPartner(m_right);
+    m_right->setPartner(m_left);
     for (SidePane* pane : {m_left, m_right}) {
         const int side = pane == m_left ? 1 : 2;
         pane->setHistory(m_history);
@@ -133,25 +136,6 @@ MainWindow::MainWindow(QWidget* parent)
 
 MainWindow::~MainWindow() = default;
 
-QString MainWindow::instructions()
-{
-    const QString cr(QChar(13));
-    return QStringLiteral(
-               "\u2022 This program allows you to copy macros (or folders of macros) from one plist file to "
-               "another. The left side shows macros installed in ~/Library/TeXShop/Macros, which are "
-               "loaded into TeXShop's Macros menu. The right side can be made to show the content of any "
-               "other .plist.") +
-           cr +
-           QStringLiteral(
-               "\u2022 You may drag and drop from one side to the other. Dropped items are placed at the "
-               "end of the list.") +
-           cr +
-           QStringLiteral(
-               "\u2022 If you install plister, you may edit Name and Content (eg, copy and paste), delete "
-               "and rearrange items provided you have write permission for that file. Other editing "
-               "requires the TeXShop Macro Editor.");
-}
-
 void MainWindow::fillInstalledChooser()
 {
     m_guard.setActive(true);
@@ -172,6 +156,7 @@ void MainWindow::fillInstalledChooser()
     }
     m_installedChooser->addItems(AppContext::installedFiles);
     m_installedChooser->setCurrentIndex(position >= 0 ? position : 0);
+    m_installedRow = m_installedChooser->currentIndex();
     // Without a LaTeX set the chooser shows its first file, so the left side works on that file.
     if (position < 0 && !AppContext::installedFiles.isEmpty())
         m_installedName = AppContext::installedFiles.constFirst();
@@ -186,6 +171,7 @@ void MainWindow::onFirstActivation()
                                QStringLiteral("TeXShop Macros"), QStringLiteral("Empty plist"),
                                QStringLiteral("Other plist")});
     m_sourceChooser->setCurrentIndex(0);
+    m_sourceRow = 0;
     refreshBackup();
     FileRef bundle(Platform::folders().applications());
     for (const char* step : {"TeX", "TeXShop.app", "Contents", "Resources", "TeXShop", "Macros"})
@@ -195,6 +181,15 @@ void MainWindow::onFirstActivation()
     m_left->tree()->load();
     m_right->tree()->load();
     m_guard.setActive(false);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    // Quitting closes the window first, so unsaved typing is asked about here either way.
+    if (m_left->mayLeaveShownItem() && m_right->mayLeaveShownItem())
+        event->accept();
+    else
+        event->ignore();
 }
 
 bool MainWindow::event(QEvent* event)
@@ -242,7 +237,7 @@ void MainWindow::refreshBackup()
 void MainWindow::onRevertClicked()
 {
     const FileRef backup = AppContext::macrosFolder.child(m_installedName + QStringLiteral("_orig.plist"));
-    if (!backup.exists())
+    if (!backup.exists() || !m_left->mayLeaveShownItem())
         return;
     FileRef installed = m_left->tree()->file();
     // The installed file is replaced in one step (copy beside it, then rename), so the user is never
@@ -271,6 +266,7 @@ void MainWindow::onRevertClicked()
         return;
     }
     Platform::dialogs().message(QStringLiteral("Reversion successful"));
+    m_left->clearFields();
     m_left->tree()->load();
 }
 
@@ -334,9 +330,18 @@ void MainWindow::onInstalledChosen()
 {
     if (m_guard.isActive())
         return;
+    const FileRef chosen =
+        AppContext::macrosFolder.child(m_installedChooser->currentText() + QStringLiteral(".plist"));
+    if (!m_left->mayLeaveShownItem() || SourceLocator::isAlreadyOpen(chosen, m_right->tree()->file())) {
+        // The chooser names the file still shown.
+        const FieldGuard::Scope programChange(m_guard);
+        m_installedChooser->setCurrentIndex(m_installedRow);
+        return;
+    }
+    m_installedRow = m_installedChooser->currentIndex();
     m_installedName = m_installedChooser->currentText();
     m_left->clearFields();
-    m_left->tree()->setFile(AppContext::macrosFolder.child(m_installedName + QStringLiteral(".plist")));
+    m_left->tree()->setFile(chosen);
     m_left->tree()->load();
 }
 
@@ -344,6 +349,12 @@ void MainWindow::onSourceChosen()
 {
     if (m_guard.isActive())
         return;
+    if (!m_right->mayLeaveShownItem()) {
+        const FieldGuard::Scope programChange(m_guard);
+        m_sourceChooser->setCurrentIndex(m_sourceRow);
+        return;
+    }
+    m_sourceRow = m_sourceChooser->currentIndex();
     MacroTree* tree = m_right->tree();
     m_sourcePathField->setText(QString());
     m_right->clearFields();
@@ -360,8 +371,7 @@ void MainWindow::onSourceChosen()
     const FileRef& file = location.file;
     if (!file.isNull()) {
         m_sourcePathField->setText(file.shellPath());
-        if (file.exists() && file.isWriteable() && AppContext::hasPlister)
-            m_right->setEditable(true);
+        m_right->setEditable(m_right->canChangeFile());
     }
     tree->load();
 }

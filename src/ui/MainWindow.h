@@ -3,6 +3,7 @@
 #include "platform/FileRef.h"
 #include "ui/FieldGuard.h"
 #include "ui/MacroComparison.h"
+#include "ui/WindowInstructions.h"
 
 #include <QMainWindow>
 
@@ -32,7 +33,7 @@ public:
     ~MainWindow() override;
 
     // The instructions text shown at the bottom.
-    static QString instructions();
+    static QString instructions() { return WindowInstructions::text(); }
 
     SidePane& leftPane() const { return *m_left; }
     SidePane& rightPane() const { return *m_right; }
@@ -75,6 +76,8 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    // Closing asks about unsaved typing on either side; cancelled, the window stays.
+    void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -106,6 +109,8 @@ private:
     bool m_activated = false;
     QString m_separatorText;
     QString m_installedName;
+    int m_installedRow = -1; // the chooser rows of the files shown, for a choice taken back
+    int m_sourceRow = -1;
     int m_dragSource = 0;
     int m_dropTarget = 0;
     MacroComparison m_comparison;

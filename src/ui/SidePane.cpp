@@ -8,11 +8,13 @@
 #include "editing/EditOperations.h"
 #include "model/MacroItem.h"
 #include "model/PlistSaver.h"
+#include "platform/AppBundle.h"
 #include "platform/Dialogs.h"
 #include "platform/Platform.h"
 #include "platform/SpecialFolders.h"
 #include "ui/Controls.h"
 #include "ui/FieldGuard.h"
+#include "ui/SourceLocator.h"
 #include "ui/UndoStep.h"
 
 #include <QApplication>
@@ -32,6 +34,15 @@ void showErrors(const EditResult& result)
 {
     for (const QString& error : result.errors)
         Platform::dialogs().message(error);
+}
+
+// Says that file, an application's own, stays as it is.
+void tellApplicationFile(const FileRef& file)
+{
+    Platform::dialogs().message(file.path() +
+                                QStringLiteral(" belongs to the TeXShop application and is not changed. To "
+                                               "collect macros in a new file, choose \u201CEmpty plist\u201D "
+                                               "first."));
 }
 
 } // namespace
@@ -88,38 +99,37 @@ FileRef SidePane::targetFile() const
     return m_setup.usesTargetPath ? FileRef::fromShellPath(m_targetPath) : m_tree->file();
 }
 
+bool SidePane::canChangeFile() const
+{
+    const FileRef file = targetFile();
+    if (!m_setup.usesTargetPath)
+        return AppContext::hasPlister && !AppBundle::holds(file.path());
+    return AppContext::hasPlister && !file.isNull() && file.exists() && file.isWriteable() &&
+           !AppBundle::holds(file.path());
+}
+
 void SidePane::updateActions()
 {
     const bool selection = m_tree->selectionIndex() >= 0;
-    if (!m_setup.usesTargetPath) {
-        m_deleteButton->setVisible(AppContext::hasPlister && selection);
-        return;
-    }
-    if (m_targetPath.isEmpty()) {
-        m_deleteButton->setVisible(false);
-        return;
-    }
-    const FileRef file = targetFile();
-    const bool writeable = AppContext::hasPlister && !file.isNull() && file.exists() && file.isWriteable();
-    m_deleteButton->setVisible(writeable && selection);
-    m_createButton->setVisible(writeable);
+    const bool changeable = canChangeFile();
+    m_deleteButton->setVisible(changeable && selection);
+    if (!changeable)
+        m_saveButton->setVisible(false);
+    // The left side's Create follows plister alone, an empty right side's is hidden by the window.
+    if (m_setup.usesTargetPath && !m_targetPath.isEmpty())
+        m_createButton->setVisible(changeable);
 }
 
 void SidePane::updateSaveButton()
 {
     if (!m_editPending)
         return;
-    if (!m_setup.usesTargetPath) {
-        m_saveButton->setVisible(AppContext::hasPlister);
-    } else if (m_targetPath.isEmpty()) {
-        // Judged again at the next edit, once a file is named.
+    // Judged again at the next edit, once a file is named.
+    if (m_setup.usesTargetPath && m_targetPath.isEmpty()) {
         m_saveButton->setVisible(false);
         return;
-    } else {
-        const FileRef file = targetFile();
-        m_saveButton->setVisible(AppContext::hasPlister && !file.isNull() && file.exists() &&
-                                 file.isWriteable());
     }
+    m_saveButton->setVisible(canChangeFile());
     m_editPending = false;
 }
 
@@ -127,6 +137,7 @@ void SidePane::onFieldEdited()
 {
     if (m_guard.isActive())
         return;
+    m_typed = true;
     m_editPending = true;
     updateSaveButton();
 }
@@ -138,14 +149,32 @@ void SidePane::setEditable(bool editable)
     m_contentLabel->setText(editable ? QStringLiteral("Content--editable") : QStringLiteral("Content"));
 }
 
-void SidePane::showItem(const MacroItem& item)
+void SidePane::showItem(const QString& rowPath, const MacroItem& item)
 {
+    if (hasUnsavedTyping()) {
+        // The typed text stays while its own row is shown again.
+        if (rowPath == m_shown.path)
+            return;
+        // Another row went current: the question comes now, and the rows are put right once the click or
+        // key that moved them is over. Until then the fields keep the typed text.
+        const Dialogs::SaveChoice choice = askAboutTyping();
+        if (choice != Dialogs::SaveChoice::DontSave) {
+            const auto settle = [this, rowPath, choice] {
+                const bool saved = choice == Dialogs::SaveChoice::Save && saveShownItem();
+                selectRow(saved ? rowPath : m_shown.path);
+            };
+            QMetaObject::invokeMethod(this, settle, Qt::QueuedConnection);
+            return;
+        }
+    }
     m_guard.setActive(true);
     m_nameField->setText(item.name);
     m_contentField->setPlainText(QString());
     if (!item.isFolder && !item.isSeparator())
         m_contentField->setPlainText(item.content);
     m_guard.setActive(false);
+    m_shown = {rowPath, item.name};
+    m_typed = false;
     m_contentLabel->setEnabled(!item.isFolder);
     m_contentField->setEnabled(!item.isFolder);
 }
@@ -156,6 +185,37 @@ void SidePane::clearFields()
     const FieldGuard::Scope programChange(m_guard);
     m_contentField->setPlainText(QString());
     m_nameField->setText(QString());
+    m_shown = {};
+    m_typed = false;
+}
+
+Dialogs::SaveChoice SidePane::askAboutTyping()
+{
+    const Dialogs::SaveChoice choice = Platform::dialogs().askSaveChanges(
+        QStringLiteral("Save changes to \u201C") + m_shown.name + QStringLiteral("\u201D?"));
+    if (choice == Dialogs::SaveChoice::DontSave) {
+        m_typed = false;
+        m_saveButton->setVisible(false);
+    }
+    return choice;
+}
+
+bool SidePane::mayLeaveShownItem()
+{
+    if (!hasUnsavedTyping())
+        return true;
+    const Dialogs::SaveChoice choice = askAboutTyping();
+    return choice == Dialogs::SaveChoice::DontSave ||
+           (choice == Dialogs::SaveChoice::Save && saveShownItem());
+}
+
+void SidePane::selectRow(const QString& path)
+{
+    // A row inside a closed submenu exists once the submenus above it open.
+    for (int comma = path.indexOf(QLatin1Char(',')); comma >= 0;
+         comma = path.indexOf(QLatin1Char(','), comma + 1))
+        m_tree->setRowExpanded(m_tree->rows().indexOfPath(path.left(comma)), true);
+    m_tree->setSelectionIndex(m_tree->rows().indexOfPath(path));
 }
 
 bool SidePane::chooseNewFile()
@@ -170,6 +230,8 @@ bool SidePane::chooseNewFile()
     if (chosen.isEmpty())
         return false;
     const FileRef file(chosen);
+    if (m_partner && SourceLocator::isAlreadyOpen(file, m_partner->tree()->file()))
+        return false;
     m_tree->setFile(file);
     emit newFileChosen(file);
     setEditable(true);
@@ -183,6 +245,8 @@ void SidePane::appendFragments(const QStringList& fragments)
     bool create = m_setup.asksForNewFile && m_tree->file().isNull();
     if (create && !chooseNewFile())
         return;
+    if (AppBundle::holds(m_tree->file().path()))
+        return tellApplicationFile(m_tree->file());
     // The side shows a file it was just given, whatever becomes of the items.
     bool reload = create;
     const QString path = m_tree->file().path();
@@ -231,6 +295,8 @@ void SidePane::onDeleteClicked()
     if (m_tree->selectionIndex() < 0)
         return;
     const FileRef file = targetFile();
+    if (AppBundle::holds(file.path()))
+        return tellApplicationFile(file);
     if (m_setup.usesTargetPath) {
         if (file.isNull() || !file.exists())
             return;
@@ -253,45 +319,68 @@ void SidePane::onDeleteClicked()
 
 void SidePane::onSaveClicked()
 {
+    saveShownItem();
+}
+
+bool SidePane::saveShownItem()
+{
     const FileRef file = targetFile();
     if (m_setup.usesTargetPath && (file.isNull() || !file.exists()))
-        return;
-    // Without a selected row there is no item to write to, and nothing left for Save to do.
-    const int selected = m_tree->selectionIndex();
-    if (selected < 0) {
+        return false;
+    // Without a shown item there is nothing to write to, and nothing left for Save to do.
+    if (m_shown.path.isEmpty()) {
         m_saveButton->setVisible(false);
-        return;
+        return false;
+    }
+    if (AppBundle::holds(file.path())) {
+        tellApplicationFile(file);
+        return false;
+    }
+    const ShownItem shown = m_shown;
+    if (!m_tree->rows().items().contains(shown.path) ||
+        m_tree->rows().items().value(shown.path).name != shown.name) {
+        Platform::dialogs().message(
+            QStringLiteral("\u201C") + shown.name +
+            QStringLiteral("\u201D is no longer where it was in the file. Nothing was saved."));
+        return false;
     }
     const QString content = m_contentField->toPlainText();
     const QString name = m_nameField->text();
     EditResult result;
     recordStep(UndoStep::namedLabel(QStringLiteral("Save"), name), [&] {
-        result = EditOperations::saveItem(file, m_tree->fileState(), m_tree->treeRow(selected).path, content,
-                                          name);
+        result = EditOperations::saveItem(file, m_tree->fileState(), shown.path, content, name);
     });
     showErrors(result);
     if (result.ok()) {
         clearFields();
         m_saveButton->setVisible(false);
     }
+    // The reload shows a row again without asking: the text is put back below when it was not saved.
+    m_typed = false;
     m_tree->reloadKeepingView();
     if (!result.ok()) {
         // The reload showed the row as the file holds it; the user's text comes back for another try.
+        const FieldGuard::Scope programChange(m_guard);
         m_contentField->setPlainText(content);
         m_nameField->setText(name);
+        m_shown = shown;
+        m_typed = true;
         m_saveButton->setVisible(true);
     }
+    return result.ok();
 }
 
 void SidePane::onRearrangeRequested(int gap)
 {
     const FileRef file = targetFile();
     const RearrangePlan plan = RearrangePlan::compose(m_tree->planRows(), file.path(), gap);
-    if (plan.isRefused()) {
+    if (plan.isRefused() || !canChangeFile()) {
         QApplication::beep();
         return;
     }
     // Rows inside a moved submenu travel with it; the first selected row is always one that moves.
+    if (!mayLeaveShownItem())
+        return;
     const int moved = int(plan.sameFolderAbove().size() + plan.sameFolderBelow().size() +
                           plan.otherAbove().size() + plan.otherBelow().size());
     bool done = false;

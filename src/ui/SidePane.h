@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Dialogs.h"
 #include "platform/FileRef.h"
 
 #include <QObject>
@@ -40,6 +41,13 @@ public:
         QString createTarget; // how the Create dialog names this side's file
     };
 
+    // The item the fields were filled from, as it was then: Save writes to it and to nothing else. A
+    // reload that finds the item at another row path points path there.
+    struct ShownItem {
+        QString path; // the row path; empty while the fields show no item
+        QString name;
+    };
+
     SidePane(const Setup& setup, AnchorLayout* layout, FieldGuard& guard, QObject* parent = nullptr);
 
     MacroTree* tree() const { return m_tree; }
@@ -61,22 +69,37 @@ public:
     FileRef targetFile() const;
     // True after an edit of the fields that the Save button could not be judged for yet.
     bool editPending() const { return m_editPending; }
+    // The item the fields show.
+    ShownItem& shownItem() { return m_shown; }
+    // True when the user typed into the fields of the shown item and did not save it.
+    bool hasUnsavedTyping() const { return m_typed && !m_shown.path.isEmpty(); }
+    // Before the fields leave the shown item: with unsaved typing, asks whether to save it. True when the
+    // side may go on (saved, dropped at the user's word, or nothing typed); false keeps all as it is.
+    bool mayLeaveShownItem();
+    // True when the side's file may be changed: plister is there and the file exists, is writeable and
+    // belongs to no application.
+    bool canChangeFile() const;
+    // The side that shows the other file of the window, which this side must never show too.
+    void setPartner(const SidePane* partner) { m_partner = partner; }
     // The window's undo history, where every change of the side's file becomes one step.
     void setHistory(UndoHistory* history) { m_history = history; }
     UndoHistory* history() const { return m_history; }
 
-    // Shows Delete and Create as the file and the selection allow.
+    // Shows Delete and Create as the file and the selection allow; none of them, nor Save, on a file that
+    // cannot be changed (canChangeFile).
     void updateActions();
     // Shows Save after an edit, as the file allows.
     void updateSaveButton();
     // Marks the fields editable (content caption, read-only flags) or not.
     void setEditable(bool editable);
-    // Shows item in the fields as the program's doing; a folder's content field is disabled.
-    void showItem(const MacroItem& item);
+    // Shows item, found at rowPath, in the fields as the program's doing; a folder's content field is
+    // disabled. With unsaved typing on another row it asks first, and afterwards makes current the row
+    // the answer leaves shown.
+    void showItem(const QString& rowPath, const MacroItem& item);
     // Empties the name and content fields as the program's doing: no edit for Save.
     void clearFields();
     // Adds the dropped items' XML fragments to the end of the file, in order, as one undoable step,
-    // asking for a new file where the side does, and reloads.
+    // asking for a new file where the side does, and reloads; a file of an application is left alone.
     void appendFragments(const QStringList& fragments);
     // Shows the file again after it changed underneath (an undo or redo): empties the fields as the
     // program's doing and reloads the tree keeping its open submenus and selection.
@@ -84,8 +107,8 @@ public:
 
     // Delete selected: removes every selected item from the file, then reloads.
     void onDeleteClicked();
-    // Save: writes the fields into the selected item, then reloads keeping the view. When the file is
-    // left unchanged, the fields keep what the user typed and Save stays, so that it can be pressed again.
+    // Save: writes the fields into the shown item, then reloads keeping the view. When the file is left
+    // unchanged, the fields keep what the user typed and Save stays, so that it can be pressed again.
     void onSaveClicked();
     // The tree's own rows were dropped into gap: moves their items there in the file, all or nothing, and
     // reloads keeping the view; a drop that cannot be made beeps and changes nothing.
@@ -101,6 +124,12 @@ signals:
 
 private:
     void onFieldEdited();
+    // Saves the fields into the shown item as onSaveClicked does; true when the file took them.
+    bool saveShownItem();
+    // Asks "Save changes to “name”?" about the shown item; Don't Save drops the typing at once.
+    Dialogs::SaveChoice askAboutTyping();
+    // Makes the row at path current and selected alone, opening the submenus above it.
+    void selectRow(const QString& path);
     // Asks where to save a new file and makes the side show it; false when the user cancels.
     bool chooseNewFile();
     // Runs change, a change of the side's file, as one undoable step named label.
@@ -110,7 +139,10 @@ private:
     FieldGuard& m_guard;
     QString m_targetPath;
     UndoHistory* m_history = nullptr;
+    const SidePane* m_partner = nullptr;
     bool m_editPending = false;
+    ShownItem m_shown;
+    bool m_typed = false; // the user changed the fields since they were filled
 
     MacroTree* m_tree;
     QLabel* m_title;

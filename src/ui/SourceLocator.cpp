@@ -2,6 +2,7 @@
 
 #include "app/MacroFileTypes.h"
 #include "platform/Dialogs.h"
+#include "platform/FileIdentity.h"
 #include "platform/Platform.h"
 #include "platform/SpecialFolders.h"
 
@@ -17,6 +18,23 @@ void tell(const QString& text)
 
 SourceLocator::Location SourceLocator::locate(int choice, const QString& installedName,
                                               const FileRef& leftFile, const FileRef& currentFile)
+{
+    const Location found = find(choice, installedName, leftFile, currentFile);
+    if (found.load && !found.file.isNull() && isAlreadyOpen(found.file, leftFile))
+        return {FileRef(), false};
+    return found;
+}
+
+bool SourceLocator::isAlreadyOpen(const FileRef& chosen, const FileRef& otherSide)
+{
+    if (!FileIdentity::same(chosen.path(), otherSide.path()))
+        return false;
+    tell(QStringLiteral("That plist is already open. Please select again."));
+    return true;
+}
+
+SourceLocator::Location SourceLocator::find(int choice, const QString& installedName, const FileRef& leftFile,
+                                            const FileRef& currentFile)
 {
     FileRef file;
     switch (choice) {
@@ -71,11 +89,9 @@ SourceLocator::Location SourceLocator::locate(int choice, const QString& install
         if (chosen.isEmpty())
             return {FileRef(), false};
         file = FileRef(chosen);
-        // The installed set is compared by name, any other file by its whole path.
-        const bool same = choice == Macros
-                              ? file.name().compare(leftFile.name(), Qt::CaseInsensitive) == 0
-                              : file.shellPath().compare(leftFile.shellPath(), Qt::CaseInsensitive) == 0;
-        if (same) {
+        // An installed set is refused by its name too, wherever it was picked from; every choice is
+        // refused when it is the left file itself.
+        if (choice == Macros && file.name().compare(leftFile.name(), Qt::CaseInsensitive) == 0) {
             tell(QStringLiteral("That plist is already open. Please select again."));
             return {FileRef(), false};
         }

@@ -17,7 +17,14 @@ public:
     };
 
     // The file of choice for the installed file named installedName (base name) shown from leftFile;
-    // any other choice (no row) keeps currentFile.
+    // any other choice (no row) keeps currentFile. The left file itself is refused: none, nothing loaded.
     static Location locate(int choice, const QString& installedName, const FileRef& leftFile,
                            const FileRef& currentFile);
+    // True, after saying so, when chosen is the very file shown on the other side (by any path to it).
+    static bool isAlreadyOpen(const FileRef& chosen, const FileRef& otherSide);
+
+private:
+    // locate without the refusal of the left file.
+    static Location find(int choice, const QString& installedName, const FileRef& leftFile,
+                         const FileRef& currentFile);
 };

@@ -17,6 +17,16 @@ bool ScriptedDialogs::askYesNo(const QString& text)
     return yesNoAnswers.takeFirst();
 }
 
+Dialogs::SaveChoice ScriptedDialogs::askSaveChanges(const QString& text)
+{
+    saveQuestions << text;
+    if (saveChoices.isEmpty()) {
+        ADD_FAILURE() << "unexpected question about unsaved changes: " << text.toStdString();
+        return SaveChoice::Cancel;
+    }
+    return saveChoices.takeFirst();
+}
+
 QString ScriptedDialogs::openFile(const FileRequest& request)
 {
     openRequests << request;
