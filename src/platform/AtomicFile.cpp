@@ -200,6 +200,7 @@ std::string putBack(const std::vector<std::pair<std::string, std::string>>& file
             notPutBack +=
                 "; " + path + " keeps its new content (cannot put it back: " + std::strerror(error) + ")";
     }
+    // Best effort: the run fails anyway, and says so.
     for (const std::string& folder : foldersOf(files, failed))
         steps.syncFolder(folder);
     return notPutBack;

@@ -106,8 +106,10 @@ FileLock::Result FileLock::acquire(const std::string& path, int timeoutMs)
             onFolder = true;
             fd = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         }
-        if (fd < 0)
-            return failure("Cannot lock " + path + ": " + std::strerror(errno), errno);
+        if (fd < 0) {
+            const int error = errno;
+            return failure("Cannot lock " + path + ": " + std::strerror(error), error);
+        }
         for (;;) {
             if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
                 break;
