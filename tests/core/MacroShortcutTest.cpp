@@ -260,8 +260,9 @@ TEST_P(ShortcutsInFile, EveryStoredShortcutRoundTrips)
         const QString stored = tree.node(i).item.shortcut;
         const MacroShortcut::Parsed parsed = MacroShortcut::parse(stored);
         EXPECT_TRUE(parsed) << parsed.problem.toStdString();
-        if (!stored.trimmed().isEmpty())
+        if (!stored.trimmed().isEmpty()) {
             EXPECT_EQ(parsed.shortcut.toStored(), stored);
+        }
     }
 }
 
