@@ -13,6 +13,7 @@ public:
     struct Row {
         int node;    // the item's node in the tree
         bool isOpen; // a submenu shown open
+        // Rows are equal when they show the same node in the same state.
         bool operator==(const Row& other) const { return node == other.node && isOpen == other.isOpen; }
     };
 

@@ -26,8 +26,6 @@ public:
 
     // True when there is no shortcut.
     bool isEmpty() const { return m_letter.isNull(); }
-    // The capital letter; a null character when empty.
-    QChar letter() const { return m_letter; }
     // The Modifier bits besides Command.
     int modifiers() const { return m_modifiers; }
 
@@ -52,6 +50,7 @@ public:
     // The notation of the platform the program runs on.
     static Notation nativeNotation();
 
+    // Shortcuts are equal when they name the same keys.
     bool operator==(const MacroShortcut& other) const
     {
         return m_letter == other.m_letter && m_modifiers == other.m_modifiers;
