@@ -6,6 +6,7 @@
 #include "browser/RearrangePlan.h"
 #include "browser/TreeRows.h"
 #include "editing/EditOperations.h"
+#include "model/MacroFileState.h"
 #include "model/MacroItem.h"
 #include "model/PlistSaver.h"
 #include "platform/Dialogs.h"
@@ -20,6 +21,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace
 {
@@ -37,7 +40,7 @@ void showErrors(const EditResult& result)
 } // namespace
 
 SidePane::SidePane(const Setup& setup, AnchorLayout* layout, FieldGuard& guard, QObject* parent)
-    : QObject(parent), m_setup(setup), m_guard(guard)
+    : QObject(parent), m_setup(setup), m_layout(layout), m_guard(guard)
 {
     setObjectName(setup.name + QStringLiteral("Pane"));
     const Geometry& g = setup.geometry;
@@ -45,6 +48,11 @@ SidePane::SidePane(const Setup& setup, AnchorLayout* layout, FieldGuard& guard, 
     m_tree = Controls::make<MacroTree>(layout, name("Tree"), g.tree, L | T | B);
     m_nameLabel = Controls::label(layout, name("NameLabel"), QStringLiteral("Name"), g.nameLabel, L | T);
     m_title = Controls::label(layout, name("TitleLabel"), setup.title, g.title, L | T, true);
+    m_notice =
+        Controls::label(layout, name("NoticeLabel"), QString(), QRect(g.tree.topLeft(), QSize()), L | T);
+    m_notice->setAccessibleName(setup.title + QStringLiteral(" notice"));
+    m_notice->setWordWrap(true);
+    m_notice->setVisible(false);
     m_nameField = Controls::textField(layout, name("NameField"), g.nameField, L | T);
     m_contentLabel =
         Controls::label(layout, name("ContentLabel"), QStringLiteral("Content"), g.contentLabel, L | T);
@@ -75,7 +83,63 @@ SidePane::SidePane(const Setup& setup, AnchorLayout* layout, FieldGuard& guard, 
     connect(m_tree, &MacroTree::loaded, this, [this] {
         m_editPending = false;
         m_guard.setActive(false);
+        showNotice(QString());
+        const MacroFileState& state = m_tree->fileState();
+        if (m_vanished && !(state.isKnown() && !state.exists()))
+            setVanished(false);
     });
+    connect(m_tree, &MacroTree::changedOutside, this, &SidePane::onChangedOutside);
+}
+
+void SidePane::showNotice(const QString& text)
+{
+    const QRect tree = m_setup.geometry.tree;
+    m_notice->setText(text);
+    m_notice->setVisible(!text.isEmpty());
+    // The tree keeps at least half its height, however long the notice.
+    const int height =
+        text.isEmpty() ? 0 : std::min(m_notice->heightForWidth(tree.width()), tree.height() / 2);
+    const int gap = text.isEmpty() ? 0 : 4;
+    m_layout->setRect(m_notice, QRect(tree.x(), tree.y(), tree.width(), height));
+    m_layout->setRect(m_tree, tree.adjusted(0, height + gap, 0, 0));
+}
+
+void SidePane::onChangedOutside(const MacroFileState& was)
+{
+    const QString name = m_tree->file().name();
+    const MacroFileState& now = m_tree->fileState();
+    if (now.isKnown() && !now.exists()) {
+        setVanished(true);
+        showNotice(name + QStringLiteral(" is no longer there; another program moved or deleted it."));
+    } else if (was.isKnown() && !was.exists()) {
+        showNotice(name + QStringLiteral(" is back; it is shown as it is now."));
+    } else {
+        showNotice(name + QStringLiteral(" was changed by another program; it is shown as it is now."));
+    }
+    // Typed text stays for Save, which writes it to the selected row, found again by identity.
+    if (!m_typed) {
+        if (const int selected = m_tree->selectionIndex(); selected >= 0)
+            m_tree->showDetails(selected);
+        else
+            clearFields();
+    }
+    updateActions();
+}
+
+void SidePane::setVanished(bool vanished)
+{
+    if (vanished == m_vanished)
+        return;
+    m_vanished = vanished;
+    if (vanished) {
+        m_createShown = !m_createButton->isHidden();
+        m_createButton->setVisible(false);
+        m_deleteButton->setVisible(false);
+        m_saveButton->setVisible(false);
+    } else {
+        m_createButton->setVisible(m_createShown);
+    }
+    setEditable(m_editable);
 }
 
 void SidePane::setTargetPath(const QString& shellPath)
@@ -90,7 +154,7 @@ FileRef SidePane::targetFile() const
 
 void SidePane::updateActions()
 {
-    const bool selection = m_tree->selectionIndex() >= 0;
+    const bool selection = m_tree->selectionIndex() >= 0 && !m_vanished;
     if (!m_setup.usesTargetPath) {
         m_deleteButton->setVisible(AppContext::hasPlister && selection);
         return;
@@ -127,12 +191,15 @@ void SidePane::onFieldEdited()
 {
     if (m_guard.isActive())
         return;
+    m_typed = true;
     m_editPending = true;
     updateSaveButton();
 }
 
 void SidePane::setEditable(bool editable)
 {
+    m_editable = editable;
+    editable = editable && !m_vanished;
     m_nameField->setReadOnly(!(editable && m_setup.nameEditable));
     m_contentField->setReadOnly(!editable);
     m_contentLabel->setText(editable ? QStringLiteral("Content--editable") : QStringLiteral("Content"));
@@ -146,6 +213,7 @@ void SidePane::showItem(const MacroItem& item)
     if (!item.isFolder && !item.isSeparator())
         m_contentField->setPlainText(item.content);
     m_guard.setActive(false);
+    m_typed = false;
     m_contentLabel->setEnabled(!item.isFolder);
     m_contentField->setEnabled(!item.isFolder);
 }
@@ -156,6 +224,7 @@ void SidePane::clearFields()
     const FieldGuard::Scope programChange(m_guard);
     m_contentField->setPlainText(QString());
     m_nameField->setText(QString());
+    m_typed = false;
 }
 
 bool SidePane::chooseNewFile()
@@ -198,8 +267,10 @@ void SidePane::appendFragments(const QStringList& fragments)
                 continue;
             }
             Platform::dialogs().message(result.message);
-            // Only a refused permission reloads; every other failure leaves the tree as it is.
-            if (result.status == PlistSaver::Status::NotWriteable)
+            // A write refused, before it or by the system, shows the file as it is now; every other
+            // failure leaves the tree as it is.
+            if (result.status == PlistSaver::Status::NotWriteable ||
+                result.status == PlistSaver::Status::WriteFailed)
                 reload = true;
         }
     });
