@@ -3,6 +3,9 @@
 #include "browser/DragMimeData.h"
 #include "browser/DragPayload.h"
 #include "browser/ItemArrayReader.h"
+#include "browser/MacroTreeRow.h"
+#include "browser/ShownFile.h"
+#include "browser/TreeViewMemo.h"
 #include "model/MacroDocument.h"
 #include "model/MacroWriter.h"
 
@@ -15,26 +18,8 @@
 
 #include <algorithm>
 
-// A row of the list with its text kept beside it. The text is answered from here rather than stored
-// as item data, which keeps a reload of a long file quick.
-class MacroTree::Row : public QTreeWidgetItem
-{
-public:
-    explicit Row(const QString& text) : text(text) {}
-
-    QVariant data(int column, int role) const override
-    {
-        if (column == 0 && (role == Qt::DisplayRole || role == Qt::ToolTipRole))
-            return text;
-        return QTreeWidgetItem::data(column, role);
-    }
-
-    QString text;
-};
-
 MacroTree::MacroTree(QWidget* parent)
-    : QTreeWidget(parent), m_document(std::make_unique<MacroDocument>()),
-      m_dragOrigin(DragMimeData::newOrigin())
+    : QTreeWidget(parent), m_shown(new ShownFile(this)), m_dragOrigin(DragMimeData::newOrigin())
 {
     setColumnCount(1);
     setHeaderHidden(true);
@@ -49,20 +34,27 @@ MacroTree::MacroTree(QWidget* parent)
     setUniformRowHeights(true);
 
     connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
-        if (const int r = m_widgetRows.indexOf(static_cast<Row*>(item)); r >= 0)
+        if (const int r = rowOf(item); r >= 0)
             expandRow(r);
     });
     connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) {
-        if (const int r = m_widgetRows.indexOf(static_cast<Row*>(item)); r >= 0)
+        if (const int r = rowOf(item); r >= 0)
             collapseRow(r);
     });
-    // Whatever makes a row current (a click, the keys, type-ahead, a reload) shows its item.
+    // Whatever makes a row current (a click, the keys, type-ahead, a reload) shows its item; a reload after
+    // an outside change reports the item found again through changedOutside instead.
     connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
-        showDetails(m_widgetRows.indexOf(static_cast<Row*>(current)));
+        if (!m_followingItems)
+            showDetails(rowOf(current));
     });
     connect(this, &QTreeWidget::itemSelectionChanged, this, [this] {
         syncSelection();
         emit selectionChanged();
+    });
+    connect(m_shown, &ShownFile::changedElsewhere, this, [this] {
+        const MacroFileState was = fileState();
+        reloadFollowingItems();
+        emit changedOutside(was);
     });
 }
 
@@ -70,7 +62,7 @@ MacroTree::~MacroTree() = default;
 
 QList<MacroItem> MacroTree::readItems(pugi::xml_node array, const QString& parentPath)
 {
-    ItemArrayReader::Items read = ItemArrayReader::read(array, parentPath, m_file.name());
+    ItemArrayReader::Items read = ItemArrayReader::read(array, parentPath, file().name());
     if (!read.problem.isEmpty())
         emit problemFound(read.problem);
     return std::move(read.items);
@@ -86,24 +78,13 @@ MacroTree::Row* MacroTree::makeRow(const MacroItem& item) const
 
 void MacroTree::load()
 {
-    // The items point into the document: rows, items and document go together, before the file is
-    // read again, so that the new document reuses the old one's memory.
+    // The items point into the document: rows and items go before the file is read again.
     deleteAllRows();
     m_rootNode = pugi::xml_node();
-    m_document = std::make_unique<MacroDocument>();
-    m_fileState = m_file.isNull() ? MacroFileState() : MacroFileState::read(m_file.path());
-    if (!m_file.isNull()) {
-        // A file that is not there (no TeXShop installed, a vanished source) shows an empty tree;
-        // a file that cannot be read as XML, or holds no macro plist, is reported.
-        QString error;
-        if (m_file.exists() && !m_file.isFolder()) {
-            if (!m_document->loadFile(m_file.path(), &error))
-                emit problemFound(QStringLiteral("XML error: ") + error);
-            else if (const QString problem = m_document->rootProblem(); !problem.isEmpty())
-                emit problemFound(m_file.name() + QStringLiteral(" is not a macro plist (") + problem +
-                                  QStringLiteral("). Nothing is shown."));
-        }
-        m_rootNode = m_document->rootNode();
+    if (const QString problem = m_shown->read(); !problem.isEmpty())
+        emit problemFound(problem);
+    if (!file().isNull()) {
+        m_rootNode = m_shown->document().rootNode();
         m_rows.setTopLevel(readItems(m_rootNode, QString()));
         m_lastTopIndex = m_rows.topLevelCount() - 1;
         QList<QTreeWidgetItem*> widgetRows;
@@ -188,7 +169,7 @@ bool MacroTree::isOwnDrag(const QMimeData* data) const
 int MacroTree::gapAt(const QPoint& pos) const
 {
     const QModelIndex index = indexAt(pos);
-    const int r = index.isValid() ? m_widgetRows.indexOf(static_cast<Row*>(itemFromIndex(index))) : -1;
+    const int r = index.isValid() ? rowOf(itemFromIndex(index)) : -1;
     if (r < 0)
         return pos.y() < 0 ? 0 : rowCount();
     // The upper half of a row stands for the gap above it, the lower half for the gap below.
@@ -218,6 +199,16 @@ QLine MacroTree::rearrangeIndicator(int gap) const
     const int x = to.folderRow >= 0 ? visualItemRect(m_widgetRows.at(to.folderRow)).left() + indentation()
                                     : visualItemRect(m_widgetRows.first()).left();
     return QLine(x, y, viewport()->width() - 1, y);
+}
+
+QTreeWidgetItem* MacroTree::widgetRow(int i) const
+{
+    return i >= 0 && i < m_widgetRows.size() ? m_widgetRows.at(i) : nullptr;
+}
+
+int MacroTree::rowOf(const QTreeWidgetItem* item) const
+{
+    return item ? int(m_widgetRows.indexOf(static_cast<const Row*>(item))) : -1;
 }
 
 QString MacroTree::rowText(int i) const
@@ -257,6 +248,15 @@ void MacroTree::reloadKeepingView()
     setSelectionIndex(held);
     if (held >= 0)
         showDetails(held);
+}
+
+void MacroTree::reloadFollowingItems()
+{
+    const TreeViewMemo view = TreeViewMemo::of(*this);
+    m_followingItems = true;
+    load();
+    view.restoreTo(*this);
+    m_followingItems = false;
 }
 
 void MacroTree::reloadShowing(const QStringList& openPaths, const QStringList& selectedPaths)

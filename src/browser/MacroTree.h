@@ -1,6 +1,7 @@
 #pragma once
 
 #include "browser/RearrangePlan.h"
+#include "browser/ShownFile.h"
 #include "browser/TreeRows.h"
 #include "model/MacroFileState.h"
 #include "model/MacroItem.h"
@@ -11,13 +12,14 @@
 
 #include <memory>
 
-class MacroDocument;
+class FileWatch;
 class QMimeData;
 
 // A macro plist shown as a tree of rows. Only the top level is built by load; the rows of a submenu are
 // built when it opens and dropped when it closes, so the rows (TreeRows) hold exactly the visible rows,
 // addressed by list index. The tree reads its file and reports what happens through signals; it knows
-// nothing of the window around it.
+// nothing of the window around it. It watches the file it shows and shows it anew when another program
+// changes it.
 class MacroTree : public QTreeWidget
 {
     Q_OBJECT
@@ -27,11 +29,14 @@ public:
 
     // The text shown for separator rows.
     void setSeparatorText(const QString& text) { m_separatorText = text; }
-    // The file shown; none for an empty tree. Takes effect at the next load.
-    void setFile(const FileRef& file) { m_file = file; }
-    const FileRef& file() const { return m_file; }
-    // The state of the file's bytes at the last load, which every edit of the shown rows is made for.
-    const MacroFileState& fileState() const { return m_fileState; }
+    // The file shown; none for an empty tree. Takes effect at the next load; the old file is no longer
+    // watched.
+    void setFile(const FileRef& file) { m_shown->setFile(file); }
+    const FileRef& file() const { return m_shown->file(); }
+    // The state of the bytes the rows were built from: exactly what is shown; unknown when nothing was read.
+    const MacroFileState& fileState() const { return m_shown->state(); }
+    // The watch on the shown file (its settle time can be set).
+    FileWatch& fileWatch() const { return m_shown->watch(); }
     // The array holding the top-level items of the loaded file.
     pugi::xml_node rootNode() const { return m_rootNode; }
     // The rows and their items.
@@ -59,12 +64,18 @@ public:
     int rowCount() const { return m_rows.count(); }
     // Row i of the list.
     TreeRow treeRow(int i) const { return m_rows.row(i); }
+    // The widget row of list row i; nullptr when there is none.
+    QTreeWidgetItem* widgetRow(int i) const;
+    // The list index of a widget row of this tree; -1 for none.
+    int rowOf(const QTreeWidgetItem* item) const;
     // Text shown by list row i.
     QString rowText(int i) const;
     // True when list row i is selected.
     bool isRowSelected(int i) const { return m_rows.isSelected(i); }
     // The lowest selected list index, -1 when none.
     int selectionIndex() const { return m_rows.firstSelected(); }
+    // The list index of the current row (the one the keys move), -1 when none.
+    int currentRowIndex() const { return rowOf(currentItem()); }
     // Selects list row i alone; -1 clears the selection.
     void setSelectionIndex(int i);
     // Opens or closes folder row i, running the same notices as the user's click; other rows stay as
@@ -72,6 +83,9 @@ public:
     void setRowExpanded(int i, bool open);
     // Reloads after a change of the file with the same submenus open and the same row selected and shown.
     void reloadKeepingView();
+    // Reloads after a change made elsewhere: the open submenus, the selected rows, the current row and the
+    // row at the top are found again by identity (RowIdentity) where they still exist.
+    void reloadFollowingItems();
     // Reloads after a change that moved rows: opens the folders at openPaths and selects the rows at
     // selectedPaths (row paths in the changed file), showing the first of them.
     void reloadShowing(const QStringList& openPaths, const QStringList& selectedPaths);
@@ -94,6 +108,9 @@ signals:
     void dragEnded();
     // Payloads were dropped on this tree; fragments holds the XML fragment of each valid one, in order.
     void fragmentsDropped(const QStringList& fragments);
+    // Another program changed the file and the tree shows it anew (reloadFollowingItems); was is the state
+    // shown before.
+    void changedOutside(const MacroFileState& was);
     // Reading the file met something the user should hear of; message says what, word for word.
     void problemFound(const QString& message);
     // The folder at list index r was opened or closed.
@@ -131,9 +148,8 @@ private:
     QLine rearrangeIndicator(int gap) const;
     void syncSelection();
 
-    std::unique_ptr<MacroDocument> m_document;
-    FileRef m_file;
-    MacroFileState m_fileState;
+    ShownFile* m_shown;
+    bool m_followingItems = false; // reloading after an outside change, keeping the view by item
     pugi::xml_node m_rootNode;
     QString m_separatorText;
     TreeRows m_rows;

@@ -35,6 +35,11 @@ bool MacroDocument::loadCheckedBytes(const std::string& bytes, QString* error)
             *error = QString::fromStdString(check.message());
         return false;
     }
+    return loadBytes(bytes, error);
+}
+
+bool MacroDocument::loadBytes(const std::string& bytes, QString* error)
+{
     // Parsed as loadFile parses a file, so that both read the same tree.
     return finish(m_doc.load_buffer(bytes.data(), bytes.size(), parseOptions, pugi::encoding_auto), error);
 }

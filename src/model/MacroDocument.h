@@ -26,6 +26,9 @@ public:
     bool loadCheckedFile(const QString& path, QString* error = nullptr);
     // Like loadCheckedFile, for the bytes of a file already read.
     bool loadCheckedBytes(const std::string& bytes, QString* error = nullptr);
+    // Replaces the document by the bytes of a whole file, parsed as loadFile parses a file; false (document
+    // empty) with the parser's message.
+    bool loadBytes(const std::string& bytes, QString* error = nullptr);
     // Replaces the document by XML text; false (document empty) with the parser's message.
     bool loadText(const QString& text, QString* error = nullptr);
 

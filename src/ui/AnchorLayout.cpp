@@ -22,6 +22,18 @@ void AnchorLayout::addWidget(QWidget* widget, const QRect& rect, int edges)
     invalidate();
 }
 
+void AnchorLayout::setRect(QWidget* widget, const QRect& rect)
+{
+    for (Entry& entry : m_entries) {
+        if (entry.item->widget() == widget)
+            entry.rect = rect;
+    }
+    // Placed now, not at the next layout pass, so that the change shows at once. The container's own
+    // rectangle is taken: the layout forgets its own whenever a control shows or hides.
+    if (QWidget* container = parentWidget())
+        setGeometry(container->contentsRect());
+}
+
 void AnchorLayout::addItem(QLayoutItem* item)
 {
     m_entries.append({item, QRect(QPoint(0, 0), item->sizeHint()), Left | Top});

@@ -19,6 +19,8 @@ public:
 
     // Adds widget at rect (in design coordinates), anchored to the given edges.
     void addWidget(QWidget* widget, const QRect& rect, int edges);
+    // Moves a widget already added to rect (in design coordinates), keeping its edges; placed at once.
+    void setRect(QWidget* widget, const QRect& rect);
 
     // The rectangle a widget designed at rect with edges takes in a container of size.
     static QRect place(const QRect& rect, int edges, const QSize& designSize, const QSize& size);

@@ -6,6 +6,7 @@
 #include "browser/RearrangePlan.h"
 #include "browser/TreeRows.h"
 #include "editing/EditOperations.h"
+#include "model/MacroFileState.h"
 #include "model/MacroItem.h"
 #include "model/PlistSaver.h"
 #include "platform/AppBundle.h"
@@ -22,6 +23,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace
 {
@@ -48,7 +51,7 @@ void tellApplicationFile(const FileRef& file)
 } // namespace
 
 SidePane::SidePane(const Setup& setup, AnchorLayout* layout, FieldGuard& guard, QObject* parent)
-    : QObject(parent), m_setup(setup), m_guard(guard)
+    : QObject(parent), m_setup(setup), m_layout(layout), m_guard(guard)
 {
     setObjectName(setup.name + QStringLiteral("Pane"));
     const Geometry& g = setup.geometry;
@@ -56,6 +59,11 @@ SidePane::SidePane(const Setup& setup, AnchorLayout* layout, FieldGuard& guard, 
     m_tree = Controls::make<MacroTree>(layout, name("Tree"), g.tree, L | T | B);
     m_nameLabel = Controls::label(layout, name("NameLabel"), QStringLiteral("Name"), g.nameLabel, L | T);
     m_title = Controls::label(layout, name("TitleLabel"), setup.title, g.title, L | T, true);
+    m_notice =
+        Controls::label(layout, name("NoticeLabel"), QString(), QRect(g.tree.topLeft(), QSize()), L | T);
+    m_notice->setAccessibleName(setup.title + QStringLiteral(" notice"));
+    m_notice->setWordWrap(true);
+    m_notice->setVisible(false);
     m_nameField = Controls::textField(layout, name("NameField"), g.nameField, L | T);
     m_contentLabel =
         Controls::label(layout, name("ContentLabel"), QStringLiteral("Content"), g.contentLabel, L | T);
@@ -86,7 +94,67 @@ SidePane::SidePane(const Setup& setup, AnchorLayout* layout, FieldGuard& guard, 
     connect(m_tree, &MacroTree::loaded, this, [this] {
         m_editPending = false;
         m_guard.setActive(false);
+        showNotice(QString());
+        const MacroFileState& state = m_tree->fileState();
+        if (m_vanished && !(state.isKnown() && !state.exists()))
+            setVanished(false);
     });
+    connect(m_tree, &MacroTree::changedOutside, this, &SidePane::onChangedOutside);
+}
+
+void SidePane::showNotice(const QString& text)
+{
+    const QRect tree = m_setup.geometry.tree;
+    m_notice->setText(text);
+    m_notice->setVisible(!text.isEmpty());
+    // The tree keeps at least half its height, however long the notice.
+    const int height =
+        text.isEmpty() ? 0 : std::min(m_notice->heightForWidth(tree.width()), tree.height() / 2);
+    const int gap = text.isEmpty() ? 0 : 4;
+    m_layout->setRect(m_notice, QRect(tree.x(), tree.y(), tree.width(), height));
+    m_layout->setRect(m_tree, tree.adjusted(0, height + gap, 0, 0));
+}
+
+void SidePane::onChangedOutside(const MacroFileState& was)
+{
+    const QString name = m_tree->file().name();
+    const MacroFileState& now = m_tree->fileState();
+    if (now.isKnown() && !now.exists()) {
+        setVanished(true);
+        showNotice(name + QStringLiteral(" is no longer there; another program moved or deleted it."));
+    } else if (was.isKnown() && !was.exists()) {
+        showNotice(name + QStringLiteral(" is back; it is shown as it is now."));
+    } else {
+        showNotice(name + QStringLiteral(" was changed by another program; it is shown as it is now."));
+    }
+    // Typed text stays for Save, which writes it to the item it was typed for, found again by identity as
+    // the current row; otherwise the fields show the current row as it now is.
+    const int current = m_tree->currentRowIndex();
+    if (m_typed) {
+        if (current >= 0 && m_tree->rows().itemAt(current).name == m_shown.name)
+            m_shown.path = m_tree->treeRow(current).path;
+    } else if (current >= 0) {
+        m_tree->showDetails(current);
+    } else {
+        clearFields();
+    }
+    updateActions();
+}
+
+void SidePane::setVanished(bool vanished)
+{
+    if (vanished == m_vanished)
+        return;
+    m_vanished = vanished;
+    if (vanished) {
+        m_createShown = !m_createButton->isHidden();
+        m_createButton->setVisible(false);
+        m_deleteButton->setVisible(false);
+        m_saveButton->setVisible(false);
+    } else {
+        m_createButton->setVisible(m_createShown);
+    }
+    setEditable(m_editable);
 }
 
 void SidePane::setTargetPath(const QString& shellPath)
@@ -102,6 +170,8 @@ FileRef SidePane::targetFile() const
 bool SidePane::canChangeFile() const
 {
     const FileRef file = targetFile();
+    if (m_vanished)
+        return false;
     if (!m_setup.usesTargetPath)
         return AppContext::hasPlister && !AppBundle::holds(file.path());
     return AppContext::hasPlister && !file.isNull() && file.exists() && file.isWriteable() &&
@@ -110,7 +180,7 @@ bool SidePane::canChangeFile() const
 
 void SidePane::updateActions()
 {
-    const bool selection = m_tree->selectionIndex() >= 0;
+    const bool selection = m_tree->selectionIndex() >= 0 && !m_vanished;
     const bool changeable = canChangeFile();
     m_deleteButton->setVisible(changeable && selection);
     if (!changeable)
@@ -144,6 +214,8 @@ void SidePane::onFieldEdited()
 
 void SidePane::setEditable(bool editable)
 {
+    m_editable = editable;
+    editable = editable && !m_vanished;
     m_nameField->setReadOnly(!(editable && m_setup.nameEditable));
     m_contentField->setReadOnly(!editable);
     m_contentLabel->setText(editable ? QStringLiteral("Content--editable") : QStringLiteral("Content"));
@@ -269,8 +341,10 @@ void SidePane::appendFragments(const QStringList& fragments)
                 return;
             }
             Platform::dialogs().message(result.message);
-            // Only a refused permission reloads; every other failure leaves the tree as it is.
-            if (result.status == PlistSaver::Status::NotWriteable)
+            // A write refused, before it or by the system, shows the file as it is now; every other
+            // failure leaves the tree as it is.
+            if (result.status == PlistSaver::Status::NotWriteable ||
+                result.status == PlistSaver::Status::WriteFailed)
                 reload = true;
         }
     });

@@ -11,6 +11,7 @@
 
 class AnchorLayout;
 class FieldGuard;
+class MacroFileState;
 class MacroItem;
 class MacroTree;
 class QLabel;
@@ -19,9 +20,10 @@ class QPlainTextEdit;
 class QPushButton;
 class UndoHistory;
 
-// One side of the main window: its title, the tree of its file, the name and content fields of the
-// shown item and its Delete, Save and Create buttons. The window makes two; what differs between the
-// sides is given in Setup. The controls are placed in the window's layout, so the pane is no widget.
+// One side of the main window: its title, the tree of its file with a notice line above it, the name and
+// content fields of the shown item and its Delete, Save and Create buttons. The window makes two; what
+// differs between the sides is given in Setup. The controls are placed in the window's layout, so the pane is
+// no widget.
 class SidePane : public QObject
 {
     Q_OBJECT
@@ -52,6 +54,7 @@ public:
 
     MacroTree* tree() const { return m_tree; }
     QLabel* titleLabel() const { return m_title; }
+    QLabel* noticeLabel() const { return m_notice; }
     QLabel* nameLabel() const { return m_nameLabel; }
     QLineEdit* nameField() const { return m_nameField; }
     QLabel* contentLabel() const { return m_contentLabel; }
@@ -84,6 +87,10 @@ public:
     // The window's undo history, where every change of the side's file becomes one step.
     void setHistory(UndoHistory* history) { m_history = history; }
     UndoHistory* history() const { return m_history; }
+
+    // Shows text in the notice line above the tree, which takes the top of the tree's place; empty text
+    // hides it. Every load of the tree empties it, so a notice about a reload is shown after it.
+    void showNotice(const QString& text);
 
     // Shows Delete and Create as the file and the selection allow; none of them, nor Save, on a file that
     // cannot be changed (canChangeFile).
@@ -130,22 +137,33 @@ private:
     Dialogs::SaveChoice askAboutTyping();
     // Makes the row at path current and selected alone, opening the submenus above it.
     void selectRow(const QString& path);
+    // Another program changed the side's file and the tree shows it anew: says so in the notice line, and
+    // shows the item found again in the fields unless they hold the user's typing.
+    void onChangedOutside(const MacroFileState& was);
+    // A side whose file vanished takes no edits (read-only fields, no Delete, Save or Create) until it
+    // is back.
+    void setVanished(bool vanished);
     // Asks where to save a new file and makes the side show it; false when the user cancels.
     bool chooseNewFile();
     // Runs change, a change of the side's file, as one undoable step named label.
     void recordStep(const QString& label, const std::function<void()>& change);
 
     Setup m_setup;
+    AnchorLayout* m_layout;
     FieldGuard& m_guard;
     QString m_targetPath;
     UndoHistory* m_history = nullptr;
     const SidePane* m_partner = nullptr;
     bool m_editPending = false;
     ShownItem m_shown;
-    bool m_typed = false; // the user changed the fields since they were filled
+    bool m_typed = false;    // the fields hold what the user typed since the program last set them
+    bool m_editable = false; // the fields are to be editable while the file is there
+    bool m_vanished = false;
+    bool m_createShown = false; // Create was shown when the file vanished
 
     MacroTree* m_tree;
     QLabel* m_title;
+    QLabel* m_notice;
     QLabel* m_nameLabel;
     QLineEdit* m_nameField;
     QLabel* m_contentLabel;
