@@ -122,6 +122,10 @@ void MacroTree::expandRow(int r)
 void MacroTree::collapseRow(int r)
 {
     Row* folder = m_widgetRows.at(r);
+    // A current row below the folder goes with its rows: the folder becomes current first.
+    const int current = m_widgetRows.indexOf(static_cast<Row*>(currentItem()));
+    if (current > r && m_rows.row(current).path.startsWith(m_rows.row(r).path + QLatin1Char(',')))
+        setCurrentItem(folder, 0, QItemSelectionModel::NoUpdate);
     const int removed = m_rows.close(r);
     m_widgetRows.remove(r + 1, removed);
     // The rows below a closed folder are dropped, not kept hidden.

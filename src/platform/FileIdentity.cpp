@@ -41,12 +41,6 @@ bool FileIdentity::same(const QString& a, const QString& b)
     const bool secondExists = ::stat(QFile::encodeName(b).constData(), &second) == 0;
     if (firstExists && secondExists)
         return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-    if (firstExists != secondExists)
-        return false;
-#if defined(Q_OS_MACOS) || defined(Q_OS_WIN)
-    const Qt::CaseSensitivity cs = Qt::CaseInsensitive;
-#else
-    const Qt::CaseSensitivity cs = Qt::CaseSensitive;
-#endif
-    return resolved(a).compare(resolved(b), cs) == 0;
+    // A path that names no file yet is taken as the Mac's file system would take it: letter case aside.
+    return resolved(a).compare(resolved(b), Qt::CaseInsensitive) == 0;
 }

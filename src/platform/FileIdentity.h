@@ -7,7 +7,7 @@ class FileIdentity
 {
 public:
     // True when a and b are the same file: the same device and inode when both exist, otherwise the same
-    // path once the links of its existing folders are resolved (ignoring letter case where the file
-    // system does). Empty paths name no file.
+    // path, letter case aside, once the links of its existing folders are resolved. Empty paths name no
+    // file.
     static bool same(const QString& a, const QString& b);
 };

@@ -298,6 +298,8 @@ void MainWindow::showCreateDialog(SidePane& pane)
             QStringLiteral("There is no source file to create the item in. Choose a source plist first."));
         return;
     }
+    if (SidePane::refusesApplicationFile(target))
+        return;
     // Each showing makes a fresh dialog, so it always starts as it opens.
     CreateItemDialog dialog(pane, target, this);
     m_runCreateDialog(dialog);

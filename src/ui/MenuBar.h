@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMenuBar>
+#include <QPointer>
 
 class QAction;
 class QMenu;
@@ -43,7 +44,8 @@ private:
     void travel(bool back);
 
     QWidget* m_tracked = nullptr;
-    UndoHistory* m_history = nullptr;
+    // Goes before the window's fields when the window closes, which still moves the focus.
+    QPointer<UndoHistory> m_history;
     // Whether Undo and Redo act on the tracked text control rather than on the history.
     bool m_textUndo = false;
     bool m_textRedo = false;

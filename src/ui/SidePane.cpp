@@ -39,15 +39,6 @@ void showErrors(const EditResult& result)
         Platform::dialogs().message(error);
 }
 
-// Says that file, an application's own, stays as it is.
-void tellApplicationFile(const FileRef& file)
-{
-    Platform::dialogs().message(file.path() +
-                                QStringLiteral(" belongs to the TeXShop application and is not changed. To "
-                                               "collect macros in a new file, choose \u201CEmpty plist\u201D "
-                                               "first."));
-}
-
 } // namespace
 
 SidePane::SidePane(const Setup& setup, AnchorLayout* layout, FieldGuard& guard, QObject* parent)
@@ -165,6 +156,17 @@ void SidePane::setTargetPath(const QString& shellPath)
 FileRef SidePane::targetFile() const
 {
     return m_setup.usesTargetPath ? FileRef::fromShellPath(m_targetPath) : m_tree->file();
+}
+
+bool SidePane::refusesApplicationFile(const FileRef& file)
+{
+    if (!AppBundle::holds(file.path()))
+        return false;
+    Platform::dialogs().message(file.path() +
+                                QStringLiteral(" belongs to the TeXShop application and is not changed. To "
+                                               "collect macros in a new file, choose \u201CEmpty plist\u201D "
+                                               "first."));
+    return true;
 }
 
 bool SidePane::canChangeFile() const
@@ -317,8 +319,8 @@ void SidePane::appendFragments(const QStringList& fragments)
     bool create = m_setup.asksForNewFile && m_tree->file().isNull();
     if (create && !chooseNewFile())
         return;
-    if (AppBundle::holds(m_tree->file().path()))
-        return tellApplicationFile(m_tree->file());
+    if (refusesApplicationFile(m_tree->file()))
+        return;
     // The side shows a file it was just given, whatever becomes of the items.
     bool reload = create;
     const QString path = m_tree->file().path();
@@ -369,8 +371,8 @@ void SidePane::onDeleteClicked()
     if (m_tree->selectionIndex() < 0)
         return;
     const FileRef file = targetFile();
-    if (AppBundle::holds(file.path()))
-        return tellApplicationFile(file);
+    if (refusesApplicationFile(file))
+        return;
     if (m_setup.usesTargetPath) {
         if (file.isNull() || !file.exists())
             return;
@@ -391,11 +393,6 @@ void SidePane::onDeleteClicked()
     m_tree->load();
 }
 
-void SidePane::onSaveClicked()
-{
-    saveShownItem();
-}
-
 bool SidePane::saveShownItem()
 {
     const FileRef file = targetFile();
@@ -406,13 +403,12 @@ bool SidePane::saveShownItem()
         m_saveButton->setVisible(false);
         return false;
     }
-    if (AppBundle::holds(file.path())) {
-        tellApplicationFile(file);
+    if (refusesApplicationFile(file))
         return false;
-    }
     const ShownItem shown = m_shown;
-    if (!m_tree->rows().items().contains(shown.path) ||
-        m_tree->rows().items().value(shown.path).name != shown.name) {
+    // A row the tree still shows must still hold the item; one in a closed submenu is taken at its word.
+    const auto row = m_tree->rows().items().find(shown.path);
+    if (row != m_tree->rows().items().end() && row->name != shown.name) {
         Platform::dialogs().message(
             QStringLiteral("\u201C") + shown.name +
             QStringLiteral("\u201D is no longer where it was in the file. Nothing was saved."));

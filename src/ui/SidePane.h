@@ -82,6 +82,8 @@ public:
     // True when the side's file may be changed: plister is there and the file exists, is writeable and
     // belongs to no application.
     bool canChangeFile() const;
+    // True, after saying so, when file belongs to an application and so is never changed.
+    static bool refusesApplicationFile(const FileRef& file);
     // The side that shows the other file of the window, which this side must never show too.
     void setPartner(const SidePane* partner) { m_partner = partner; }
     // The window's undo history, where every change of the side's file becomes one step.
@@ -116,7 +118,7 @@ public:
     void onDeleteClicked();
     // Save: writes the fields into the shown item, then reloads keeping the view. When the file is left
     // unchanged, the fields keep what the user typed and Save stays, so that it can be pressed again.
-    void onSaveClicked();
+    void onSaveClicked() { saveShownItem(); }
     // The tree's own rows were dropped into gap: moves their items there in the file, all or nothing, and
     // reloads keeping the view; a drop that cannot be made beeps and changes nothing.
     void onRearrangeRequested(int gap);

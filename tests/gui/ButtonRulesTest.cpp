@@ -26,6 +26,21 @@ QString bundleFile(const WindowHarness& h)
     return h.bundleFolder() + QStringLiteral("/Macros_latex.plist");
 }
 
+// A copy of the bundle's file in Documents, the user's own: the bundle's file itself is never changed.
+QString ownRightFile(const WindowHarness& h)
+{
+    return TestSandbox::writeFile(h.path(QStringLiteral("Documents/Source.plist")),
+                                  TestSandbox::readFile(bundleFile(h)));
+}
+
+// Shows path on the right as "Other plist".
+void showOnTheRight(WindowHarness& h, const QString& path)
+{
+    h.sandbox.dialogs.openAnswers << path;
+    h.window->sourceChooser()->setCurrentIndex(4);
+    ASSERT_EQ(h.window->rightPane().tree()->file().path(), path);
+}
+
 // An action after which the program has emptied or refilled a side's fields by itself.
 struct ProgramFieldChange {
     const char* title;
@@ -92,6 +107,8 @@ TEST_P(SaveAfterProgramFieldChange, SaveStaysHiddenWithoutAnEditByTheUser)
     // plister answers every command with success, changing nothing.
     h.sandbox.runner.script(AppContext::plisterPath, 0);
     w.setCreateDialogRunner([](CreateItemDialog& dialog) { dialog.okButton->click(); });
+    if (c.right)
+        showOnTheRight(h, ownRightFile(h));
     SidePane& pane = c.right ? w.rightPane() : w.leftPane();
     ASSERT_TRUE(w.leftPane().contentField()->toPlainText().isEmpty());
     c.act(w, pane);
@@ -107,6 +124,7 @@ TEST(ButtonRules, RightCreateNeedsAFile)
 {
     WindowHarness h(Options(), WindowHarness::smallInstalled());
     MainWindow& w = *h.window;
+    showOnTheRight(h, ownRightFile(h));
     ASSERT_FALSE(w.rightPane().createButton()->isHidden());
     w.sourceChooser()->setCurrentIndex(3); // "Empty plist"
     EXPECT_TRUE(w.rightPane().createButton()->isHidden());
@@ -184,14 +202,16 @@ TEST(ButtonRules, RightDeleteAndCreateFollowPlisterWritePermissionAndSelection)
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "plister " << c.plister << " locked " << c.locked);
         WindowHarness h(Options{c.plister, false, true, false});
+        const QString own = ownRightFile(h);
         std::optional<LockedFile> lock;
         if (c.locked) {
-            lock.emplace(bundleFile(h));
+            lock.emplace(own);
             if (!lock->locked())
                 GTEST_SKIP() << lock->reason().toStdString();
         }
         MainWindow& w = *h.window;
         w.onFirstActivation();
+        showOnTheRight(h, own);
         EXPECT_EQ(!w.rightPane().createButton()->isHidden(), c.createShown);
         EXPECT_TRUE(w.rightPane().deleteButton()->isHidden());
         w.rightPane().tree()->setSelectionIndex(0);
@@ -211,6 +231,7 @@ TEST(ButtonRules, RightSaveIsJudgedOnlyWithASourcePath)
 {
     WindowHarness h;
     MainWindow& w = *h.window;
+    showOnTheRight(h, ownRightFile(h));
     const QString path = w.sourcePathField()->text();
     w.sourcePathField()->setText(QString());
     w.rightPane().contentField()->setPlainText(QStringLiteral("typed"));
@@ -241,14 +262,16 @@ TEST(ButtonRules, RightSaveStaysHiddenForAFileThatCannotBeWritten)
         SCOPED_TRACE(::testing::Message()
                      << "plister " << c.plister << " locked " << c.locked << " missing " << c.missing);
         WindowHarness h(Options{c.plister, false, true, true});
+        const QString own = ownRightFile(h);
+        showOnTheRight(h, own);
         std::optional<LockedFile> lock;
         if (c.locked) {
-            lock.emplace(bundleFile(h));
+            lock.emplace(own);
             if (!lock->locked())
                 GTEST_SKIP() << lock->reason().toStdString();
         }
         if (c.missing)
-            QFile::remove(bundleFile(h));
+            QFile::remove(own);
         MainWindow& w = *h.window;
         w.rightPane().contentField()->setPlainText(QStringLiteral("typed"));
         EXPECT_EQ(!w.rightPane().saveButton()->isHidden(), c.shown);

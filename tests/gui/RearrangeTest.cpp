@@ -7,8 +7,10 @@
 
 #include <QCoreApplication>
 #include <QDropEvent>
+#include <QImage>
 #include <QMimeData>
 #include <QRegularExpression>
+#include <QTreeWidgetItemIterator>
 
 #include <gtest/gtest.h>
 
@@ -182,6 +184,59 @@ TEST_F(Rearrange, TheDragIsAcceptedOnlyOverGapsTheRowsCanGoTo)
         if (gap > 3) {
             EXPECT_TRUE(move.isAccepted());
         }
+    }
+}
+
+// The leftmost point of the drop line drawn across viewport height y, -1 when no line is drawn there.
+int dropLineStart(MacroTree* tree, int y)
+{
+    const QImage image = tree->viewport()->grab().toImage();
+    const QRgb line = tree->palette().color(QPalette::Highlight).rgb();
+    for (int x = 0; x < image.width(); ++x)
+        for (int at = std::max(0, y - 1); at <= std::min(image.height() - 1, y + 1); ++at)
+            if (image.pixel(x, at) == line)
+                return x;
+    return -1;
+}
+
+TEST_F(Rearrange, TheDropLineStartsAtTheLevelTheRowsGoTo)
+{
+    MacroTree* tree = show(1, nestedFile());
+    tree->setRowExpanded(0, true); // S a b 1 2 3
+    select(tree, {4});
+    std::unique_ptr<QMimeData> data(tree->selectionMimeData());
+    // Where each gap's line starts, from the start of the top level's line.
+    const struct {
+        int gap;
+        int indent;
+    } cases[] = {
+        {0, 0},                   // above S, at the top level
+        {2, tree->indentation()}, // between a and b, inside S
+        {6, 0},                   // the end, at the top level
+    };
+    int topLevel = -1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE("gap " + std::to_string(c.gap));
+        ASSERT_TRUE(RearrangePlan::destinationFor(tree->planRows(), c.gap).accepted());
+        QDragEnterEvent enter(pointOfGap(tree, c.gap), Qt::CopyAction, data.get(), Qt::LeftButton,
+                              Qt::NoModifier);
+        QCoreApplication::sendEvent(tree->viewport(), &enter);
+        QDragMoveEvent move(pointOfGap(tree, c.gap), Qt::CopyAction, data.get(), Qt::LeftButton,
+                            Qt::NoModifier);
+        QCoreApplication::sendEvent(tree->viewport(), &move);
+        ASSERT_TRUE(move.isAccepted());
+        QList<QTreeWidgetItem*> items;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            items << *it;
+        const int lineY = c.gap < items.size() ? tree->visualItemRect(items.at(c.gap)).top()
+                                               : tree->visualItemRect(items.last()).bottom() + 1;
+        const int start = dropLineStart(tree, lineY);
+        ASSERT_GE(start, 0) << "no line drawn";
+        if (topLevel < 0)
+            topLevel = start;
+        EXPECT_EQ(start - topLevel, c.indent);
+        QDragLeaveEvent leave;
+        QCoreApplication::sendEvent(tree->viewport(), &leave);
     }
 }
 

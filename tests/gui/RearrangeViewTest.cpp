@@ -6,6 +6,7 @@
 #include "ui/SidePane.h"
 
 #include <QFile>
+#include <QLineEdit>
 #include <QTreeWidgetItemIterator>
 
 #include <gtest/gtest.h>
@@ -78,6 +79,10 @@ TEST_P(RearrangeView, OpenSubmenusAndTheMovedRowsFollowTheMove)
     EXPECT_TRUE(h.sandbox.dialogs.messages.isEmpty()) << h.sandbox.dialogs.messages.join('|').toStdString();
     EXPECT_EQ(rowTexts(tree), c.rows);
     EXPECT_EQ(selectedTexts(tree), c.selectedRows);
+    // The fields show the first moved row where it now stands.
+    EXPECT_EQ(h.window->leftPane().nameField()->text(), c.selectedRows.first());
+    EXPECT_EQ(h.window->leftPane().shownItem().path,
+              tree->treeRow(static_cast<int>(rowTexts(tree).indexOf(c.selectedRows.first()))).path);
 }
 
 const ViewCase viewCases[] = {
@@ -89,6 +94,14 @@ const ViewCase viewCases[] = {
     {"AnOpenSubmenuToTheEnd", {2}, {2}, 7, {"A", "B", "C", "Other", "Menu", "x", "y"}, {"Menu"}},
     // Rows 0 A, 1 B, 2 Menu, 3 x, 4 y, 5 C, 6 Other, 7 z: y out of Menu into Other, first.
     {"OutOfOneSubmenuIntoAnother", {4, 2}, {4}, 7, {"A", "B", "Menu", "x", "C", "Other", "y", "z"}, {"y"}},
+    // Rows 0 A, 1 B, 2 Menu, 3 x, 4 y, 5 C, 6 Other, 7 z: the open Menu into the open Other, first; the
+    // moved Menu stays open inside Other, which has to open before it.
+    {"AnOpenSubmenuIntoALaterOpenSubmenu",
+     {2, 6},
+     {2},
+     7,
+     {"A", "B", "C", "Other", "Menu", "x", "y", "z"},
+     {"Menu"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Moves, RearrangeView, ::testing::ValuesIn(viewCases),

@@ -227,6 +227,10 @@ TEST_F(SourceSelection, OpenDialogsRefuseTheLeftFileAndCancelLeavesNothing)
 
 TEST_F(SourceSelection, EmptyPlistHasNoFileAndHidesRightDelete)
 {
+    // A file of the user's own, where Delete is offered.
+    h.sandbox.dialogs.openAnswers << TestSandbox::writeFile(h.path(QStringLiteral("Documents/Own.plist")),
+                                                            items(QStringLiteral("own"), 2));
+    choose(Other);
     w().rightPane().tree()->setSelectionIndex(0);
     ASSERT_FALSE(w().rightPane().deleteButton()->isHidden());
     fillRightFields();
