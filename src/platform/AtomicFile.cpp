@@ -140,46 +140,135 @@ AtomicFile::Result prepare(const std::string& path, const std::string& data, std
     return {true, {}};
 }
 
+// A file's state before writeAll replaced it, for putting it back.
+struct Original {
+    bool existed = false;
+    std::string copy; // temporary file holding its bytes, renamed back over it
+};
+
+// Copies the present bytes of path to a flushed temporary file beside it.
+AtomicFile::Result keepOriginal(const std::string& path, Original& original)
+{
+    std::string bytes;
+    if (auto read = AtomicFile::read(path, bytes); !read) {
+        if (read.code == ENOENT)
+            return {true, {}};
+        return read;
+    }
+    original.existed = true;
+    return prepare(path, bytes, original.copy);
+}
+
+void unlinkAll(const std::vector<std::string>& temps, std::size_t from = 0)
+{
+    for (std::size_t i = from; i < temps.size(); ++i) {
+        if (!temps[i].empty())
+            ::unlink(temps[i].c_str());
+    }
+}
+
+std::vector<std::string> copiesOf(const std::vector<Original>& originals)
+{
+    std::vector<std::string> copies;
+    for (const Original& original : originals)
+        copies.push_back(original.copy);
+    return copies;
+}
+
+std::vector<std::string> foldersOf(const std::vector<std::pair<std::string, std::string>>& files,
+                                   std::size_t count)
+{
+    std::vector<std::string> folders;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (std::find(folders.begin(), folders.end(), folderOf(files[i].first)) == folders.end())
+            folders.push_back(folderOf(files[i].first));
+    }
+    return folders;
+}
+
+// After the rename of file failed: puts the files before it back as they were; a readable note of any
+// that could not be.
+std::string putBack(const std::vector<std::pair<std::string, std::string>>& files, std::size_t failed,
+                    const std::vector<Original>& originals, const AtomicFile::Steps& steps)
+{
+    std::string notPutBack;
+    for (std::size_t j = 0; j < failed; ++j) {
+        const std::string& path = files[j].first;
+        const int error = originals[j].existed ? steps.rename(originals[j].copy, path)
+                                               : (::unlink(path.c_str()) == 0 ? 0 : errno);
+        if (error != 0)
+            notPutBack +=
+                "; " + path + " keeps its new content (cannot put it back: " + std::strerror(error) + ")";
+    }
+    for (const std::string& folder : foldersOf(files, failed))
+        steps.syncFolder(folder);
+    return notPutBack;
+}
+
 } // namespace
+
+AtomicFile::Steps AtomicFile::systemSteps()
+{
+    Steps steps;
+    steps.rename = [](const std::string& from, const std::string& to) {
+        return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+    };
+    steps.syncFolder = [](const std::string& folder) {
+        const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir < 0)
+            return errno;
+        const int error = ::fsync(dir) == 0 ? 0 : errno;
+        ::close(dir);
+        return error;
+    };
+    return steps;
+}
 
 AtomicFile::Result AtomicFile::write(const std::string& path, const std::string& data)
 {
     return writeAll({{path, data}});
 }
 
-AtomicFile::Result AtomicFile::writeAll(const std::vector<std::pair<std::string, std::string>>& files)
+AtomicFile::Result AtomicFile::writeAll(const std::vector<std::pair<std::string, std::string>>& files,
+                                        const Steps& steps)
 {
-    std::vector<std::string> temps;
-    for (const auto& [path, data] : files) {
-        std::string temp;
-        if (auto prepared = prepare(path, data, temp); !prepared) {
-            for (const std::string& written : temps)
-                ::unlink(written.c_str());
+    std::vector<std::string> temps(files.size());
+    std::vector<Original> originals(files.size());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        auto prepared = prepare(files[i].first, files[i].second, temps[i]);
+        // The last file is never put back: nothing is renamed after it.
+        if (prepared && i + 1 < files.size())
+            prepared = keepOriginal(files[i].first, originals[i]);
+        if (!prepared) {
+            unlinkAll(temps);
+            unlinkAll(copiesOf(originals));
             return prepared;
         }
-        temps.push_back(temp);
     }
-    std::vector<std::string> folders;
     for (std::size_t i = 0; i < files.size(); ++i) {
         const std::string& path = files[i].first;
-        if (::rename(temps[i].c_str(), path.c_str()) != 0) {
-            const int error = errno;
-            for (std::size_t j = i; j < temps.size(); ++j)
-                ::unlink(temps[j].c_str());
+        if (const int error = steps.rename(temps[i], path); error != 0) {
+            unlinkAll(temps, i);
+            std::string notPutBack = putBack(files, i, originals, steps);
+            unlinkAll(copiesOf(originals));
             AtomicFile::Result result = failure("Cannot write", path, error);
-            if (i > 0)
-                result.error += " (" + std::to_string(i) + " other files already replaced)";
+            if (i > 0 && notPutBack.empty())
+                result.error += " (the " + std::to_string(i) + " files replaced before it were put back)";
+            result.error += notPutBack;
             return result;
         }
-        if (std::find(folders.begin(), folders.end(), folderOf(path)) == folders.end())
-            folders.push_back(folderOf(path));
     }
-    // Make the renames themselves durable.
-    for (const std::string& folder : folders) {
-        const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-        if (dir >= 0) {
-            ::fsync(dir);
-            ::close(dir);
+    unlinkAll(copiesOf(originals));
+    // The renames themselves must reach the disk; a file system that cannot flush a folder at all (EINVAL)
+    // offers nothing more to wait for.
+    for (const std::string& folder : foldersOf(files, files.size())) {
+        const int error = steps.syncFolder(folder);
+        if (error != 0 && error != EINVAL) {
+            return {false,
+                    "the new content of " + (files.size() == 1 ? files[0].first : "the files in " + folder) +
+                        " is in place, but the system could not flush its folder (" + std::strerror(error) +
+                        "), so it may not survive a crash",
+                    error};
         }
     }
     return {true, {}};
@@ -190,7 +279,15 @@ AtomicFile::Result AtomicFile::read(const std::string& path, std::string& out)
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return failure("Cannot read", path, errno);
+    auto result = readOpen(fd, path, out);
+    ::close(fd);
+    return result;
+}
+
+AtomicFile::Result AtomicFile::readOpen(int fd, const std::string& path, std::string& out)
+{
     out.clear();
+    ::lseek(fd, 0, SEEK_SET); // a pipe has no start to go back to and is read from where it stands
     // Sized by the file, the text is read in place rather than grown and copied chunk by chunk.
     struct stat info {
     };
@@ -214,7 +311,6 @@ AtomicFile::Result AtomicFile::read(const std::string& path, std::string& out)
         filled += size_t(n);
     }
     out.resize(filled); // a file that shrank since fstat
-    ::close(fd);
     if (error != 0)
         return failure("Cannot read", path, error);
     return {true, {}};

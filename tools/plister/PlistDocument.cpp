@@ -3,12 +3,7 @@
 #include "PlistTree.h"
 #include "XmlText.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -140,39 +135,6 @@ PlistDocument::Result checkDocument(const pugi::xml_document& doc)
     return result;
 }
 
-// Reads the file in one buffer of its size: no regrowth, no second copy.
-PlistDocument::Result readWhole(const std::string& path, std::string& out)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return failure("Cannot read " + path + ": " + std::strerror(errno));
-    struct stat info {
-    };
-    std::size_t size = 0;
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
-        size = static_cast<std::size_t>(info.st_size);
-    out.resize(size + 1); // one byte more shows the end of a file that grew meanwhile
-    std::size_t filled = 0;
-    for (;;) {
-        if (filled == out.size())
-            out.resize(out.size() * 2);
-        const ssize_t n = ::read(fd, out.data() + filled, out.size() - filled);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            const int error = errno;
-            ::close(fd);
-            return failure("Cannot read " + path + ": " + std::strerror(error));
-        }
-        if (n == 0)
-            break;
-        filled += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    out.resize(filled);
-    return {true, {}};
-}
-
 class Writer
 {
 public:
@@ -299,17 +261,6 @@ private:
 };
 
 } // namespace
-
-PlistDocument::Result PlistDocument::load(const std::string& path)
-{
-    std::string text;
-    if (auto read = readWhole(path, text); !read)
-        return read;
-    auto result = parse(std::move(text));
-    if (!result)
-        result.error = path + ": " + result.error;
-    return result;
-}
 
 PlistDocument::Result PlistDocument::parse(std::string text)
 {

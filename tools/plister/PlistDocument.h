@@ -21,8 +21,6 @@ public:
     PlistDocument(const PlistDocument&) = delete;
     PlistDocument& operator=(const PlistDocument&) = delete;
 
-    // Reads the file at path and checks that it is a property list.
-    Result load(const std::string& path);
     // Parses text (taken over as the parse buffer, converted to UTF-8 from the encoding it declares) and
     // checks that it is a property list.
     Result parse(std::string text);

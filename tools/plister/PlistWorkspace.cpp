@@ -2,76 +2,147 @@
 
 #include "model/MacroPlistCheck.h"
 #include "platform/AtomicFile.h"
+#include "platform/Sha256.h"
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
-PlistWorkspace::Result PlistWorkspace::open(const std::string& path, PlistDocument*& doc)
+namespace
 {
-    for (const Entry& entry : m_entries) {
-        if (entry.path == path) {
-            doc = entry.document.get();
+
+bool isDigest(const std::string& hex)
+{
+    if (hex.size() != 64)
+        return false;
+    for (const char c : hex) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')))
+            return false;
+    }
+    return true;
+}
+
+std::string lowercase(std::string text)
+{
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
+}
+
+} // namespace
+
+PlistWorkspace::PlistWorkspace(int lockTimeoutMs) : m_lockTimeoutMs(lockTimeoutMs) {}
+
+PlistWorkspace::Result PlistWorkspace::entryOf(const std::string& path, Entry*& found, bool& missing)
+{
+    missing = false;
+    for (const auto& entry : m_entries) {
+        if (entry->path == path) {
+            found = entry.get();
             return {true, {}};
         }
     }
     struct stat info {
     };
-    const bool exists = ::stat(path.c_str(), &info) == 0;
-    if (exists) {
-        for (const Entry& entry : m_entries) {
-            if (entry.device == info.st_dev && entry.inode == info.st_ino) {
-                doc = entry.document.get();
+    if (::stat(path.c_str(), &info) == 0) {
+        for (const auto& entry : m_entries) {
+            if (entry->lock.device() == info.st_dev && entry->lock.inode() == info.st_ino) {
+                found = entry.get();
                 return {true, {}};
             }
         }
     }
-    auto document = std::make_unique<PlistDocument>();
-    if (auto loaded = document->load(path); !loaded)
-        return loaded;
-    Entry entry;
-    entry.path = path;
+    // Locked before it is read and until it is written: another writer's change cannot be lost between.
+    auto entry = std::make_unique<Entry>();
+    if (auto locked = entry->lock.acquire(path, m_lockTimeoutMs); !locked)
+        return {false, locked.error};
+    if (entry->lock.onFolder()) {
+        missing = true;
+        return {false, "Cannot read " + path + ": " + std::strerror(ENOENT)};
+    }
+    if (auto read = AtomicFile::readOpen(entry->lock.descriptor(), path, entry->bytes); !read)
+        return {false, read.error};
+    entry->path = path;
     // Written through a symbolic link to the file it names instead of replacing the link.
-    entry.target = path;
+    entry->target = path;
     if (char* real = ::realpath(path.c_str(), nullptr)) {
-        entry.target = real;
+        entry->target = real;
         std::free(real);
     }
-    entry.device = info.st_dev;
-    entry.inode = info.st_ino;
-    entry.document = std::move(document);
-    doc = entry.document.get();
+    found = entry.get();
     m_entries.push_back(std::move(entry));
+    return {true, {}};
+}
+
+PlistWorkspace::Result PlistWorkspace::open(const std::string& path, PlistDocument*& doc)
+{
+    Entry* entry = nullptr;
+    bool missing = false;
+    if (auto found = entryOf(path, entry, missing); !found)
+        return found;
+    if (!entry->document) {
+        auto document = std::make_unique<PlistDocument>();
+        if (auto parsed = document->parse(std::move(entry->bytes)); !parsed)
+            return {false, path + ": " + parsed.error};
+        entry->bytes = std::string();
+        entry->document = std::move(document);
+    }
+    doc = entry->document.get();
+    return {true, {}};
+}
+
+PlistWorkspace::Result PlistWorkspace::expect(const std::string& path, const std::string& hex)
+{
+    if (!isDigest(hex))
+        return {false, "\"" + hex + "\" is not a SHA-256 digest (64 hex digits)"};
+    const Result stale{false, path + " was changed since it was read; nothing was written", true};
+    Entry* entry = nullptr;
+    bool missing = false;
+    if (auto found = entryOf(path, entry, missing); !found)
+        return missing ? stale : found;
+    std::string bytes;
+    if (entry->document) {
+        // The bytes went into the document; under the lock held since, the file still holds them.
+        if (auto read = AtomicFile::readOpen(entry->lock.descriptor(), path, bytes); !read)
+            return {false, read.error};
+    }
+    const std::string& read = entry->document ? bytes : entry->bytes;
+    if (Sha256::hex(read) != lowercase(hex))
+        return stale;
     return {true, {}};
 }
 
 void PlistWorkspace::markChanged(const PlistDocument* doc)
 {
-    for (Entry& entry : m_entries) {
-        if (entry.document.get() == doc)
-            entry.changed = true;
+    for (const auto& entry : m_entries) {
+        if (entry->document.get() == doc)
+            entry->changed = true;
     }
 }
 
 PlistWorkspace::Result PlistWorkspace::saveChanged()
 {
     std::vector<std::pair<std::string, std::string>> files;
-    for (const Entry& entry : m_entries) {
-        if (!entry.changed)
+    for (const auto& entry : m_entries) {
+        if (!entry->changed)
             continue;
-        std::string text = entry.document->serialize();
+        std::string text = entry->document->serialize();
         // The same check as every other writer of macro files in Branwick: no reader may find it
         // unreadable. It refuses all that plister's own reading of the text would; that reading runs only
         // to name a fault of the characters or the XML in plister's words.
         if (const MacroPlistCheck::Result check = MacroPlistCheck::checkFile(text); !check) {
             if (auto verified = PlistDocument::verifyOutput(text); !verified)
-                return {false, "not writing " + entry.path + ": " + verified.error};
-            return {false, "not writing " + entry.path +
+                return {false, "not writing " + entry->path + ": " + verified.error};
+            return {false, "not writing " + entry->path +
                                ": the text to be written is not a valid macro plist (" + check.message() +
                                ")"};
         }
-        files.emplace_back(entry.target, std::move(text));
+        files.emplace_back(entry->target, std::move(text));
     }
     if (files.empty())
         return {true, {}};

@@ -2,6 +2,7 @@
 
 #include "PlistWorkspace.h"
 #include "PlisterCommand.h"
+#include "ShownText.h"
 #include "XmlText.h"
 
 namespace
@@ -165,7 +166,7 @@ private:
                 break;
             default:
                 --m_pos;
-                return fail(std::string("the unknown escape \\") + escape, error);
+                return fail("the unknown escape \\" + ShownText::of(std::string(1, escape)), error);
             }
         }
     }
@@ -174,28 +175,78 @@ private:
     std::size_t m_pos = 0;
 };
 
-PlisterBatch::Result failed(std::size_t command, std::string display, std::string reason)
+PlisterBatch::Result failed(std::size_t command, std::string display, std::string reason, bool stale = false)
 {
-    return {false, {command, std::move(display), std::move(reason)}};
+    return {false, {command, std::move(display), std::move(reason), stale}};
 }
 
-} // namespace
-
-PlisterBatch::Result PlisterBatch::run(const std::string& program, const std::string& text)
+// The lines of text: a final line feed ends the last line and starts none.
+std::vector<std::pair<std::size_t, std::size_t>> linesOf(const std::string& text)
 {
-    PlistWorkspace workspace;
-    std::size_t number = 0;
+    std::vector<std::pair<std::size_t, std::size_t>> lines;
     for (std::size_t start = 0; start < text.size();) {
         std::size_t end = text.find('\n', start);
         if (end == std::string::npos)
             end = text.size();
-        const std::string line = text.substr(start, end - start);
+        lines.emplace_back(start, end - start);
         start = end + 1;
+    }
+    return lines;
+}
+
+bool isEndLine(const std::string& line)
+{
+    std::vector<std::string> args;
+    std::string error;
+    return PlisterBatch::parseLine(line, args, error) && args == std::vector<std::string>{"end"};
+}
+
+// Whether an ["end"] line is among lines; it is the last one unless lines follow it, refused later.
+bool hasEndLine(const std::string& text, const std::vector<std::pair<std::size_t, std::size_t>>& lines)
+{
+    for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+        if (isEndLine(text.substr(line->first, line->second)))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+PlisterBatch::Result PlisterBatch::run(const std::string& program, const std::string& text, End end,
+                                       int lockTimeoutMs)
+{
+    const std::vector<std::pair<std::size_t, std::size_t>> lines = linesOf(text);
+    if (end == End::Required && !hasEndLine(text, lines)) {
+        return failed(0, {},
+                      "the commands on standard input end before their [\"end\"] line; nothing was written");
+    }
+    PlistWorkspace workspace(lockTimeoutMs);
+    bool ended = false;
+    std::size_t number = 0;
+    for (const auto& [start, length] : lines) {
+        const std::string line = text.substr(start, length);
         ++number;
+        if (ended)
+            return failed(number, ShownText::of(line), "a line after the [\"end\"] line");
         std::vector<std::string> args;
         std::string error;
         if (!parseLine(line, args, error))
-            return failed(number, line, error);
+            return failed(number, ShownText::of(line), error);
+        if (!args.empty() && (args[0] == "end" || args[0] == "if-sha256")) {
+            const std::size_t expected = args[0] == "end" ? 0 : 2;
+            if (args.size() - 1 != expected) {
+                return failed(number, PlisterCommand::displayForm(program, args),
+                              args[0] + " takes " + std::to_string(expected) + " arguments, not " +
+                                  std::to_string(args.size() - 1));
+            }
+            ended = args[0] == "end";
+            if (ended)
+                continue;
+            if (auto expect = workspace.expect(args[1], args[2]); !expect)
+                return failed(number, PlisterCommand::displayForm(program, args), expect.error, expect.stale);
+            continue;
+        }
         if (auto applied = PlisterCommand::apply(workspace, args); !applied)
             return failed(number, PlisterCommand::displayForm(program, args), applied.error);
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileLock.h"
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -9,13 +11,17 @@
 //   ["set","string","say \"hi\"\n","/Users/me/Macros_Latex.plist","/submenu/3/content"]
 // The commands apply in order to documents held in memory, each file read once (one file under two
 // names is one document); the changed files are written, each once, only when every command succeeded.
+// Two more lines: ["if-sha256","FILE","HEX"] stops the batch unless FILE's bytes, read under the lock held
+// until the end, have that SHA-256 digest; ["end"] closes the batch, and must close one read from standard
+// input, so that a writer that died half-way changes nothing.
 class PlisterBatch
 {
 public:
     struct Failure {
         std::size_t command = 0; // 1-based number of the failed command; 0 when writing failed
-        std::string display;     // the failed command as Branwick shows it (its line when malformed)
+        std::string display;     // the failed command as Branwick shows it (its line, cut, when malformed)
         std::string reason;      // one readable line
+        bool stale = false;      // an if-sha256 line found its file changed
     };
     struct Result {
         bool ok = false;
@@ -23,8 +29,13 @@ public:
         explicit operator bool() const { return ok; }
     };
 
-    // Runs the commands of text, one per line; program is the tool's name as started, for display forms.
-    static Result run(const std::string& program, const std::string& text);
+    // Whether the commands must end with an ["end"] line.
+    enum class End { Optional, Required };
+
+    // Runs the commands of text, one per line; program is the tool's name as started, for display forms;
+    // waits up to lockTimeoutMs for another writer of a file.
+    static Result run(const std::string& program, const std::string& text, End end = End::Optional,
+                      int lockTimeoutMs = FileLock::defaultTimeoutMs);
 
     // Reads one line of a batch into args; false with the reason in error for anything but a JSON array
     // of strings (surrounding blanks allowed) or for a string holding the character NUL.

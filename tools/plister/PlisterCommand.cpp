@@ -228,7 +228,7 @@ std::vector<Shown> layoutOf(const std::vector<std::string>& args)
 {
     const std::string verb = args.empty() ? std::string() : args[0];
     const std::string type = args.size() > 2 ? args[2] : std::string();
-    if (verb == "remove" || verb == "delete")
+    if (verb == "remove" || verb == "delete" || verb == "if-sha256")
         return {Shown::Bare, Shown::File, Shown::Bare};
     if (verb == "set")
         return {Shown::Bare, Shown::Bare, Shown::Quoted, Shown::File, Shown::Bare};
@@ -289,10 +289,18 @@ std::string PlisterCommand::displayForm(const std::string& program, const std::v
     return text;
 }
 
-PlisterCommand::Result PlisterCommand::run(const std::vector<std::string>& args)
+PlisterCommand::Result PlisterCommand::run(const std::vector<std::string>& args, int lockTimeoutMs)
 {
-    PlistWorkspace workspace;
-    if (auto applied = apply(workspace, args); !applied)
+    PlistWorkspace workspace(lockTimeoutMs);
+    std::size_t verb = 0;
+    for (; verb < args.size() && args[verb] == "--if-sha256"; verb += 3) {
+        if (verb + 2 >= args.size())
+            return failure("--if-sha256 takes a file and its SHA-256 digest, then the command");
+        if (auto expected = workspace.expect(args[verb + 1], args[verb + 2]); !expected)
+            return {false, expected.error, expected.stale};
+    }
+    const std::vector<std::string> command(args.begin() + static_cast<std::ptrdiff_t>(verb), args.end());
+    if (auto applied = apply(workspace, command); !applied)
         return applied;
     auto saved = workspace.saveChanged();
     return {saved.ok, saved.error};

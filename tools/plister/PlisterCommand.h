@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileLock.h"
+
 #include <string>
 #include <vector>
 
@@ -12,18 +14,21 @@ class PlistWorkspace;
 //                                         at PATH; in an array KEY is an index, empty for the end
 //   insert KEY copy SRCFILE SRCPATH DSTFILE DSTPATH
 //                                         a deep copy of SRCPATH into the array or dict at DSTPATH
-// A file is written only when the whole command succeeded.
+// Leading options "--if-sha256 FILE HEX" (repeatable) make the run change nothing unless FILE's bytes still
+// have that SHA-256 digest. A file is written only when the whole command succeeded.
 class PlisterCommand
 {
 public:
     struct Result {
         bool ok = false;
-        std::string error; // one readable line when !ok
+        std::string error;  // one readable line when !ok
+        bool stale = false; // when !ok because a file was changed since it was read (--if-sha256)
         explicit operator bool() const { return ok; }
     };
 
-    // Runs the command given by args (the verb first, without the program name): reads, changes, writes.
-    static Result run(const std::vector<std::string>& args);
+    // Runs the command given by args (any --if-sha256 options, then the verb; no program name): locks,
+    // reads, checks, changes, writes; waits up to lockTimeoutMs for another writer of a file.
+    static Result run(const std::vector<std::string>& args, int lockTimeoutMs = FileLock::defaultTimeoutMs);
     // Applies the command given by args to the documents of workspace; writes nothing.
     static Result apply(PlistWorkspace& workspace, const std::vector<std::string>& args);
     // The command as Branwick shows it: the shell-escaped program, then the arguments, files shell-escaped,

@@ -1,16 +1,37 @@
 #include "PlisterBatch.h"
 #include "PlisterCommand.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileLock.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace
 {
 
-// Branwick looks for the word "batch" in this line before it sends several commands in one run.
-const char* const versionLine = "plister (Branwick) 0.2 batch";
+// Branwick looks for the words after the version before it relies on a feature: "batch" (several commands
+// in one run), "if-sha256" (change only an unchanged file), "end" (a batch's closing line), "lock".
+const char* const versionLine = "plister (Branwick) 0.3 batch if-sha256 end lock";
+
+// Exit statuses: a file was changed since its caller read it (if-sha256), apart from all other failures.
+constexpr int failedStatus = 1;
+constexpr int staleStatus = 3;
+
+// How long to wait for another writer: BRANWICK_LOCK_TIMEOUT_MS milliseconds when set to a number (tests
+// shorten it), else the default.
+int lockTimeoutMs()
+{
+    const char* value = std::getenv("BRANWICK_LOCK_TIMEOUT_MS");
+    if (!value || !*value)
+        return FileLock::defaultTimeoutMs;
+    char* end = nullptr;
+    const long ms = std::strtol(value, &end, 10);
+    if (*end != '\0' || ms < 0 || ms > 3600000)
+        return FileLock::defaultTimeoutMs;
+    return static_cast<int>(ms);
+}
 
 std::string oneLine(std::string text)
 {
@@ -26,7 +47,7 @@ int runBatch(const std::string& program, const std::vector<std::string>& args)
     if (args.size() != 2) {
         std::fprintf(stderr,
                      "plister: batch takes one argument, a file of commands or - for standard input\n");
-        return 1;
+        return failedStatus;
     }
     std::string text;
     if (args[1] == "-") {
@@ -36,13 +57,15 @@ int runBatch(const std::string& program, const std::vector<std::string>& args)
             text.append(buffer, n);
         if (std::ferror(stdin)) {
             std::fprintf(stderr, "plister: cannot read the commands from standard input\n");
-            return 1;
+            return failedStatus;
         }
     } else if (auto read = AtomicFile::read(args[1], text); !read) {
         std::fprintf(stderr, "plister: %s\n", oneLine(read.error).c_str());
-        return 1;
+        return failedStatus;
     }
-    const PlisterBatch::Result result = PlisterBatch::run(program, text);
+    // A batch piped in may be cut short by its writer's death: only its closing line shows it whole.
+    const auto end = args[1] == "-" ? PlisterBatch::End::Required : PlisterBatch::End::Optional;
+    const PlisterBatch::Result result = PlisterBatch::run(program, text, end, lockTimeoutMs());
     if (result)
         return 0;
     const PlisterBatch::Failure& failure = result.failure;
@@ -52,7 +75,7 @@ int runBatch(const std::string& program, const std::vector<std::string>& args)
         std::fprintf(stderr, "plister: command %zu failed: %s\n%s\n", failure.command,
                      oneLine(failure.reason).c_str(), failure.display.c_str());
     }
-    return 1;
+    return failure.stale ? staleStatus : failedStatus;
 }
 
 } // namespace
@@ -67,9 +90,9 @@ int main(int argc, char** argv)
     }
     if (!args.empty() && args[0] == "batch")
         return runBatch(argc > 0 ? argv[0] : "plister", args);
-    const PlisterCommand::Result result = PlisterCommand::run(args);
+    const PlisterCommand::Result result = PlisterCommand::run(args, lockTimeoutMs());
     if (result)
         return 0;
     std::fprintf(stderr, "plister: %s\n", oneLine(result.error).c_str());
-    return 1;
+    return result.stale ? staleStatus : failedStatus;
 }

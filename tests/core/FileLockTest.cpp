@@ -1,0 +1,201 @@
+#include "platform/FileLock.h"
+
+#include "platform/AtomicFile.h"
+
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <future>
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using namespace std::chrono_literals;
+
+struct Identity {
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+Identity identityOf(const std::string& path)
+{
+    struct stat info {
+    };
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return {info.st_dev, info.st_ino};
+}
+
+// A temporary folder with one file in it.
+class FileLockTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(AtomicFile::write(path, "first"));
+    }
+
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
+    const std::string path = folder + "/Macros_Latex.plist";
+};
+
+// Whether fd has something to read within the time given.
+bool readable(int fd, std::chrono::milliseconds within)
+{
+    pollfd entry{fd, POLLIN, 0};
+    return ::poll(&entry, 1, static_cast<int>(within.count())) == 1;
+}
+
+TEST_F(FileLockTest, AnotherProcessWaitsForTheHolderAndThenGetsTheLock)
+{
+    FileLock held;
+    ASSERT_TRUE(held.acquire(path));
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        held.release(); // the child's copy of the descriptor would keep the parent's lock alive
+        FileLock waiting;
+        const bool got = bool(waiting.acquire(path, 10000));
+        const char said = got ? 'y' : 'n';
+        const bool told = ::write(pipeEnds[1], &said, 1) == 1;
+        ::_exit(got && told ? 0 : 1);
+    }
+    ::close(pipeEnds[1]);
+    EXPECT_FALSE(readable(pipeEnds[0], 300ms)) << "the second process got a lock that is held";
+    held.release();
+    ASSERT_TRUE(readable(pipeEnds[0], 5000ms));
+    char said = 0;
+    EXPECT_EQ(::read(pipeEnds[0], &said, 1), 1);
+    EXPECT_EQ(said, 'y');
+    ::close(pipeEnds[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// flock conflicts between two opens of one file within one process too, so a second object shows the wait.
+TEST_F(FileLockTest, TimesOutWithTheReadableMessage)
+{
+    FileLock held;
+    ASSERT_TRUE(held.acquire(path));
+    FileLock second;
+    const auto started = std::chrono::steady_clock::now();
+    const FileLock::Result result = second.acquire(path, 150);
+    const auto waited = std::chrono::steady_clock::now() - started;
+    EXPECT_FALSE(result);
+    EXPECT_EQ(result.code, EWOULDBLOCK);
+    EXPECT_EQ(result.error, path + " is being changed by another program; nothing was written. Try again "
+                                   "in a moment.");
+    EXPECT_FALSE(second.held());
+    EXPECT_GE(waited, 150ms);
+    EXPECT_LT(waited, 3000ms);
+}
+
+TEST_F(FileLockTest, GoesWithItsObjectAndMovesWithIt)
+{
+    {
+        FileLock first;
+        ASSERT_TRUE(first.acquire(path));
+        FileLock moved(std::move(first));
+        EXPECT_FALSE(first.held());
+        EXPECT_TRUE(moved.held());
+        FileLock assigned;
+        assigned = std::move(moved);
+        EXPECT_TRUE(assigned.held());
+        FileLock other;
+        EXPECT_FALSE(other.acquire(path, 50)) << "the moved lock was released";
+    }
+    FileLock after;
+    EXPECT_TRUE(after.acquire(path, 50)) << "the lock outlived its object";
+}
+
+// A waiting writer must not end up with a lock on the inode a rename just replaced.
+TEST_F(FileLockTest, AWaiterEndsUpHoldingTheFileThatReplacedTheLockedOne)
+{
+    FileLock holder;
+    ASSERT_TRUE(holder.acquire(path));
+    const Identity old = identityOf(path);
+    auto waiter = std::async(std::launch::async, [this] {
+        FileLock lock;
+        const FileLock::Result result = lock.acquire(path, 10000);
+        return std::make_pair(result.ok, Identity{lock.device(), lock.inode()});
+    });
+    std::this_thread::sleep_for(100ms); // the waiter has opened the old file and polls
+    ASSERT_TRUE(AtomicFile::write(path, "second"));
+    const Identity replaced = identityOf(path);
+    ASSERT_NE(replaced.inode, old.inode);
+    holder.release();
+    const auto [ok, got] = waiter.get();
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(got.device, replaced.device);
+    EXPECT_EQ(got.inode, replaced.inode);
+}
+
+TEST_F(FileLockTest, AMissingFileLocksItsFolderUntilTheFileAppears)
+{
+    const std::string missing = folder + "/Macros_New.plist";
+    FileLock lock;
+    ASSERT_TRUE(lock.acquire(missing));
+    EXPECT_TRUE(lock.onFolder());
+    const Identity folderIdentity = identityOf(folder);
+    EXPECT_EQ(lock.inode(), folderIdentity.inode);
+    FileLock other;
+    EXPECT_FALSE(other.acquire(folder + "/Macros_Other.plist", 50)) << "another missing file's lock";
+    EXPECT_TRUE(other.acquire(path, 50)) << "an existing file in the folder has a lock of its own";
+    other.release();
+
+    auto waiter = std::async(std::launch::async, [&] {
+        FileLock later;
+        const bool ok = bool(later.acquire(missing, 10000));
+        return std::make_pair(ok, later.onFolder());
+    });
+    std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(AtomicFile::write(missing, "created meanwhile"));
+    lock.release();
+    const auto [ok, onFolder] = waiter.get();
+    EXPECT_TRUE(ok);
+    EXPECT_FALSE(onFolder) << "the file appeared while waiting: its own lock is the one to hold";
+}
+
+TEST_F(FileLockTest, AKilledHolderReleasesTheLock)
+{
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        FileLock lock;
+        if (!lock.acquire(path))
+            ::_exit(1);
+        const char said = 'y';
+        if (::write(pipeEnds[1], &said, 1) != 1)
+            ::_exit(1);
+        for (;;)
+            ::pause();
+    }
+    ::close(pipeEnds[1]);
+    ASSERT_TRUE(readable(pipeEnds[0], 5000ms));
+    ::close(pipeEnds[0]);
+    FileLock lock;
+    EXPECT_FALSE(lock.acquire(path, 50));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(lock.acquire(path, 1000));
+}
+
+} // namespace
