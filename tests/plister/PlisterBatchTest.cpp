@@ -306,7 +306,8 @@ TEST(PlisterBatchTest, ReadsStandardInput)
     tool.setProcessChannelMode(QProcess::MergedChannels);
     tool.start(QStringLiteral(BRANWICK_PLISTER_TOOL), {QStringLiteral("batch"), QStringLiteral("-")});
     tool.write(jsonLine(scene.resolved({"insert", "0", "copy", "{B}", "/submenu/1", "{A}", "/submenu/"})) +
-               jsonLine(scene.resolved({"set", "string", "Copied", "{A2}", "/submenu/0/name"})));
+               jsonLine(scene.resolved({"set", "string", "Copied", "{A2}", "/submenu/0/name"})) +
+               jsonLine({"end"}));
     tool.closeWriteChannel();
     ASSERT_TRUE(tool.waitForFinished(-1));
     EXPECT_EQ(tool.exitCode(), 0);
@@ -336,7 +337,7 @@ TEST(PlisterBatchTest, VersionLineNamesBatching)
     tool.start(QStringLiteral(BRANWICK_PLISTER_TOOL), {QStringLiteral("--version")});
     ASSERT_TRUE(tool.waitForFinished(-1));
     EXPECT_EQ(tool.exitCode(), 0);
-    EXPECT_EQ(tool.readAllStandardOutput(), QByteArray("plister (Branwick) 0.2 batch\n"));
+    EXPECT_EQ(tool.readAllStandardOutput(), QByteArray("plister (Branwick) 0.3 batch if-sha256 end lock\n"));
     EXPECT_EQ(tool.readAllStandardError(), QByteArray());
 }
 

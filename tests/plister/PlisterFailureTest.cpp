@@ -16,8 +16,9 @@ namespace
 // A failing command: its arguments, where {L} is a copy of the sample LaTeX macros (item 0 a macro, item 6
 // a submenu), {C} one of the sample ConTeXt macros, {MISSING} a file that does not exist, {DIR} a folder,
 // {BAD} malformed XML, {NOTPLIST} well-formed XML that is no property list, {DANGLING} a dict key without
-// a value. {L#}, {L6#} and {C#} are the sizes of the top arrays of {L} and {C} and of {L}'s item 6, so
-// that the out-of-range cases sit just past the end; {L#+1} and {C#+1} one more.
+// a value, {DANGLINGITEM} such a key in a macro of its submenu. {L#}, {L6#} and {C#} are the sizes of the top
+// arrays of {L} and {C} and of {L}'s item 6, so that the out-of-range cases sit just past the end; {L#+1} and
+// {C#+1} one more.
 struct FailureCase {
     const char* name;
     QStringList args;
@@ -65,6 +66,11 @@ const FailureCase failureCases[] = {
     {"CopyFromMissingFile", {"insert", "0", "copy", "{MISSING}", "/submenu/0", "{L}", "/submenu/"}},
     {"CopyToMissingFile", {"insert", "0", "copy", "{L}", "/submenu/0", "{MISSING}", "/submenu/"}},
     {"CopyToBadIndex", {"insert", "{C#+1}", "copy", "{L}", "/submenu/0", "{C}", "/submenu/"}},
+    {"CopyFromKeyWithoutValue", {"insert", "0", "copy", "{DANGLING}", "/", "{L}", "/submenu/"}},
+    {"CopyFromItemWithKeyWithoutValue",
+     {"insert", "0", "copy", "{DANGLINGITEM}", "/submenu/0", "{L}", "/submenu/"}},
+    {"CopyBesideItemWithKeyWithoutValue",
+     {"insert", "0", "copy", "{DANGLINGITEM}", "/submenu/1", "{L}", "/submenu/"}},
 };
 
 QString latexSample()
@@ -99,10 +105,13 @@ TEST_P(PlisterFailureTest, ReportsOneLineAndLeavesEveryFileAlone)
 {
     const auto& [failure, mode] = GetParam();
     QTemporaryDir dir;
-    const QMap<QString, QString> files = {
-        {"{L}", dir.filePath("latex.plist")},           {"{C}", dir.filePath("context.plist")},
-        {"{BAD}", dir.filePath("bad.plist")},           {"{NOTPLIST}", dir.filePath("notplist.plist")},
-        {"{DANGLING}", dir.filePath("dangling.plist")}, {"{TEXTINDICT}", dir.filePath("textindict.plist")}};
+    const QMap<QString, QString> files = {{"{L}", dir.filePath("latex.plist")},
+                                          {"{C}", dir.filePath("context.plist")},
+                                          {"{BAD}", dir.filePath("bad.plist")},
+                                          {"{NOTPLIST}", dir.filePath("notplist.plist")},
+                                          {"{DANGLING}", dir.filePath("dangling.plist")},
+                                          {"{TEXTINDICT}", dir.filePath("textindict.plist")},
+                                          {"{DANGLINGITEM}", dir.filePath("danglingitem.plist")}};
     ASSERT_TRUE(QFile::copy(latexSample(), files["{L}"]));
     ASSERT_TRUE(QFile::copy(TestSandbox::sample("installed/Macros_ConTeXt.plist"), files["{C}"]));
     const QByteArray latex = TestSandbox::readFile(files["{L}"]);
@@ -111,6 +120,12 @@ TEST_P(PlisterFailureTest, ReportsOneLineAndLeavesEveryFileAlone)
     TestSandbox::writeFile(
         files["{DANGLING}"],
         "<plist version=\"1.0\"><dict><key>name</key><string>n</string><key>x</key></dict></plist>");
+    TestSandbox::writeFile(
+        files["{DANGLINGITEM}"],
+        "<plist version=\"1.0\"><dict><key>submenu</key><array>"
+        "<dict><key>name</key><string>A</string><key>orphan</key></dict>"
+        "<dict><key>name</key><string>B</string><key>content</key><string>b</string></dict>"
+        "</array></dict></plist>");
     TestSandbox::writeFile(
         files["{TEXTINDICT}"],
         "<plist version=\"1.0\"><dict>stray<key>name</key><string>n</string></dict></plist>");

@@ -20,7 +20,7 @@ PlisterRun::Outcome PlisterRun::run(Mode mode, const QStringList& args)
     for (const QString& arg : args)
         list.push_back(arg.toStdString());
     const PlisterCommand::Result result = PlisterCommand::run(list);
-    return {result.ok, QString::fromStdString(result.error)};
+    return {result.ok, QString::fromStdString(result.error), result.ok ? 0 : result.stale ? 3 : 1};
 }
 
 PlisterRun::Outcome PlisterRun::process(const QStringList& args)
@@ -30,7 +30,26 @@ PlisterRun::Outcome PlisterRun::process(const QStringList& args)
     tool.start(QStringLiteral(BRANWICK_PLISTER_TOOL), args);
     EXPECT_TRUE(tool.waitForFinished(-1)) << tool.errorString().toStdString();
     const QString output = QString::fromUtf8(tool.readAll());
-    return {tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0, output};
+    const bool exited = tool.exitStatus() == QProcess::NormalExit;
+    return {exited && tool.exitCode() == 0, output, exited ? tool.exitCode() : -1};
+}
+
+PlisterRun::Outcome PlisterRun::process(const QStringList& args, const QByteArray& input, int lockTimeoutMs)
+{
+    QProcess tool;
+    tool.setProcessChannelMode(QProcess::MergedChannels);
+    if (lockTimeoutMs >= 0) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("BRANWICK_LOCK_TIMEOUT_MS"), QString::number(lockTimeoutMs));
+        tool.setProcessEnvironment(environment);
+    }
+    tool.start(QStringLiteral(BRANWICK_PLISTER_TOOL), args);
+    tool.write(input);
+    tool.closeWriteChannel();
+    EXPECT_TRUE(tool.waitForFinished(-1)) << tool.errorString().toStdString();
+    const QString output = QString::fromUtf8(tool.readAll());
+    const bool exited = tool.exitStatus() == QProcess::NormalExit;
+    return {exited && tool.exitCode() == 0, output, exited ? tool.exitCode() : -1};
 }
 
 PlisterRun::Outcome PlisterRun::process(const std::vector<std::string>& args)
@@ -60,7 +79,8 @@ PlisterRun::Outcome PlisterRun::process(const std::vector<std::string>& args)
     int status = 0;
     if (error == 0)
         ::waitpid(pid, &status, 0);
-    return {error == 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0, QString::fromUtf8(output)};
+    const bool exited = error == 0 && WIFEXITED(status);
+    return {exited && WEXITSTATUS(status) == 0, QString::fromUtf8(output), exited ? WEXITSTATUS(status) : -1};
 }
 
 void PlisterRun::processAll(const QList<QStringList>& commands)

@@ -14,7 +14,8 @@ public:
 
     struct Outcome {
         bool ok = false;
-        QString output; // what the tool printed (process) or its error line (in-process)
+        QString output;  // what the tool printed (process) or its error line (in-process)
+        int status = -1; // the tool's exit status (process); -1 when it did not exit normally
     };
 
     // Runs args (the verb first) in the given mode.
@@ -23,6 +24,9 @@ public:
     static Outcome process(const QStringList& args);
     // The same with arguments passed as raw bytes, which need not be valid UTF-8.
     static Outcome process(const std::vector<std::string>& args);
+    // Runs args as the built tool with input on its standard input, waiting at most lockTimeoutMs for a
+    // file's lock (the tool's default when negative).
+    static Outcome process(const QStringList& args, const QByteArray& input, int lockTimeoutMs = -1);
     // Runs each command as the built tool; a test failure for each that fails or prints anything.
     static void processAll(const QList<QStringList>& commands);
 };
