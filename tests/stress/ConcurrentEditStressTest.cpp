@@ -9,7 +9,6 @@
 #include "model/MacroPlistCheck.h"
 #include "platform/AtomicFile.h"
 
-#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>

@@ -2,6 +2,8 @@
 
 #include "editing/EditOperations.h"
 
+#include <algorithm>
+
 namespace
 {
 
