@@ -127,6 +127,14 @@ void CreateItemDialog::onOkClicked()
         result =
             EditOperations::createItem(m_target, tree->fileState(), k, name, anchor, tree->lastTopIndex());
     });
+    if (result.changedSince) {
+        // Made for the file as it was shown, the item would land in the wrong place: nothing was made.
+        for (const QString& error : result.errors)
+            Platform::dialogs().message(error);
+        m_pane.showChangedSince();
+        reject();
+        return;
+    }
     if (!result.ok()) {
         for (const QString& error : result.errors)
             Platform::dialogs().message(error);

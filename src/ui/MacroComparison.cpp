@@ -46,3 +46,17 @@ QString MacroComparison::folder()
     m_folder = QString::fromLocal8Bit(pattern);
     return m_folder;
 }
+
+QString MacroComparison::message(Outcome outcome)
+{
+    switch (outcome) {
+    case Outcome::FilesNotWritten:
+        return QStringLiteral("Unable to write the files to compare in the temporary folder.");
+    case Outcome::Identical:
+        return QStringLiteral("The two macros are identical.");
+    case Outcome::NoViewer:
+    case Outcome::Shown:
+        break;
+    }
+    return {};
+}

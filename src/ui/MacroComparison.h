@@ -24,6 +24,8 @@ public:
 
     // Writes left and right to the two files and runs viewer on them, waiting for it to end.
     Outcome compare(const DiffViewer& viewer, const QString& left, const QString& right);
+    // What the user is told of an outcome; empty when the outcome speaks for itself.
+    static QString message(Outcome outcome);
 
 private:
     // The private folder of the comparison files, made on first use; empty when it cannot be made.

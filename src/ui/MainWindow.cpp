@@ -4,6 +4,7 @@
 #include "browser/MacroTree.h"
 #include "editing/UndoHistory.h"
 #include "model/MacroDocument.h"
+#include "model/MacroFileState.h"
 #include "model/MacroFileWriter.h"
 #include "platform/Dialogs.h"
 #include "platform/Platform.h"
@@ -249,9 +250,17 @@ void MainWindow::onRevertClicked()
     }
     MacroFileWriter::Result copied;
     UndoStep::record(m_history, installed.path(), QStringLiteral("Revert"), [&] {
+        // Only over the file as the tree shows it: a change made meanwhile by another program is not lost
+        // to a Revert the user chose without seeing it.
+        const MacroFileState& shown = m_left->tree()->fileState();
         copied = MacroFileWriter::copy(QFile::encodeName(backup.path()).toStdString(),
-                                       QFile::encodeName(installed.path()).toStdString());
+                                       QFile::encodeName(installed.path()).toStdString(),
+                                       shown.exists() ? shown.sha256().toStdString() : std::string());
     });
+    if (copied.status == MacroFileWriter::Status::ChangedSince) {
+        m_left->showChangedSince();
+        return;
+    }
     if (copied.status == MacroFileWriter::Status::NotAMacroPlist) {
         Platform::dialogs().message(m_installedName +
                                     QStringLiteral("_orig.plist is not a valid macro plist (") +
@@ -272,19 +281,11 @@ void MainWindow::onRevertClicked()
 
 void MainWindow::onCompareClicked()
 {
-    switch (m_comparison.compare(AppContext::diffViewer, m_left->contentField()->toPlainText(),
-                                 m_right->contentField()->toPlainText())) {
-    case MacroComparison::Outcome::FilesNotWritten:
-        Platform::dialogs().message(
-            QStringLiteral("Unable to write the files to compare in the temporary folder."));
-        break;
-    case MacroComparison::Outcome::Identical:
-        Platform::dialogs().message(QStringLiteral("The two macros are identical."));
-        break;
-    case MacroComparison::Outcome::NoViewer:
-    case MacroComparison::Outcome::Shown:
-        break;
-    }
+    const QString said = MacroComparison::message(
+        m_comparison.compare(AppContext::diffViewer, m_left->contentField()->toPlainText(),
+                             m_right->contentField()->toPlainText()));
+    if (!said.isEmpty())
+        Platform::dialogs().message(said);
 }
 
 void MainWindow::showCreateDialog(SidePane& pane)

@@ -15,6 +15,7 @@
 #include "platform/SpecialFolders.h"
 #include "ui/Controls.h"
 #include "ui/FieldGuard.h"
+#include "ui/PaneChanges.h"
 #include "ui/SourceLocator.h"
 #include "ui/UndoStep.h"
 
@@ -33,16 +34,11 @@ constexpr int L = AnchorLayout::Left;
 constexpr int T = AnchorLayout::Top;
 constexpr int B = AnchorLayout::Bottom;
 
-void showErrors(const EditResult& result)
-{
-    for (const QString& error : result.errors)
-        Platform::dialogs().message(error);
-}
-
 } // namespace
 
 SidePane::SidePane(const Setup& setup, AnchorLayout* layout, FieldGuard& guard, QObject* parent)
-    : QObject(parent), m_setup(setup), m_layout(layout), m_guard(guard)
+    : QObject(parent), m_setup(setup), m_layout(layout), m_guard(guard),
+      m_changes(std::make_unique<PaneChanges>(*this))
 {
     setObjectName(setup.name + QStringLiteral("Pane"));
     const Geometry& g = setup.geometry;
@@ -118,6 +114,12 @@ void SidePane::onChangedOutside(const MacroFileState& was)
     } else {
         showNotice(name + QStringLiteral(" was changed by another program; it is shown as it is now."));
     }
+    followShownItem();
+    updateActions();
+}
+
+void SidePane::followShownItem()
+{
     // Typed text stays for Save, which writes it to the item it was typed for, found again by identity as
     // the current row; otherwise the fields show the current row as it now is.
     const int current = m_tree->currentRowIndex();
@@ -129,7 +131,24 @@ void SidePane::onChangedOutside(const MacroFileState& was)
     } else {
         clearFields();
     }
-    updateActions();
+}
+
+void SidePane::showChangedSince()
+{
+    m_tree->reloadFollowingItems();
+    followShownItem();
+    showNotice(m_tree->file().name() + QStringLiteral(" was changed by another program since it was shown. "
+                                                      "Nothing was changed; it is shown as it is now."));
+}
+
+void SidePane::keepTyping(const ShownItem& item, const QString& name, const QString& content)
+{
+    const FieldGuard::Scope programChange(m_guard);
+    m_contentField->setPlainText(content);
+    m_nameField->setText(name);
+    m_shown = item;
+    m_typed = true;
+    m_saveButton->setVisible(true);
 }
 
 void SidePane::setVanished(bool vanished)
@@ -312,48 +331,6 @@ bool SidePane::chooseNewFile()
     return true;
 }
 
-void SidePane::appendFragments(const QStringList& fragments)
-{
-    if (fragments.isEmpty())
-        return;
-    bool create = m_setup.asksForNewFile && m_tree->file().isNull();
-    if (create && !chooseNewFile())
-        return;
-    if (refusesApplicationFile(m_tree->file()))
-        return;
-    // The side shows a file it was just given, whatever becomes of the items.
-    bool reload = create;
-    const QString path = m_tree->file().path();
-    // The file is read after the save dialog: a chosen file that exists loses its content, and an undo
-    // gives it back.
-    UndoStep::record(m_history, path, UndoStep::copyLabel(int(fragments.size()), path), [&] {
-        // Each item goes to the end of the file as the tree shows it, then as the previous one left it.
-        MacroFileState shown = m_tree->fileState();
-        for (const QString& fragment : fragments) {
-            const PlistSaver::Result result = create ? PlistSaver::createFile(path, fragment)
-                                                     : PlistSaver::appendToFile(path, fragment, shown);
-            if (result) {
-                create = false;
-                reload = true;
-                shown = result.written;
-                continue;
-            }
-            if (result.status == PlistSaver::Status::ChangedSince) {
-                reload = true;
-                return;
-            }
-            Platform::dialogs().message(result.message);
-            // A write refused, before it or by the system, shows the file as it is now; every other
-            // failure leaves the tree as it is.
-            if (result.status == PlistSaver::Status::NotWriteable ||
-                result.status == PlistSaver::Status::WriteFailed)
-                reload = true;
-        }
-    });
-    if (reload)
-        m_tree->load();
-}
-
 void SidePane::reloadKeepingView()
 {
     clearFields();
@@ -361,119 +338,24 @@ void SidePane::reloadKeepingView()
     m_tree->reloadKeepingView();
 }
 
-void SidePane::recordStep(const QString& label, const std::function<void()>& change)
+SidePane::~SidePane() = default;
+
+void SidePane::appendFragments(const QStringList& fragments)
 {
-    UndoStep::record(m_history, targetFile().path(), label, change);
+    m_changes->appendFragments(fragments);
 }
 
 void SidePane::onDeleteClicked()
 {
-    if (m_tree->selectionIndex() < 0)
-        return;
-    const FileRef file = targetFile();
-    if (refusesApplicationFile(file))
-        return;
-    if (m_setup.usesTargetPath) {
-        if (file.isNull() || !file.exists())
-            return;
-        if (!file.isWriteable()) {
-            Platform::dialogs().message(QStringLiteral("Target file: ") + file.shellPath() +
-                                        QStringLiteral(" is not writeable. Bailing."));
-            return;
-        }
-    }
-    QStringList paths;
-    for (int i : m_tree->rows().selectedRows())
-        paths << m_tree->treeRow(i).path;
-    recordStep(UndoStep::itemsLabel(QStringLiteral("Delete"), int(paths.size()),
-                                    m_tree->rows().itemAt(m_tree->selectionIndex()).name),
-               [&] { showErrors(EditOperations::deleteItems(file, m_tree->fileState(), paths)); });
-    clearFields();
-    m_deleteButton->setVisible(false);
-    m_tree->load();
+    m_changes->deleteSelected();
 }
 
 bool SidePane::saveShownItem()
 {
-    const FileRef file = targetFile();
-    if (m_setup.usesTargetPath && (file.isNull() || !file.exists()))
-        return false;
-    // Without a shown item there is nothing to write to, and nothing left for Save to do.
-    if (m_shown.path.isEmpty()) {
-        m_saveButton->setVisible(false);
-        return false;
-    }
-    if (refusesApplicationFile(file))
-        return false;
-    const ShownItem shown = m_shown;
-    // A row the tree still shows must still hold the item; one in a closed submenu is taken at its word.
-    const auto row = m_tree->rows().items().find(shown.path);
-    if (row != m_tree->rows().items().end() && row->name != shown.name) {
-        Platform::dialogs().message(
-            QStringLiteral("\u201C") + shown.name +
-            QStringLiteral("\u201D is no longer where it was in the file. Nothing was saved."));
-        return false;
-    }
-    const QString content = m_contentField->toPlainText();
-    const QString name = m_nameField->text();
-    EditResult result;
-    recordStep(UndoStep::namedLabel(QStringLiteral("Save"), name), [&] {
-        result = EditOperations::saveItem(file, m_tree->fileState(), shown.path, content, name);
-    });
-    showErrors(result);
-    if (result.ok()) {
-        clearFields();
-        m_saveButton->setVisible(false);
-    }
-    // The reload shows a row again without asking: the text is put back below when it was not saved.
-    m_typed = false;
-    m_tree->reloadKeepingView();
-    if (!result.ok()) {
-        // The reload showed the row as the file holds it; the user's text comes back for another try.
-        const FieldGuard::Scope programChange(m_guard);
-        m_contentField->setPlainText(content);
-        m_nameField->setText(name);
-        m_shown = shown;
-        m_typed = true;
-        m_saveButton->setVisible(true);
-    }
-    return result.ok();
+    return m_changes->saveShownItem();
 }
 
 void SidePane::onRearrangeRequested(int gap)
 {
-    const FileRef file = targetFile();
-    const RearrangePlan plan = RearrangePlan::compose(m_tree->planRows(), file.path(), gap);
-    if (plan.isRefused() || !canChangeFile()) {
-        QApplication::beep();
-        return;
-    }
-    // Rows inside a moved submenu travel with it; the first selected row is always one that moves.
-    if (!mayLeaveShownItem())
-        return;
-    const int moved = int(plan.sameFolderAbove().size() + plan.sameFolderBelow().size() +
-                          plan.otherAbove().size() + plan.otherBelow().size());
-    bool done = false;
-    recordStep(UndoStep::itemsLabel(QStringLiteral("Move"), moved,
-                                    m_tree->rows().itemAt(m_tree->selectionIndex()).name),
-               [&] {
-                   const EditResult result =
-                       EditOperations::rearrange(file, m_tree->fileState(), plan.commands());
-                   showErrors(result);
-                   done = result.ok();
-               });
-    if (!done) {
-        m_tree->reloadKeepingView();
-        return;
-    }
-    // The open submenus stay open and the moved rows stay selected, where the move put them.
-    QStringList open, selected;
-    const TreeRows& rows = m_tree->rows();
-    for (int i = 0; i < rows.count(); ++i) {
-        if (rows.row(i).isOpen)
-            open << plan.pathAfter(i);
-        if (rows.isSelected(i))
-            selected << plan.pathAfter(i);
-    }
-    m_tree->reloadShowing(open, selected);
+    m_changes->rearrange(gap);
 }

@@ -8,12 +8,14 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class AnchorLayout;
 class FieldGuard;
 class MacroFileState;
 class MacroItem;
 class MacroTree;
+class PaneChanges;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -51,6 +53,7 @@ public:
     };
 
     SidePane(const Setup& setup, AnchorLayout* layout, FieldGuard& guard, QObject* parent = nullptr);
+    ~SidePane() override;
 
     MacroTree* tree() const { return m_tree; }
     QLabel* titleLabel() const { return m_title; }
@@ -123,6 +126,24 @@ public:
     // reloads keeping the view; a drop that cannot be made beeps and changes nothing.
     void onRearrangeRequested(int gap);
 
+    // Saves the fields into the shown item as onSaveClicked does; true when the file took them.
+    bool saveShownItem();
+    // Asks where to save a new file and makes the side show it; false when the user cancels.
+    bool chooseNewFile();
+    // Whether edits go to the file of setTargetPath, and whether a drop on an empty side asks for a new file.
+    bool usesTargetPath() const { return m_setup.usesTargetPath; }
+    bool asksForNewFile() const { return m_setup.asksForNewFile; }
+    // After a reload that kept the view by item: typed text stays with its item, found again as the current
+    // row; without typing the fields show the current row.
+    void followShownItem();
+    // An edit was refused because the file changed since it was shown: shows it as it now is, keeping the
+    // view and any typed text, and says so in the notice line.
+    void showChangedSince();
+    // Puts text the user typed for item back into the fields after a reload, for another Save.
+    void keepTyping(const ShownItem& item, const QString& name, const QString& content);
+    // The fields are to be taken as the program's doing from now on.
+    void forgetTyping() { m_typed = false; }
+
 signals:
     // The name field changed, by the user or the program.
     void nameChanged();
@@ -133,8 +154,6 @@ signals:
 
 private:
     void onFieldEdited();
-    // Saves the fields into the shown item as onSaveClicked does; true when the file took them.
-    bool saveShownItem();
     // Asks "Save changes to “name”?" about the shown item; Don't Save drops the typing at once.
     Dialogs::SaveChoice askAboutTyping();
     // Makes the row at path current and selected alone, opening the submenus above it.
@@ -145,10 +164,6 @@ private:
     // A side whose file vanished takes no edits (read-only fields, no Delete, Save or Create) until it
     // is back.
     void setVanished(bool vanished);
-    // Asks where to save a new file and makes the side show it; false when the user cancels.
-    bool chooseNewFile();
-    // Runs change, a change of the side's file, as one undoable step named label.
-    void recordStep(const QString& label, const std::function<void()>& change);
 
     Setup m_setup;
     AnchorLayout* m_layout;
@@ -173,4 +188,5 @@ private:
     QPushButton* m_deleteButton;
     QPushButton* m_saveButton;
     QPushButton* m_createButton;
+    std::unique_ptr<PaneChanges> m_changes;
 };

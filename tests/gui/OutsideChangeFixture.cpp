@@ -82,8 +82,8 @@ void OutsideChange::arrangeView()
     tree->setRowExpanded(25, true);
     ASSERT_EQ(tree->rowText(27), QStringLiteral("Inner 1"));
     select(tree, {1, 27});
-    tree->setCurrentItem(tree->widgetRow(27), 0, QItemSelectionModel::NoUpdate);
-    tree->showDetails(1);
+    // The fields follow the current row, as after a click on it.
+    tree->setCurrentItem(tree->widgetRow(1), 0, QItemSelectionModel::NoUpdate);
     tree->scrollToItem(tree->widgetRow(20), QAbstractItemView::PositionAtTop);
     ASSERT_EQ(topRowText(*tree), QStringLiteral("Item 20"));
 }

@@ -114,7 +114,7 @@ TEST_P(OutsideChanges, AreShownOnceKeepingTheViewByItem)
     EXPECT_EQ(pane().noticeLabel()->text(), changedNotice(QStringLiteral("Macros_LaTeX.plist")));
     EXPECT_EQ(openTexts(*tree), QStringList{QStringLiteral("Menu")});
     EXPECT_EQ(selectedTexts(*tree), (QStringList{"Numbering", "Inner 1"}));
-    EXPECT_EQ(tree->rowText(tree->rowOf(tree->currentItem())), QStringLiteral("Inner 1"));
+    EXPECT_EQ(tree->rowText(tree->rowOf(tree->currentItem())), QStringLiteral("Numbering"));
     EXPECT_EQ(topRowText(*tree), QStringLiteral("Item 20"));
     EXPECT_EQ(pane().nameField()->text(), QStringLiteral("Numbering"));
     EXPECT_EQ(pane().contentField()->toPlainText(), QString::fromLatin1(c.numberingContent));
@@ -151,7 +151,7 @@ TEST_F(OutsideChange, DeleteAfterAnInsertAtTheTopRemovesTheSelectedItem)
 TEST_F(OutsideChange, TypedTextIsKeptAndSavedToTheItemFoundAgain)
 {
     select(tree, {1});
-    tree->showDetails(1);
+    tree->setCurrentItem(tree->widgetRow(1), 0, QItemSelectionModel::NoUpdate);
     pane().contentField()->setPlainText(QStringLiteral("\\typed"));
     pane().nameField()->setText(QStringLiteral("Numbering"));
     ASSERT_FALSE(pane().saveButton()->isHidden());

@@ -4,6 +4,7 @@
 #include "browser/MacroTree.h"
 #include "editing/UndoHistory.h"
 #include "model/PlistSaver.h"
+#include "support/PlistReference.h"
 #include "ui/MainWindow.h"
 
 #include <QLabel>
@@ -78,14 +79,11 @@ class RefusedDrops : public OutsideChange, public ::testing::WithParamInterface<
 {
 };
 
-// A drop the system refuses still shows the file as it is: here with an item another program put at
-// the top just before, which the reload takes in, so that the watch then has nothing left to tell.
+// A drop the system refuses still shows the file as it is. (A file changed by another program before the
+// drop is refused before the system is asked, and shown anew with a notice.)
 TEST_P(RefusedDrops, StillReloadTheTree)
 {
     const LockCase& c = GetParam();
-    QStringList items = startItems();
-    items.prepend(WindowHarness::macro(QStringLiteral("New"), QStringLiteral("\\new")));
-    writeOutside(path, WindowHarness::plist(items), Write::InPlace);
     const QByteArray changedText = TestSandbox::readFile(path);
     LockedFile lock(c.folder ? h->macrosFolder() : path);
     if (!lock.locked())
@@ -101,7 +99,6 @@ TEST_P(RefusedDrops, StillReloadTheTree)
         EXPECT_EQ(h->sandbox.dialogs.messages.first(), PlistSaver::permissionMessage);
     }
     EXPECT_EQ(loaded.count(), 1);
-    EXPECT_EQ(tree->rowText(0), QStringLiteral("New"));
     EXPECT_EQ(tree->fileState(), MacroFileState::read(path));
     settle();
     EXPECT_EQ(changed.count(), 0);
@@ -112,3 +109,36 @@ INSTANTIATE_TEST_SUITE_P(Locks, RefusedDrops,
                          [](const ::testing::TestParamInfo<LockCase>& info) {
                              return std::string(info.param.label);
                          });
+
+// An edit made before the watch has told of another program's change addresses the file as it was shown:
+// it is refused whole, the tree shows the file as it now is, the notice says why, and typed text stays.
+TEST_F(OutsideChange, AnEditBeforeTheWatchToldIsRefusedAndTheTypingKept)
+{
+    select(tree, {1});
+    tree->setCurrentItem(tree->widgetRow(1), 0, QItemSelectionModel::NoUpdate);
+    pane().contentField()->setPlainText(QStringLiteral("\\typed"));
+    QStringList items = startItems();
+    items.prepend(WindowHarness::macro(QStringLiteral("New"), QStringLiteral("\\new")));
+    const QByteArray outside = WindowHarness::plist(items);
+    writeOutside(path, outside, Write::InPlace);
+
+    pane().saveButton()->click();
+
+    EXPECT_EQ(TestSandbox::readFile(path), outside);
+    EXPECT_EQ(
+        pane().noticeLabel()->text(),
+        QStringLiteral("Macros_LaTeX.plist was changed by another program since it was shown. Nothing was "
+                       "changed; it is shown as it is now."));
+    EXPECT_EQ(tree->rowText(0), QStringLiteral("New"));
+    EXPECT_EQ(pane().contentField()->toPlainText(), QStringLiteral("\\typed"));
+    EXPECT_TRUE(h->sandbox.dialogs.messages.isEmpty()) << h->sandbox.dialogs.messages.join('|').toStdString();
+
+    // Saved again, the text goes to the item it was typed for, wherever the change put it.
+    pane().saveButton()->click();
+    EXPECT_EQ(WindowHarness::namesAt(path).mid(0, 3), (QStringList{"New", "Root", "Numbering"}));
+    const auto root = PlistReference::read(path);
+    ASSERT_TRUE(root);
+    const QList<PlistReference::Value>& saved = root->find(QStringLiteral("submenu"))->items;
+    EXPECT_EQ(saved.at(2).find(QStringLiteral("content"))->text, QStringLiteral("\\typed"));
+    EXPECT_EQ(saved.at(0).find(QStringLiteral("content"))->text, QStringLiteral("\\new"));
+}

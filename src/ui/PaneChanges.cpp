@@ -1,0 +1,200 @@
+#include "ui/PaneChanges.h"
+
+#include "browser/MacroTree.h"
+#include "browser/RearrangePlan.h"
+#include "browser/TreeRows.h"
+#include "editing/EditOperations.h"
+#include "model/MacroFileState.h"
+#include "model/PlistSaver.h"
+#include "platform/Dialogs.h"
+#include "platform/Platform.h"
+#include "ui/SidePane.h"
+#include "ui/UndoStep.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace
+{
+
+void showErrors(const EditResult& result)
+{
+    for (const QString& error : result.errors)
+        Platform::dialogs().message(error);
+}
+
+} // namespace
+
+void PaneChanges::appendFragments(const QStringList& fragments)
+{
+    if (fragments.isEmpty())
+        return;
+    bool create = m_pane.asksForNewFile() && m_pane.tree()->file().isNull();
+    if (create && !m_pane.chooseNewFile())
+        return;
+    if (SidePane::refusesApplicationFile(m_pane.tree()->file()))
+        return;
+    // The side shows a file it was just given, whatever becomes of the items.
+    bool reload = create;
+    bool changedSince = false;
+    const QString path = m_pane.tree()->file().path();
+    // The file is read after the save dialog: a chosen file that exists loses its content, and an undo
+    // gives it back.
+    UndoStep::record(m_pane.history(), path, UndoStep::copyLabel(int(fragments.size()), path), [&] {
+        // Each item goes to the end of the file as the tree shows it, then as the previous one left it.
+        MacroFileState shown = m_pane.tree()->fileState();
+        for (const QString& fragment : fragments) {
+            const PlistSaver::Result result = create ? PlistSaver::createFile(path, fragment)
+                                                     : PlistSaver::appendToFile(path, fragment, shown);
+            if (result) {
+                create = false;
+                reload = true;
+                shown = result.written;
+                continue;
+            }
+            if (result.status == PlistSaver::Status::ChangedSince) {
+                changedSince = true;
+                return;
+            }
+            Platform::dialogs().message(result.message);
+            // A write refused, before it or by the system, shows the file as it is now; every other
+            // failure leaves the tree as it is.
+            if (result.status == PlistSaver::Status::NotWriteable ||
+                result.status == PlistSaver::Status::WriteFailed)
+                reload = true;
+        }
+    });
+    if (changedSince)
+        m_pane.showChangedSince();
+    else if (reload)
+        m_pane.tree()->load();
+}
+
+void PaneChanges::deleteSelected()
+{
+    if (m_pane.tree()->selectionIndex() < 0)
+        return;
+    const FileRef file = m_pane.targetFile();
+    if (SidePane::refusesApplicationFile(file))
+        return;
+    if (m_pane.usesTargetPath()) {
+        if (file.isNull() || !file.exists())
+            return;
+        if (!file.isWriteable()) {
+            Platform::dialogs().message(QStringLiteral("Target file: ") + file.shellPath() +
+                                        QStringLiteral(" is not writeable. Bailing."));
+            return;
+        }
+    }
+    EditResult result;
+    QStringList paths;
+    for (int i : m_pane.tree()->rows().selectedRows())
+        paths << m_pane.tree()->treeRow(i).path;
+    recordStep(UndoStep::itemsLabel(QStringLiteral("Delete"), int(paths.size()),
+                                    m_pane.tree()->rows().itemAt(m_pane.tree()->selectionIndex()).name),
+               [&] { result = EditOperations::deleteItems(file, m_pane.tree()->fileState(), paths); });
+    showErrors(result);
+    if (result.changedSince) {
+        m_pane.showChangedSince();
+        return;
+    }
+    m_pane.clearFields();
+    m_pane.deleteButton()->setVisible(false);
+    m_pane.tree()->load();
+}
+
+bool PaneChanges::saveShownItem()
+{
+    const FileRef file = m_pane.targetFile();
+    if (m_pane.usesTargetPath() && (file.isNull() || !file.exists()))
+        return false;
+    // Without a shown item there is nothing to write to, and nothing left for Save to do.
+    if (m_pane.shownItem().path.isEmpty()) {
+        m_pane.saveButton()->setVisible(false);
+        return false;
+    }
+    if (SidePane::refusesApplicationFile(file))
+        return false;
+    const SidePane::ShownItem shown = m_pane.shownItem();
+    // A row the tree still shows must still hold the item; one in a closed submenu is taken at its word.
+    const auto row = m_pane.tree()->rows().items().find(shown.path);
+    if (row != m_pane.tree()->rows().items().end() && row->name != shown.name) {
+        Platform::dialogs().message(
+            QStringLiteral("\u201C") + shown.name +
+            QStringLiteral("\u201D is no longer where it was in the file. Nothing was saved."));
+        return false;
+    }
+    const QString content = m_pane.contentField()->toPlainText();
+    const QString name = m_pane.nameField()->text();
+    EditResult result;
+    recordStep(UndoStep::namedLabel(QStringLiteral("Save"), name), [&] {
+        result = EditOperations::saveItem(file, m_pane.tree()->fileState(), shown.path, content, name);
+    });
+    showErrors(result);
+    if (result.changedSince) {
+        // The typed text stays, for the same item found again in the file as it now is.
+        m_pane.showChangedSince();
+        return false;
+    }
+    if (result.ok()) {
+        m_pane.clearFields();
+        m_pane.saveButton()->setVisible(false);
+    }
+    // The reload shows a row again without asking: the text is put back below when it was not saved.
+    m_pane.forgetTyping();
+    m_pane.tree()->reloadKeepingView();
+    if (!result.ok())
+        m_pane.keepTyping(shown, name, content);
+    return result.ok();
+}
+
+void PaneChanges::rearrange(int gap)
+{
+    const FileRef file = m_pane.targetFile();
+    const RearrangePlan plan = RearrangePlan::compose(m_pane.tree()->planRows(), file.path(), gap);
+    if (plan.isRefused() || !m_pane.canChangeFile()) {
+        QApplication::beep();
+        return;
+    }
+    // Rows inside a moved submenu travel with it; the first selected row is always one that moves.
+    if (!m_pane.mayLeaveShownItem())
+        return;
+    const int moved = int(plan.sameFolderAbove().size() + plan.sameFolderBelow().size() +
+                          plan.otherAbove().size() + plan.otherBelow().size());
+    bool done = false;
+    bool changedSince = false;
+    recordStep(UndoStep::itemsLabel(QStringLiteral("Move"), moved,
+                                    m_pane.tree()->rows().itemAt(m_pane.tree()->selectionIndex()).name),
+               [&] {
+                   const EditResult result =
+                       EditOperations::rearrange(file, m_pane.tree()->fileState(), plan.commands());
+                   showErrors(result);
+                   done = result.ok();
+                   changedSince = result.changedSince;
+               });
+    if (changedSince) {
+        m_pane.showChangedSince();
+        return;
+    }
+    if (!done) {
+        m_pane.tree()->reloadKeepingView();
+        return;
+    }
+    // The open submenus stay open and the moved rows stay selected, where the move put them.
+    QStringList open, selected;
+    const TreeRows& rows = m_pane.tree()->rows();
+    for (int i = 0; i < rows.count(); ++i) {
+        if (rows.row(i).isOpen)
+            open << plan.pathAfter(i);
+        if (rows.isSelected(i))
+            selected << plan.pathAfter(i);
+    }
+    m_pane.tree()->reloadShowing(open, selected);
+}
+
+void PaneChanges::recordStep(const QString& label, const std::function<void()>& change)
+{
+    UndoStep::record(m_pane.history(), m_pane.targetFile().path(), label, change);
+}
