@@ -128,17 +128,7 @@ protected:
         });
     }
 
-    QStringList names() const
-    {
-        QStringList names;
-        // The file's value is kept for the loop: a temporary in the loop's head would be gone in its body.
-        const std::optional<PlistReference::Value> root = PlistReference::read(path);
-        if (!root || !root->find(QStringLiteral("submenu")))
-            return {QStringLiteral("(no macro file)")};
-        for (const auto& item : root->find(QStringLiteral("submenu"))->items)
-            names << item.find(QStringLiteral("name"))->text;
-        return names;
-    }
+    QStringList names() const { return PlistReference::topLevelNames(path); }
 
     TestSandbox sandbox;
     QString path = sandbox.macrosFolder() + QStringLiteral("/Macros_Test.plist");

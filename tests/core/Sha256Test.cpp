@@ -17,6 +17,11 @@ struct DigestCase {
     const char* digest;
 };
 
+void PrintTo(const DigestCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class Sha256Vectors : public ::testing::TestWithParam<DigestCase>
 {
 };

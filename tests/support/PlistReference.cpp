@@ -158,3 +158,17 @@ QString PlistReference::dump(const Value& value, int depth)
         return indent + QStringLiteral("scalar %1: %2\n").arg(int(value.type)).arg(value.text);
     }
 }
+
+QStringList PlistReference::topLevelNames(const QString& path)
+{
+    QStringList names;
+    const std::optional<Value> root = read(path);
+    const Value* items = root ? root->find(QStringLiteral("submenu")) : nullptr;
+    if (!items)
+        return {QStringLiteral("(no macro file)")};
+    for (const Value& item : items->items) {
+        const Value* name = item.find(QStringLiteral("name"));
+        names << (name ? name->text : QString());
+    }
+    return names;
+}

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -35,6 +36,8 @@ public:
 
     // Reads the plist at path; nullopt and a readable message in error when it is not a plist.
     static std::optional<Value> read(const QString& path, QString* error = nullptr);
+    // The names of the top-level items of the macro file at path; "(no macro file)" alone when it is none.
+    static QStringList topLevelNames(const QString& path);
     // Reads plist text.
     static std::optional<Value> parse(const QByteArray& text, QString* error = nullptr);
     // Counts the macro items below root's "submenu" array (separators: name "Separator" in any case, no
