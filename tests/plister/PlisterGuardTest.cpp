@@ -313,4 +313,23 @@ TEST(PlisterEndTest, AHugeBadLineIsShownCutShort)
     EXPECT_TRUE(files.unchanged());
 }
 
+// A well-formed command that names a huge argument in its failure is cut short too, single or batched.
+TEST(PlisterEndTest, AHugeArgumentInAFailureIsShownCutShort)
+{
+    const Files files;
+    const QString huge(100 * 1024, QLatin1Char('y')); // within the system's bound on one argument
+    QTemporaryDir list;
+    const QString listFile =
+        TestSandbox::writeFile(list.filePath("commands.txt"), "[\"" + huge.toUtf8() + "\",\"x\"]\n");
+    const PlisterRun::Outcome outcomes[] = {PlisterRun::process(QStringList{huge, QStringLiteral("x")}),
+                                            PlisterRun::process({"batch", listFile}, {})};
+    for (const PlisterRun::Outcome& outcome : outcomes) {
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_LT(outcome.output.toUtf8().size(), 10000) << outcome.output.left(300).toStdString();
+        EXPECT_TRUE(outcome.output.contains(QStringLiteral("yyy…")))
+            << outcome.output.left(300).toStdString();
+    }
+    EXPECT_TRUE(files.unchanged());
+}
+
 } // namespace

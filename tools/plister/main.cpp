@@ -1,5 +1,6 @@
 #include "PlisterBatch.h"
 #include "PlisterCommand.h"
+#include "ShownText.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileLock.h"
 
@@ -42,6 +43,14 @@ std::string oneLine(std::string text)
     return text;
 }
 
+// A message as printed: a text longer than a person reads (a huge argument named in it) is cut short and
+// escaped, so that it cannot flood standard error; shorter ones stay as they are.
+std::string printed(const std::string& text)
+{
+    constexpr std::size_t limit = 4000;
+    return text.size() > limit ? ShownText::of(text, limit) : text;
+}
+
 int runBatch(const std::string& program, const std::vector<std::string>& args)
 {
     if (args.size() != 2) {
@@ -70,10 +79,10 @@ int runBatch(const std::string& program, const std::vector<std::string>& args)
         return 0;
     const PlisterBatch::Failure& failure = result.failure;
     if (failure.command == 0) {
-        std::fprintf(stderr, "plister: %s\n", oneLine(failure.reason).c_str());
+        std::fprintf(stderr, "plister: %s\n", printed(oneLine(failure.reason)).c_str());
     } else {
         std::fprintf(stderr, "plister: command %zu failed: %s\n%s\n", failure.command,
-                     oneLine(failure.reason).c_str(), failure.display.c_str());
+                     printed(oneLine(failure.reason)).c_str(), printed(failure.display).c_str());
     }
     return failure.stale ? staleStatus : failedStatus;
 }
@@ -93,6 +102,6 @@ int main(int argc, char** argv)
     const PlisterCommand::Result result = PlisterCommand::run(args, lockTimeoutMs());
     if (result)
         return 0;
-    std::fprintf(stderr, "plister: %s\n", oneLine(result.error).c_str());
+    std::fprintf(stderr, "plister: %s\n", printed(oneLine(result.error)).c_str());
     return result.stale ? staleStatus : failedStatus;
 }
