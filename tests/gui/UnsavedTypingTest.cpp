@@ -30,11 +30,6 @@ struct LeaveWay {
     std::function<bool(MainWindow& w, MacroTree* tree)> wentOn;
 };
 
-void PrintTo(const LeaveWay& way, std::ostream* os)
-{
-    *os << way.name;
-}
-
 struct LeaveCase {
     LeaveWay way;
     Choice choice;
@@ -143,13 +138,14 @@ TEST_P(UnsavedTyping, LeavingAsksAndDoesWhatTheAnswerSays)
               QStringList{QStringLiteral("Save changes to \u201C") + typedName + QStringLiteral("\u201D?")});
     // Only Save runs plister; the other answers change no file.
     EXPECT_EQ(plisterRuns() > runs, choice == Choice::Save);
-    if (choice != Choice::Save)
+    if (choice != Choice::Save) {
         EXPECT_EQ(TestSandbox::readFile(pathOf(way.right)), before);
-    else if (QString(way.name) != QStringLiteral("Revert"))
+    } else if (QString(way.name) != QStringLiteral("Revert")) {
         EXPECT_EQ(contentAt(way.right, way.openRow >= 0
                                            ? QList<int>{way.openRow, way.typedRow - way.openRow - 1}
                                            : QList<int>{way.typedRow}),
                   QStringLiteral("typed"));
+    }
     EXPECT_EQ(way.wentOn(*w, t), choice != Choice::Cancel);
     if (choice == Choice::Cancel) {
         // Everything as it was: the typed text, the row it belongs to, the choosers.
