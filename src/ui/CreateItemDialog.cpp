@@ -80,6 +80,9 @@ void CreateItemDialog::resetFields()
     nameField->setText(QStringLiteral("New item"));
     targetField->setText(m_pane.createTarget());
     targetField->setReadOnly(true);
+    // Typing a name and Return makes the item: the name field takes the keys, its text selected for them.
+    nameField->setFocus();
+    nameField->selectAll();
     update();
 }
 

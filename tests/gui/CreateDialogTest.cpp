@@ -83,6 +83,9 @@ TEST_F(CreateDialog, OpensWithItsControls)
     EXPECT_EQ(dialog.size(), QSize(358, 228));
     EXPECT_TRUE(dialog.itemRadio->isChecked());
     EXPECT_EQ(dialog.nameField->text(), QStringLiteral("New item"));
+    // The keys go to the name, whose text they replace.
+    EXPECT_EQ(dialog.focusWidget(), dialog.nameField);
+    EXPECT_EQ(dialog.nameField->selectedText(), QStringLiteral("New item"));
     EXPECT_EQ(dialog.targetField->text(), QStringLiteral("External plist"));
     EXPECT_TRUE(dialog.targetField->isReadOnly());
     EXPECT_EQ(dialog.nameField->geometry(), QRect(181, 8, 165, 24));
