@@ -1,9 +1,9 @@
 #include "model/PlistMarkupScanner.h"
 
+#include "model/PlistCharacterReference.h"
 #include "model/PlistCharacters.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
 
 namespace
@@ -370,45 +370,15 @@ void PlistMarkupScanner::skipPlainText()
 
 bool PlistMarkupScanner::reference()
 {
-    const size_t start = m_i++;
-    if (peek() == '#') {
-        ++m_i;
-        const bool hex = peek() == 'x';
-        m_i += hex;
-        uint32_t value = 0;
-        size_t digits = 0;
-        for (; m_i < m_s.size(); ++m_i, ++digits) {
-            const char c = m_s[m_i];
-            int digit = -1;
-            if (C::isDigit(c))
-                digit = c - '0';
-            else if (hex && c >= 'a' && c <= 'f')
-                digit = c - 'a' + 10;
-            else if (hex && c >= 'A' && c <= 'F')
-                digit = c - 'A' + 10;
-            if (digit < 0)
-                break;
-            // Past the last code point the value only has to stay too large.
-            if (value <= 0x10FFFF)
-                value = value * (hex ? 16 : 10) + uint32_t(digit);
-        }
-        if (digits == 0 || peek() != ';') {
-            fail("a malformed character reference", start);
-            return false;
-        }
-        ++m_i;
-        if (!C::isXmlChar(value)) {
-            fail("a reference to a character XML 1.0 forbids (" +
-                     std::string(m_s.substr(start, m_i - start).substr(0, 16)) + ")",
-                 start);
-            return false;
-        }
-        if (value == 0xFEFF) {
-            fail("a reference to U+FEFF (a byte order mark)", start);
-            return false;
-        }
-        return true;
+    const size_t start = m_i;
+    if (startsWith("&#")) {
+        const PlistCharacterReference::Result read = PlistCharacterReference::read(m_s, start);
+        m_i = read.end;
+        if (!read.ok())
+            fail(read.fault, start);
+        return read.ok();
     }
+    ++m_i;
     std::string_view entity;
     if (!name(entity) || peek() != ';') {
         fail("a bare & (write &amp;)", start);
