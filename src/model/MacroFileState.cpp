@@ -1,8 +1,8 @@
 #include "model/MacroFileState.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/Sha256.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 
 #include <cerrno>
@@ -15,7 +15,8 @@ MacroFileState MacroFileState::ofBytes(const QByteArray& bytes)
     state.m_known = true;
     state.m_exists = true;
     state.m_size = bytes.size();
-    state.m_sha256 = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+    // The digest plister compares with, from the same code.
+    state.m_sha256 = QString::fromLatin1(Sha256::hex({bytes.constData(), size_t(bytes.size())}));
     return state;
 }
 

@@ -85,7 +85,7 @@ PlistSaver::Result PlistSaver::appendToFile(const QString& path, const QString& 
     if (!read)
         return failed(Status::Unreadable,
                       QString::fromStdString(read.error) + QStringLiteral(". Nothing was saved."));
-    if (MacroFileState::ofBytes(QByteArray::fromStdString(bytes)) != shown)
+    if (MacroFileState::ofBytes(QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()))) != shown)
         return failed(Status::ChangedSince, path + QStringLiteral(" was changed by another program since it "
                                                                   "was shown. Nothing was saved."));
     // The fragment is UTF-8; written into a file in another encoding it would garble the file.

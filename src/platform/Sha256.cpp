@@ -61,7 +61,7 @@ void compress(std::array<std::uint32_t, 8>& state, const unsigned char* block)
 
 } // namespace
 
-std::string Sha256::hex(const std::string& bytes)
+std::string Sha256::hex(std::string_view bytes)
 {
     std::array<std::uint32_t, 8> state = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
                                           0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
