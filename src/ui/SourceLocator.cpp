@@ -14,6 +14,11 @@ void tell(const QString& text)
     Platform::dialogs().message(text);
 }
 
+QString alreadyOpen()
+{
+    return QStringLiteral("That plist is already open. Please select again.");
+}
+
 } // namespace
 
 SourceLocator::Location SourceLocator::locate(int choice, const QString& installedName,
@@ -29,7 +34,7 @@ bool SourceLocator::isAlreadyOpen(const FileRef& chosen, const FileRef& otherSid
 {
     if (!FileIdentity::same(chosen.path(), otherSide.path()))
         return false;
-    tell(QStringLiteral("That plist is already open. Please select again."));
+    tell(alreadyOpen());
     return true;
 }
 
@@ -92,7 +97,7 @@ SourceLocator::Location SourceLocator::find(int choice, const QString& installed
         // An installed set is refused by its name too, wherever it was picked from; every choice is
         // refused when it is the left file itself.
         if (choice == Macros && file.name().compare(leftFile.name(), Qt::CaseInsensitive) == 0) {
-            tell(QStringLiteral("That plist is already open. Please select again."));
+            tell(alreadyOpen());
             return {FileRef(), false};
         }
         return {file, true};
