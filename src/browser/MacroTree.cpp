@@ -4,10 +4,10 @@
 #include "browser/DragPayload.h"
 #include "browser/ItemArrayReader.h"
 #include "browser/MacroTreeRow.h"
+#include "browser/RowPaths.h"
 #include "browser/ShownFile.h"
 #include "browser/TreeViewMemo.h"
 #include "model/MacroDocument.h"
-#include "model/MacroWriter.h"
 
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -15,8 +15,6 @@
 #include <QHeaderView>
 #include <QMimeData>
 #include <QPainter>
-
-#include <algorithm>
 
 MacroTree::MacroTree(QWidget* parent)
     : QTreeWidget(parent), m_shown(new ShownFile(this)), m_dragOrigin(DragMimeData::newOrigin())
@@ -87,18 +85,44 @@ void MacroTree::load()
         m_rootNode = m_shown->document().rootNode();
         m_rows.setTopLevel(readItems(m_rootNode, QString()));
         m_lastTopIndex = m_rows.topLevelCount() - 1;
-        QList<QTreeWidgetItem*> widgetRows;
-        widgetRows.reserve(m_rows.count());
-        m_widgetRows.reserve(m_rows.count());
-        for (int i = 0; i < m_rows.count(); ++i) {
-            Row* row = makeRow(m_rows.itemAt(i));
-            widgetRows.append(row);
-            m_widgetRows.append(row);
-        }
-        addTopLevelItems(widgetRows);
+        addRowWidgets();
     }
+    m_filtered = false;
     emit loaded();
     viewport()->update();
+}
+
+void MacroTree::showRows(const MacroItemTree& items, const QList<ViewRows::Row>& rows)
+{
+    deleteAllRows();
+    m_rows.setRows(items, rows);
+    m_filtered = true;
+    addRowWidgets();
+}
+
+void MacroTree::addRowWidgets()
+{
+    QList<QTreeWidgetItem*> topLevel;
+    QList<std::pair<QString, Row*>> around; // the open folders above the row placed: path prefix, row
+    m_widgetRows.reserve(m_rows.count());
+    for (int i = 0; i < m_rows.count(); ++i) {
+        const TreeRow row = m_rows.row(i);
+        while (!around.isEmpty() && !row.path.startsWith(around.last().first))
+            around.removeLast();
+        Row* widget = makeRow(m_rows.itemAt(i));
+        m_widgetRows.append(widget);
+        if (around.isEmpty())
+            topLevel.append(widget);
+        else
+            around.last().second->addChild(widget);
+        if (row.isOpen)
+            around.append({row.path + QLatin1Char(','), widget});
+    }
+    addTopLevelItems(topLevel);
+    // Their rows are there already: expanding must not read them again.
+    const QSignalBlocker quiet(this);
+    for (int i : m_rows.openFolders())
+        m_widgetRows.at(i)->setExpanded(true);
 }
 
 void MacroTree::expandRow(int r)
@@ -139,11 +163,6 @@ void MacroTree::showDetails(int r)
     if (r < 0 || r >= rowCount())
         return;
     emit detailShown(m_rows.row(r).path, m_rows.itemAt(r));
-}
-
-QString MacroTree::payloadOf(const MacroItem& item) const
-{
-    return MacroWriter::payloadOf(item);
 }
 
 QMimeData* MacroTree::selectionMimeData()
@@ -266,27 +285,8 @@ void MacroTree::reloadFollowingItems()
 void MacroTree::reloadShowing(const QStringList& openPaths, const QStringList& selectedPaths)
 {
     load();
-    QStringList opening = openPaths;
-    // A folder's rows exist only once its parent is open: parents first.
-    std::stable_sort(opening.begin(), opening.end(), [](const QString& a, const QString& b) {
-        return a.count(QLatin1Char(',')) < b.count(QLatin1Char(','));
-    });
-    for (const QString& path : std::as_const(opening)) {
-        const int i = m_rows.indexOfPath(path);
-        if (i >= 0 && m_rows.row(i).isFolder && !m_rows.row(i).isOpen)
-            setRowExpanded(i, true);
-    }
-    clearSelection();
-    int first = -1;
-    for (const QString& path : selectedPaths) {
-        const int i = m_rows.indexOfPath(path);
-        if (i < 0)
-            continue;
-        m_widgetRows.at(i)->setSelected(true);
-        first = first < 0 ? i : std::min(first, i);
-    }
-    syncSelection();
-    if (first >= 0)
+    RowPaths::open(*this, openPaths);
+    if (const int first = RowPaths::select(*this, selectedPaths); first >= 0)
         showDetails(first);
 }
 
@@ -327,6 +327,11 @@ bool MacroTree::acceptCopy(QDropEvent* event) const
 
 void MacroTree::trackOwnDrag(QDropEvent* event)
 {
+    if (m_filtered) {
+        event->ignore();
+        emit rearrangeRefused();
+        return;
+    }
     const QLine line = rearrangeIndicator(gapAt(event->position().toPoint()));
     if (line != m_dropLine) {
         m_dropLine = line;

@@ -3,8 +3,10 @@
 #include "browser/RearrangePlan.h"
 #include "browser/ShownFile.h"
 #include "browser/TreeRows.h"
+#include "browser/ViewRows.h"
 #include "model/MacroFileState.h"
 #include "model/MacroItem.h"
+#include "model/MacroWriter.h"
 #include "platform/FileRef.h"
 
 #include <QLine>
@@ -46,10 +48,15 @@ public:
 
     // Rebuilds the rows from the file: top level only, every folder closed, nothing selected.
     void load();
+    // Shows only rows, nodes of items (read from the loaded file), in list order, each under its row path in
+    // the file, so that edits and drags address the right items; until the next load rebuilds every row.
+    void showRows(const MacroItemTree& items, const QList<ViewRows::Row>& rows);
+    // True while showRows picks the rows: the tree then refuses to rearrange them.
+    bool isFiltered() const { return m_filtered; }
     // Reports the item of list index r through detailShown.
     void showDetails(int r);
     // The drag payload of item.
-    QString payloadOf(const MacroItem& item) const;
+    QString payloadOf(const MacroItem& item) const { return MacroWriter::payloadOf(item); }
 
     // The start of a drag: reports dragStarted and returns the selected rows' payloads.
     QMimeData* selectionMimeData();
@@ -119,6 +126,8 @@ signals:
     // This tree's own rows were dropped into the gap above list row gap (rowCount() for the end); the
     // rows stay as they are until the file changes and the tree is reloaded.
     void rearrangeRequested(int gap);
+    // A rearrangement of this tree's own rows was refused because the rows are filtered.
+    void rearrangeRefused();
 
 protected:
     void startDrag(Qt::DropActions supportedActions) override;
@@ -136,6 +145,8 @@ private:
     // Forgets the items below the folder at list index r and removes their rows.
     void collapseRow(int r);
     Row* makeRow(const MacroItem& item) const;
+    // Makes the widget rows of every row, open folders expanded.
+    void addRowWidgets();
     // The items of array, whose row path is parentPath ("" for the top level); malformed ones are told in
     // one message.
     QList<MacroItem> readItems(pugi::xml_node array, const QString& parentPath);
@@ -150,6 +161,7 @@ private:
 
     ShownFile* m_shown;
     bool m_followingItems = false; // reloading after an outside change, keeping the view by item
+    bool m_filtered = false;       // showRows picked the rows
     pugi::xml_node m_rootNode;
     QString m_separatorText;
     TreeRows m_rows;

@@ -13,8 +13,13 @@ public:
 
     QVariant data(int column, int role) const override
     {
-        if (column == 0 && (role == Qt::DisplayRole || role == Qt::ToolTipRole))
+        if (column == 0 && role == Qt::DisplayRole)
             return text;
+        if (column == 0 && role == Qt::ToolTipRole) {
+            // A row marked by a view (its accessible description) says so in its tooltip too.
+            const QString mark = QTreeWidgetItem::data(0, Qt::AccessibleDescriptionRole).toString();
+            return mark.isEmpty() ? text : text + QStringLiteral(" \u2014 ") + mark;
+        }
         return QTreeWidgetItem::data(column, role);
     }
 

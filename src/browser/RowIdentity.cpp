@@ -1,10 +1,29 @@
 #include "browser/RowIdentity.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 
 namespace
 {
+
+// The index of the child of parent named name nearest to old among all shown, also past a gap: a filtered
+// view shows only some children of a folder. Below before above at one distance; -1 when none is named so.
+int nearestShown(const QHash<QString, MacroItem>& items, const QString& parent, int old, const QString& name)
+{
+    const QString prefix = parent.isEmpty() ? QString() : parent + QLatin1Char(',');
+    int best = -1;
+    for (auto it = items.cbegin(); it != items.cend(); ++it) {
+        const QStringView key(it.key());
+        if (!key.startsWith(prefix) || key.mid(prefix.size()).contains(QLatin1Char(',')) || it->name != name)
+            continue;
+        const int k = key.mid(prefix.size()).toInt();
+        const int distance = std::abs(k - old), bestDistance = std::abs(best - old);
+        if (best < 0 || distance < bestDistance || (distance == bestDistance && k > old))
+            best = k;
+    }
+    return best;
+}
 
 // The index among the shown children of parent ("" for the top level) of the item named name, taken at
 // old while the name there matches, else at the nearest index holding it; -1 when none does.
@@ -25,7 +44,7 @@ int childNamed(const TreeRows& rows, const QString& parent, int old, const QStri
                 return k;
         }
     }
-    return -1;
+    return nearestShown(items, parent, old, name);
 }
 
 } // namespace

@@ -20,6 +20,20 @@ void TreeRows::setTopLevel(QList<MacroItem> items)
     m_topLevel = items.size();
 }
 
+void TreeRows::setRows(const MacroItemTree& tree, const QList<ViewRows::Row>& rows)
+{
+    clear();
+    m_rows.reserve(rows.size());
+    m_items.reserve(rows.size());
+    for (const ViewRows::Row& shown : rows) {
+        const MacroItemTree::Node& node = tree.node(shown.node);
+        m_rows.append({TreeRow{node.path, node.item.isFolder, node.item.isFolder && shown.isOpen}, false});
+        m_items.insert(node.path, node.item);
+        if (!node.path.contains(QLatin1Char(',')))
+            ++m_topLevel;
+    }
+}
+
 bool TreeRows::open(int r, QList<MacroItem> items)
 {
     if (r < 0 || r >= m_rows.size() || !m_rows.at(r).row.isFolder || m_rows.at(r).row.isOpen)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "browser/MacroItemTree.h"
 #include "browser/TreeRow.h"
+#include "browser/ViewRows.h"
 #include "model/MacroItem.h"
 
 #include <QHash>
@@ -16,6 +18,9 @@ public:
     void clear();
     // Makes the given items the top level, paths "0", "1", ...; every folder closed, nothing selected.
     void setTopLevel(QList<MacroItem> items);
+    // Makes rows (nodes of tree, a file's items) the rows, in list order, each under its row path in the
+    // file: a filtered view, whose open folders show only the rows given below them. Nothing selected.
+    void setRows(const MacroItemTree& tree, const QList<ViewRows::Row>& rows);
     // Opens the folder at list index r with its items below it; false when r names no closed folder.
     bool open(int r, QList<MacroItem> items);
     // Closes the folder at list index r, forgetting the rows and items below it; the number of rows removed.

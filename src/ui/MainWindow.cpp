@@ -18,6 +18,7 @@
 #include "ui/SidePane.h"
 #include "ui/SourceLocator.h"
 #include "ui/UndoStep.h"
+#include "ui/ViewFilters.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -38,13 +39,6 @@ constexpr int L = AnchorLayout::Left;
 constexpr int T = AnchorLayout::Top;
 constexpr int R = AnchorLayout::Right;
 constexpr int B = AnchorLayout::Bottom;
-
-// Why file cannot be read as a macro plist by every reader; empty when it can.
-QString macroPlistProblem(const FileRef& file)
-{
-    QString error;
-    return MacroDocument().loadCheckedFile(file.path(), &error) ? QString() : error;
-}
 
 } // namespace
 
@@ -103,6 +97,7 @@ MainWindow::MainWindow(QWidget* parent)
     m_menus = new MenuBar(this);
     m_menus->setHistory(m_history);
     setMenuBar(m_menus);
+    m_filters = new ViewFilters(layout, *m_left, *m_right, *m_menus, this);
     resize(contentSize.width(), contentSize.height() + m_menus->sizeHint().height());
 
     m_left->setPartner(m_right);
@@ -216,7 +211,7 @@ void MainWindow::refreshBackup()
         return;
     FileRef backup = AppContext::macrosFolder.child(m_installedName + QStringLiteral("_orig.plist"));
     // A broken installed file never replaces the backup: that backup may be all the user has to go back to.
-    if (const QString problem = macroPlistProblem(installed); !problem.isEmpty()) {
+    if (QString problem; !MacroDocument().loadCheckedFile(installed.path(), &problem)) {
         Platform::dialogs().message(m_installedName + QStringLiteral(".plist cannot be read (") + problem +
                                     (backup.exists() ? QStringLiteral("). The backup ") + m_installedName +
                                                            QStringLiteral("_orig.plist was kept.")

@@ -17,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class UndoHistory;
+class ViewFilters;
 
 // The main window: the installed macro file on the left, a source file on the right, each a SidePane,
 // with the window's own controls around them: the installed and source choosers, the source path,
@@ -46,6 +47,8 @@ public:
     QLabel* installedLabel() const { return m_installedLabel; }
     QLabel* instructionsLabel() const { return m_instructionsLabel; }
     MenuBar* menus() const { return m_menus; }
+    // The find field and Show Differences, which pick the rows both trees show.
+    ViewFilters& filters() const { return *m_filters; }
     // The changes made to macro files in this window, for Edit > Undo and Redo.
     UndoHistory& history() const { return *m_history; }
 
@@ -105,6 +108,7 @@ private:
     QComboBox* m_installedChooser;
     QLabel* m_installedLabel;
     MenuBar* m_menus;
+    ViewFilters* m_filters;
 
     bool m_activated = false;
     QString m_separatorText;

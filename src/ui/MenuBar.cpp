@@ -61,6 +61,15 @@ MenuBar::MenuBar(QWidget* parent) : QMenuBar(parent)
     EditMenu->addSeparator()->setObjectName(QStringLiteral("UntitledMenu0"));
     EditSelectAll = addItem(EditMenu, QStringLiteral("EditSelectAll"), QStringLiteral("Select &All"),
                             QKeySequence::SelectAll);
+    EditMenu->addSeparator()->setObjectName(QStringLiteral("UntitledMenu2"));
+    EditFind = addItem(EditMenu, QStringLiteral("EditFind"), QStringLiteral("&Find"), QKeySequence::Find);
+
+    ViewMenu = addMenu(QStringLiteral("&View"));
+    ViewMenu->setObjectName(QStringLiteral("ViewMenu"));
+    ViewShowDifferences =
+        addItem(ViewMenu, QStringLiteral("ViewShowDifferences"), QStringLiteral("Show Differences"),
+                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
+    ViewShowDifferences->setCheckable(true);
 
     for (QAction* action : {EditUndo, EditRedo, EditCut, EditCopy, EditPaste, EditClear, EditSelectAll})
         connect(action, &QAction::triggered, this, [this, action] { perform(action); });

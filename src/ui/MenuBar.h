@@ -7,10 +7,10 @@ class QAction;
 class QMenu;
 class UndoHistory;
 
-// The File and Edit menus. The Edit commands act on the focused text field or
-// text area and are enabled only when they apply there. Undo and Redo act on the
-// field while it has a text edit of its own to take back, and otherwise on the
-// window's history of changes to macro files.
+// The File, Edit and View menus. The Edit commands act on the focused text field or
+// text area and are enabled only when they apply there; Find and the View menu are the window's. Undo and
+// Redo act on the field while it has a text edit of its own to take back, and otherwise on the window's
+// history of changes to macro files.
 class MenuBar : public QMenuBar
 {
     Q_OBJECT
@@ -27,6 +27,9 @@ public:
     QAction* EditPaste;
     QAction* EditClear;
     QAction* EditSelectAll;
+    QAction* EditFind;
+    QMenu* ViewMenu;
+    QAction* ViewShowDifferences;
 
     // The history Undo and Redo take back and make again when no text edit is theirs.
     void setHistory(UndoHistory* history);

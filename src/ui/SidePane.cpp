@@ -357,5 +357,10 @@ bool SidePane::saveShownItem()
 
 void SidePane::onRearrangeRequested(int gap)
 {
+    // A filtered tree shows only some rows: gaps between them are no places in the file.
+    if (m_tree->isFiltered()) {
+        emit m_tree->rearrangeRefused();
+        return;
+    }
     m_changes->rearrange(gap);
 }

@@ -1,4 +1,5 @@
 #include "browser/RowIdentity.h"
+#include "support/SmallMacroFile.h"
 
 #include <QStringList>
 
@@ -101,6 +102,38 @@ TEST(RowIdentity, RowsInsideAClosedFolderAndNoRowAreFoundNowhere)
     EXPECT_TRUE(none.isNull());
     EXPECT_EQ(none.findIn(open), -1);
     EXPECT_TRUE(RowIdentity::of(open, -1).isNull());
+}
+
+// A filtered view shows some children of a folder only: the item is found past the gaps, at its old index
+// when the file did not change and else at the shown index nearest to it.
+TEST(RowIdentity, FoundInAFilteredViewPastTheGaps)
+{
+    using F = SmallMacroFile;
+    const F before({F::macro("A"), F::menu("Menu", {F::macro("x"), F::macro("Numbering"), F::macro("y")})});
+    TreeRows all;
+    all.setRows(before.tree(), {{before.at("A"), false},
+                                {before.at("Menu"), true},
+                                {before.at("Menu/x"), false},
+                                {before.at("Menu/Numbering"), false},
+                                {before.at("Menu/y"), false}});
+    const RowIdentity numbering = RowIdentity::of(all, 3);
+    ASSERT_EQ(numbering.path(), QStringLiteral("1,1"));
+
+    TreeRows filtered;
+    filtered.setRows(before.tree(), {{before.at("Menu"), true}, {before.at("Menu/Numbering"), false}});
+    EXPECT_EQ(numbering.findIn(filtered), 1);
+
+    // The file changed: Menu went to the top and Numbering to its end, the rows between not shown.
+    const F after({F::menu("Menu", {F::macro("y"), F::macro("z"), F::macro("Numbering")}), F::macro("A")});
+    TreeRows moved;
+    moved.setRows(after.tree(), {{after.at("Menu"), true}, {after.at("Menu/Numbering"), false}});
+    const int found = numbering.findIn(moved);
+    ASSERT_GE(found, 0);
+    EXPECT_EQ(moved.row(found).path, QStringLiteral("0,2"));
+
+    TreeRows without;
+    without.setRows(after.tree(), {{after.at("Menu"), true}, {after.at("Menu/z"), false}});
+    EXPECT_EQ(numbering.findIn(without), -1);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "browser/TreeRows.h"
+#include "support/SmallMacroFile.h"
 
 #include <gtest/gtest.h>
 
@@ -47,4 +48,33 @@ TEST(TreeRows, OpeningAndClosingKeepListOrderSelectionAndItems)
     EXPECT_EQ(rows.topLevelCount(), 3);
     EXPECT_FALSE(rows.open(0, {item("x")})); // a plain row has nothing to open
     EXPECT_EQ(rows.row(7).path, QString());
+}
+
+// A filtered view: the rows given keep the paths their items have in the file, with gaps between them; an
+// open folder shows only the rows given below it, and opening a closed one shows all of its items.
+TEST(TreeRows, SetRowsKeepsTheFilesPathsAndOpensOnlyWhatIsGiven)
+{
+    using F = SmallMacroFile;
+    const F file({F::macro("A"), F::menu("Menu", {F::macro("x"), F::macro("y"), F::macro("z")}),
+                  F::menu("Closed", {F::macro("p"), F::macro("q")}), F::macro("B")});
+    const int menu = file.at("Menu"), closed = file.at("Closed");
+    TreeRows rows;
+    rows.setTopLevel({item("stale")});
+    rows.setSelected(0, true);
+    rows.setRows(file.tree(),
+                 {{menu, true}, {file.at("Menu/z"), false}, {closed, false}, {file.at("B"), false}});
+    EXPECT_EQ(paths(rows), (QStringList{"1", "1,2", "2", "3"}));
+    EXPECT_TRUE(rows.row(0).isOpen);
+    EXPECT_TRUE(rows.row(2).isFolder);
+    EXPECT_FALSE(rows.row(2).isOpen);
+    EXPECT_EQ(rows.itemAt(1).name, QStringLiteral("z"));
+    EXPECT_EQ(rows.items().size(), 4);
+    EXPECT_EQ(rows.topLevelCount(), 3);
+    EXPECT_TRUE(rows.selectedRows().isEmpty());
+    EXPECT_EQ(rows.openFolders(), QList<int>{0});
+
+    ASSERT_TRUE(rows.open(2, {item("p"), item("q")}));
+    EXPECT_EQ(paths(rows), (QStringList{"1", "1,2", "2", "2,0", "2,1", "3"}));
+    EXPECT_EQ(rows.close(0), 1);
+    EXPECT_EQ(paths(rows), (QStringList{"1", "2", "2,0", "2,1", "3"}));
 }

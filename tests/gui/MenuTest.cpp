@@ -42,13 +42,16 @@ TEST(Menus, ItemsNamesCaptionsAndShortcutsInOrder)
     EXPECT_EQ(h.window->menuBar(), &bar);
     QMenu* file = menuNamed(bar, "FileMenu");
     QMenu* edit = menuNamed(bar, "EditMenu");
-    ASSERT_TRUE(file && edit);
+    QMenu* view = menuNamed(bar, "ViewMenu");
+    ASSERT_TRUE(file && edit && view);
     const QList<QAction*> top = bar.actions();
-    ASSERT_EQ(top.size(), 2);
+    ASSERT_EQ(top.size(), 3);
     EXPECT_EQ(top.at(0)->menu(), file);
     EXPECT_EQ(top.at(1)->menu(), edit);
+    EXPECT_EQ(top.at(2)->menu(), view);
     EXPECT_EQ(file->title(), QStringLiteral("&File"));
     EXPECT_EQ(edit->title(), QStringLiteral("&Edit"));
+    EXPECT_EQ(view->title(), QStringLiteral("&View"));
 
     ASSERT_EQ(file->actions().size(), 1);
     EXPECT_EQ(file->actions().at(0)->objectName(), QStringLiteral("FileQuit"));
@@ -69,6 +72,8 @@ TEST(Menus, ItemsNamesCaptionsAndShortcutsInOrder)
         {"EditClear", "&Delete", {}},
         {"UntitledMenu0", nullptr, {}},
         {"EditSelectAll", "Select &All", QKeySequence::SelectAll},
+        {"UntitledMenu2", nullptr, {}},
+        {"EditFind", "&Find", QKeySequence::Find},
     };
     const QList<QAction*> actions = edit->actions();
     ASSERT_EQ(actions.size(), int(std::size(items)));
@@ -84,6 +89,14 @@ TEST(Menus, ItemsNamesCaptionsAndShortcutsInOrder)
         EXPECT_TRUE(a->isVisible());
     }
     EXPECT_FALSE(QKeySequence(QKeySequence::Copy).isEmpty());
+
+    ASSERT_EQ(view->actions().size(), 1);
+    QAction* differences = view->actions().at(0);
+    EXPECT_EQ(differences->objectName(), QStringLiteral("ViewShowDifferences"));
+    EXPECT_EQ(differences->text(), QStringLiteral("Show Differences"));
+    EXPECT_EQ(differences->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
+    EXPECT_TRUE(differences->isCheckable());
+    EXPECT_FALSE(differences->isChecked());
 }
 
 TEST(Menus, ReadOnlyFieldCopiesButIsNeverChanged)
