@@ -1,6 +1,8 @@
 // Find and differences over whole item trees: each keystroke of a find on TeXShop's LaTeX file and on a
 // generated 10,000-item file (goals: one frame, 100 ms), and the differences of the LaTeX file against
-// its previous release and of two generated 10,000-item files (goals: one frame, 200 ms).
+// its previous release and of two generated 10,000-item files (goals: one frame, 200 ms), and each
+// keystroke of a find while the differences view is on, over two generated 10,000-item files (goal: 200 ms).
+#include "browser/CombinedView.h"
 #include "browser/MacroDifferences.h"
 #include "browser/MacroFind.h"
 #include "browser/MacroItemTree.h"
@@ -171,6 +173,23 @@ void BM_Differences_10000Items(benchmark::State& state)
     differences(state, *generated(0), *generated(1));
 }
 
+// One keystroke with both views on: both finds and the differences of both sides, as the window redoes them.
+void BM_FindWithDifferences_10000Items(benchmark::State& state)
+{
+    const auto left = generated(0);
+    const auto right = generated(1);
+    const MacroItemTree a = MacroItemTree::read(left->rootNode());
+    const MacroItemTree b = MacroItemTree::read(right->rootNode());
+    const MacroFind findA(a), findB(b);
+    const QStringList typed = keystrokes();
+    qsizetype k = 0;
+    for (auto _ : state) {
+        const CombinedView view =
+            CombinedView::make({a, findA}, {b, findB}, typed.at(k++ % typed.size()), true);
+        benchmark::DoNotOptimize(view.left().rows.size() + view.right().rows.size());
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_FindKeystroke_Latex)->Unit(benchmark::kMicrosecond);
@@ -179,5 +198,6 @@ BENCHMARK(BM_FindKeystroke_10000Items)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindFromScratch_10000Items)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Differences_LatexAgainst2_10)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Differences_10000Items)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindWithDifferences_10000Items)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
