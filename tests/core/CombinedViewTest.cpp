@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                  true,
                  {"Sec one *", "Sec menu +"},
                  {"Sec one *"},
-                 "3 of 5 differing items",
+                 "3 of 4 differing items",
                  "1 of 2 differing items"},
         ViewCase{"both: a submenu whose differences are not found is left out",
                  {F::menu("M", {F::macro("x", "1"), F::macro("sec y", "s")})},

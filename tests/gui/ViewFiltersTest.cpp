@@ -17,7 +17,6 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -40,6 +39,12 @@ QStringList shownRows(const MacroTree* tree)
                     (row.isOpen ? QStringLiteral(" [open]") : QString());
     }
     return rows;
+}
+
+// The text of the row at the top of the view.
+QString topRow(const MacroTree* tree)
+{
+    return tree->rowText(tree->rowOf(tree->itemAt(0, 0)));
 }
 
 // The kinds the differing rows are marked with, as the tooltip and the accessible description give them.
@@ -161,9 +166,8 @@ TEST_F(ViewFiltersTest, EscRestoresOpenSubmenusSelectionCurrentRowAndScroll)
         left()->setRowExpanded(2, true); // Greek
         select(left(), {3});             // alpha
         left()->setCurrentItem(left()->widgetRow(3), 0, QItemSelectionModel::NoUpdate);
-        left()->verticalScrollBar()->setValue(left()->verticalScrollBar()->maximum());
-        const int scrolled = left()->verticalScrollBar()->value();
-        ASSERT_GT(scrolled, 0);
+        left()->scrollToItem(left()->widgetRow(16), QAbstractItemView::PositionAtTop);
+        ASSERT_EQ(topRow(left()), QStringLiteral("Filler 10"));
         const QStringList before = shownRows(left());
 
         find(QStringLiteral("part"));
@@ -179,7 +183,7 @@ TEST_F(ViewFiltersTest, EscRestoresOpenSubmenusSelectionCurrentRowAndScroll)
         EXPECT_EQ(shownRows(left()), before);
         EXPECT_EQ(left()->rows().selectedRows(), QList<int>{3});
         EXPECT_EQ(left()->currentRowIndex(), 3);
-        EXPECT_EQ(left()->verticalScrollBar()->value(), scrolled);
+        EXPECT_EQ(topRow(left()), QStringLiteral("Filler 10"));
         EXPECT_TRUE(w().filters().countLabel(1)->isHidden());
         EXPECT_EQ(shownRows(right()), (QStringList{"Section", "Greek", "Only right"}));
     }
