@@ -73,7 +73,7 @@ QString item(const QString& name, const QString& content = {})
 class ViewFiltersTest : public TreeGestures
 {
 protected:
-    void SetUp() override
+    static QStringList leftItems()
     {
         QStringList left{
             item("Section", "\\section{}"),
@@ -82,8 +82,13 @@ protected:
             item("Other", "o")};
         for (int k = 0; k < fillers; ++k)
             left << item(QStringLiteral("Filler %1").arg(k), QStringLiteral("f"));
+        return left;
+    }
+
+    void SetUp() override
+    {
         h = std::make_unique<W>(W::Options(),
-                                QMap<QString, QByteArray>{{"Macros_LaTeX.plist", W::plist(left)}});
+                                QMap<QString, QByteArray>{{"Macros_LaTeX.plist", W::plist(leftItems())}});
         QFile::remove(AppContext::plisterPath);
         ASSERT_TRUE(QFile::copy(QStringLiteral(BRANWICK_PLISTER_TOOL), AppContext::plisterPath));
         leftPath = h->macrosFolder() + QStringLiteral("/Macros_LaTeX.plist");
@@ -223,6 +228,26 @@ TEST_F(ViewFiltersTest, SaveAndDeleteOnAFilteredRowChangeTheRightItem)
     EXPECT_TRUE(left()->isFiltered());
     EXPECT_TRUE(shownRows(left()).isEmpty());
     EXPECT_EQ(w().filters().countLabel(1)->text(), QStringLiteral("0 of 45 macros"));
+}
+
+// Another program's change is filtered again, the selected row found again by its names where it now is.
+TEST_F(ViewFiltersTest, AnOutsideChangeIsFilteredAgainKeepingTheSelectedRow)
+{
+    find(QStringLiteral("section"));
+    left()->setSelectionIndex(3);
+    ASSERT_EQ(left()->treeRow(3).path, QStringLiteral("2,1"));
+    QStringList changed = leftItems();
+    changed.prepend(item("Subsubsection", "\\subsubsection{}"));
+    TestSandbox::writeFile(leftPath, W::plist(changed));
+
+    left()->reloadFollowingItems();
+
+    EXPECT_TRUE(left()->isFiltered());
+    EXPECT_EQ(shownRows(left()),
+              (QStringList{"Subsubsection", "Section", "Sectioning", "Greek [open]", "  Subsection"}));
+    EXPECT_EQ(left()->rows().selectedRows(), QList<int>{4});
+    EXPECT_EQ(left()->treeRow(4).path, QStringLiteral("3,1"));
+    EXPECT_EQ(w().filters().countLabel(1)->text(), QStringLiteral("5 of 47 macros"));
 }
 
 // Rows of a filtered tree cannot be rearranged: the drag is refused over its own tree, and the window
