@@ -44,6 +44,8 @@ MenuBar::MenuBar(QWidget* parent) : QMenuBar(parent)
     setObjectName(QStringLiteral("MenuBar"));
     FileMenu = addMenu(QStringLiteral("&File"));
     FileMenu->setObjectName(QStringLiteral("FileMenu"));
+    FileSave = addItem(FileMenu, QStringLiteral("FileSave"), QStringLiteral("&Save"), QKeySequence::Save);
+    FileMenu->addSeparator()->setObjectName(QStringLiteral("UntitledMenu2"));
     FileQuit = addItem(FileMenu, QStringLiteral("FileQuit"), QStringLiteral("&Quit"), QKeySequence::Quit);
     FileQuit->setMenuRole(QAction::QuitRole);
     connect(FileQuit, &QAction::triggered, qApp, &QApplication::quit, Qt::QueuedConnection);
