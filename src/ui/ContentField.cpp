@@ -8,7 +8,8 @@ void ContentField::keyPressEvent(QKeyEvent* event)
     // Control on other systems, the Control key itself (Qt's Meta) on the Mac.
     if (tab && (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
         const bool back = event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
-        focusNextPrevChild(!back);
+        // Past the text edit's own refusal, which keeps the focus while Tab types tabs.
+        QWidget::focusNextPrevChild(!back);
         event->accept();
         return;
     }
