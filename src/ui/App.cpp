@@ -5,6 +5,7 @@
 #include "platform/Platform.h"
 #include "platform/QtDialogs.h"
 #include "ui/MainWindow.h"
+#include "ui/WindowSettings.h"
 
 App::App(int& argc, char** argv) : QApplication(argc, argv)
 {
@@ -25,7 +26,9 @@ int App::run()
     AppContext::reset();
     if (!startUp())
         return 1;
+    WindowSettings settings;
     MainWindow window;
+    window.setWindowSettings(&settings);
     window.show();
     return exec();
 }

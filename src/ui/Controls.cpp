@@ -1,14 +1,15 @@
 #include "ui/Controls.h"
 
+#include "ui/ContentField.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-QLabel* Controls::label(AnchorLayout* layout, const QString& name, const QString& text, const QRect& rect,
-                        int edges, bool bold)
+QLabel* Controls::label(const QString& name, const QString& text, bool bold)
 {
-    auto* widget = make<QLabel>(layout, name, rect, edges);
+    auto* widget = make<QLabel>(name);
     widget->setText(text);
     widget->setTextInteractionFlags(Qt::NoTextInteraction);
     if (bold) {
@@ -19,20 +20,24 @@ QLabel* Controls::label(AnchorLayout* layout, const QString& name, const QString
     return widget;
 }
 
-QPushButton* Controls::button(AnchorLayout* layout, const QString& name, const QString& caption,
-                              const QString& help, const QRect& rect, int edges, bool shown)
+QPushButton* Controls::button(const QString& name, const QString& caption, const QString& help, bool shown)
 {
-    auto* widget = make<QPushButton>(layout, name, rect, edges);
+    auto* widget = make<QPushButton>(name);
     widget->setText(caption);
     widget->setToolTip(help);
     widget->setAutoDefault(false);
-    widget->setVisible(shown);
+    QSizePolicy policy = widget->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    widget->setSizePolicy(policy);
+    // Shown with the window, as the layout's other controls are.
+    if (!shown)
+        widget->hide();
     return widget;
 }
 
-QPlainTextEdit* Controls::textArea(AnchorLayout* layout, const QString& name, const QRect& rect, int edges)
+QPlainTextEdit* Controls::textArea(const QString& name)
 {
-    auto* widget = make<QPlainTextEdit>(layout, name, rect, edges);
+    auto* widget = make<ContentField>(name);
     widget->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     widget->setReadOnly(true);
     // Macro contents indent with tabs; four blanks wide reads like TeXShop's editor.
@@ -40,9 +45,9 @@ QPlainTextEdit* Controls::textArea(AnchorLayout* layout, const QString& name, co
     return widget;
 }
 
-QLineEdit* Controls::textField(AnchorLayout* layout, const QString& name, const QRect& rect, int edges)
+QLineEdit* Controls::textField(const QString& name)
 {
-    auto* widget = make<QLineEdit>(layout, name, rect, edges);
+    auto* widget = make<QLineEdit>(name);
     widget->setReadOnly(true);
     return widget;
 }

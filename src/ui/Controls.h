@@ -1,8 +1,5 @@
 #pragma once
 
-#include "ui/AnchorLayout.h"
-
-#include <QRect>
 #include <QString>
 
 class QLabel;
@@ -10,28 +7,25 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-// Makes the main window's controls the way they all look: named, placed in an anchor layout at their
-// design rectangle and anchored to the given edges.
+// Makes the main window's controls the way they all look: named, without a parent until a layout takes
+// them.
 class Controls
 {
 public:
-    template <typename W>
-    static W* make(AnchorLayout* layout, const QString& name, const QRect& rect, int edges)
+    template <typename W> static W* make(const QString& name)
     {
         auto* widget = new W;
         widget->setObjectName(name);
-        layout->addWidget(widget, rect, edges);
         return widget;
     }
 
     // A caption the user cannot select.
-    static QLabel* label(AnchorLayout* layout, const QString& name, const QString& text, const QRect& rect,
-                         int edges, bool bold = false);
-    // A button with its help text, never the default one.
-    static QPushButton* button(AnchorLayout* layout, const QString& name, const QString& caption,
-                               const QString& help, const QRect& rect, int edges, bool shown);
-    // A read-only text area with a vertical scroll bar and macro-wide tabs.
-    static QPlainTextEdit* textArea(AnchorLayout* layout, const QString& name, const QRect& rect, int edges);
+    static QLabel* label(const QString& name, const QString& text, bool bold = false);
+    // A button with its help text, never the default one. Hidden, it keeps its place in the layout, so
+    // that the controls around it do not move when it comes and goes.
+    static QPushButton* button(const QString& name, const QString& caption, const QString& help, bool shown);
+    // A read-only text area with a vertical scroll bar and macro-wide tabs; Tab types a tab, Ctrl+Tab leaves.
+    static QPlainTextEdit* textArea(const QString& name);
     // A read-only one-line field.
-    static QLineEdit* textField(AnchorLayout* layout, const QString& name, const QRect& rect, int edges);
+    static QLineEdit* textField(const QString& name);
 };

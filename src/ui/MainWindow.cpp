@@ -9,17 +9,20 @@
 #include "platform/Dialogs.h"
 #include "platform/Platform.h"
 #include "platform/SpecialFolders.h"
-#include "ui/AnchorLayout.h"
+#include "ui/Chooser.h"
 #include "ui/Controls.h"
 #include "ui/CreateItemDialog.h"
 #include "ui/MacroComparison.h"
 #include "ui/MainWindowLayout.h"
 #include "ui/MenuBar.h"
+#include "ui/SaveCommand.h"
 #include "ui/SidePane.h"
 #include "ui/SourceLocator.h"
 #include "ui/UndoStep.h"
 #include "ui/ViewFilters.h"
+#include "ui/WindowSettings.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
@@ -30,17 +33,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-const QSize MainWindow::contentSize(940, 587);
-
-namespace
-{
-
-constexpr int L = AnchorLayout::Left;
-constexpr int T = AnchorLayout::Top;
-constexpr int R = AnchorLayout::Right;
-constexpr int B = AnchorLayout::Bottom;
-
-} // namespace
+const QSize MainWindow::contentSize = MainWindowLayout::designSize;
 
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent),
@@ -50,54 +43,51 @@ MainWindow::MainWindow(QWidget* parent)
     setWindowTitle(QStringLiteral("Branwick"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);
 
     auto* content = new QWidget(this);
     content->setObjectName(QStringLiteral("content"));
-    auto* layout = new AnchorLayout(contentSize, content);
-
-    m_left = new SidePane(MainWindowLayout::leftSetup, layout, m_guard, this);
-    m_right = new SidePane(MainWindowLayout::rightSetup, layout, m_guard, this);
-    m_sourceChooser =
-        Controls::make<QComboBox>(layout, QStringLiteral("sourceChooser"), {741, 2, 192, 20}, L | T);
-    m_sourceLabel = Controls::label(layout, QStringLiteral("sourceLabel"), QStringLiteral("Source:"),
-                                    {689, 1, 52, 20}, L | T);
-    m_instructionsLabel = Controls::label(layout, QStringLiteral("instructionsLabel"),
-                                          WindowInstructions::text().replace(QChar(13), QChar(10)),
-                                          {8, 488, 923, 93}, L | R | B);
+    m_left = new SidePane(MainWindowLayout::leftSetup, m_guard);
+    m_right = new SidePane(MainWindowLayout::rightSetup, m_guard);
+    m_sourceChooser = Controls::make<Chooser>(QStringLiteral("sourceChooser"));
+    m_sourceChooser->setAccessibleName(QStringLiteral("Source of the right side"));
+    m_sourceLabel = Controls::label(QStringLiteral("sourceLabel"), QStringLiteral("Source:"));
+    m_instructionsLabel = Controls::label(QStringLiteral("instructionsLabel"),
+                                          WindowInstructions::text().replace(QChar(13), QChar(10)));
     m_instructionsLabel->setWordWrap(true);
     m_instructionsLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_revertButton =
-        Controls::button(layout, QStringLiteral("revertButton"), QStringLiteral("Revert"),
-                         QStringLiteral("Revert to last saved version"), {6, 457, 61, 20}, L | T | B, true);
-    m_sourcePathField =
-        Controls::textField(layout, QStringLiteral("sourcePathField"), {252, 456, 681, 25}, L | T | B);
+    m_revertButton = Controls::button(QStringLiteral("revertButton"), QStringLiteral("Re&vert"),
+                                      QStringLiteral("Revert to last saved version"), true);
+    m_sourcePathField = Controls::textField(QStringLiteral("sourcePathField"));
     m_sourcePathField->setText(QStringLiteral("Untitled"));
     m_sourcePathField->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_right->setTargetPath(m_sourcePathField->text());
-    m_compareButton = Controls::button(layout, QStringLiteral("compareButton"), QStringLiteral("Compare"),
-                                       QStringLiteral("Compare content of selected macros"),
-                                       {72, 457, 71, 20}, L | T | B, false);
-    m_installedChooser =
-        Controls::make<QComboBox>(layout, QStringLiteral("installedChooser"), {262, 2, 192, 20}, L | T);
-    m_installedLabel = Controls::label(layout, QStringLiteral("installedLabel"), QStringLiteral("Source:"),
-                                       {210, 1, 52, 20}, L | T);
-    // The keyboard visits the controls side by side, then the window's own, then the buttons.
-    QWidget* chain[] = {m_left->tree(),          m_left->nameField(),     m_left->contentField(),
-                        m_right->tree(),         m_right->nameField(),    m_right->contentField(),
-                        m_sourceChooser,         m_revertButton,          m_sourcePathField,
-                        m_compareButton,         m_right->deleteButton(), m_left->deleteButton(),
-                        m_left->saveButton(),    m_right->saveButton(),   m_left->createButton(),
-                        m_right->createButton(), m_installedChooser};
-    for (std::size_t i = 1; i < std::size(chain); ++i)
-        setTabOrder(chain[i - 1], chain[i]);
-
-    setCentralWidget(content);
+    m_compareButton = Controls::button(QStringLiteral("compareButton"), QStringLiteral("Co&mpare"),
+                                       QStringLiteral("Compare content of selected macros"), false);
+    m_installedChooser = Controls::make<Chooser>(QStringLiteral("installedChooser"));
+    m_installedChooser->setAccessibleName(QStringLiteral("Installed macro file"));
+    m_installedLabel = Controls::label(QStringLiteral("installedLabel"), QStringLiteral("Source:"));
     m_menus = new MenuBar(this);
     m_menus->setHistory(m_history);
+    m_filters = new ViewFilters(*m_left, *m_right, *m_menus, this);
+    const MainWindowLayout::Parts parts{m_left,
+                                        m_right,
+                                        m_installedLabel,
+                                        m_installedChooser,
+                                        m_sourceLabel,
+                                        m_sourceChooser,
+                                        m_revertButton,
+                                        m_compareButton,
+                                        m_filters->findField(),
+                                        m_sourcePathField,
+                                        m_instructionsLabel};
+    m_splitter = MainWindowLayout::arrange(content, parts);
+    MainWindowLayout::chainTabOrder(parts);
+
+    setCentralWidget(content);
+    m_saveCommand = new SaveCommand(*m_left, *m_right, this);
+    connect(m_menus->FileSave, &QAction::triggered, m_saveCommand, &SaveCommand::save);
     setMenuBar(m_menus);
-    m_filters = new ViewFilters(layout, *m_left, *m_right, *m_menus, this);
     resize(contentSize.width(), contentSize.height() + m_menus->sizeHint().height());
 
     m_left->setPartner(m_right);
@@ -120,8 +110,8 @@ MainWindow::MainWindow(QWidget* parent)
         m_right->setTargetPath(path);
         m_right->updateActions();
     });
-    connect(m_sourceChooser, &QComboBox::currentIndexChanged, this, &MainWindow::onSourceChosen);
-    connect(m_installedChooser, &QComboBox::currentIndexChanged, this, &MainWindow::onInstalledChosen);
+    connect(m_sourceChooser, &QComboBox::activated, this, &MainWindow::onSourceChosen);
+    connect(m_installedChooser, &QComboBox::activated, this, &MainWindow::onInstalledChosen);
     connect(m_revertButton, &QPushButton::clicked, this, &MainWindow::onRevertClicked);
     connect(m_compareButton, &QPushButton::clicked, this, &MainWindow::onCompareClicked);
     connect(m_history, &UndoHistory::fileChanged, this, &MainWindow::onFileChangedBack);
@@ -182,10 +172,21 @@ void MainWindow::onFirstActivation()
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     // Quitting closes the window first, so unsaved typing is asked about here either way.
-    if (m_left->mayLeaveShownItem() && m_right->mayLeaveShownItem())
-        event->accept();
-    else
+    if (!m_left->mayLeaveShownItem() || !m_right->mayLeaveShownItem()) {
         event->ignore();
+        return;
+    }
+    // Nothing can be shown while the window closes: settings that could not be kept are left as they were.
+    if (m_settings)
+        m_settings->save(*this, *m_splitter);
+    event->accept();
+}
+
+void MainWindow::setWindowSettings(WindowSettings* settings)
+{
+    m_settings = settings;
+    if (settings)
+        settings->restore(*this, *m_splitter);
 }
 
 bool MainWindow::event(QEvent* event)

@@ -16,8 +16,11 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSplitter;
+class SaveCommand;
 class UndoHistory;
 class ViewFilters;
+class WindowSettings;
 
 // The main window: the installed macro file on the left, a source file on the right, each a SidePane,
 // with the window's own controls around them: the installed and source choosers, the source path,
@@ -26,7 +29,7 @@ class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    // The design size of the content area; controls are placed in it and follow its edges.
+    // The content area's size when the window opens for the first time.
     static const QSize contentSize;
 
     // Builds the controls and fills the installed chooser; the rest waits for the first activation.
@@ -46,6 +49,7 @@ public:
     QLabel* sourceLabel() const { return m_sourceLabel; }
     QLabel* installedLabel() const { return m_installedLabel; }
     QLabel* instructionsLabel() const { return m_instructionsLabel; }
+    QSplitter* sideSplitter() const { return m_splitter; }
     MenuBar* menus() const { return m_menus; }
     // The find field and Show Differences, which pick the rows both trees show.
     ViewFilters& filters() const { return *m_filters; }
@@ -63,6 +67,12 @@ public:
     int dropTargetSide() const { return m_dropTarget; }
     // The file the source path field names, or none.
     FileRef sourceFile() const;
+
+    // Where the window's size, place and splitter are kept between runs: put back now, kept when the window
+    // closes. Without settings (tests, unless they hand some in) nothing is kept.
+    void setWindowSettings(WindowSettings* settings);
+    // The File > Save command and its key.
+    SaveCommand& saveCommand() const { return *m_saveCommand; }
 
     // Shows the Create dialog modally; tests replace it to answer the dialog themselves.
     void setCreateDialogRunner(std::function<void(CreateItemDialog&)> run)
@@ -107,6 +117,9 @@ private:
     QPushButton* m_compareButton;
     QComboBox* m_installedChooser;
     QLabel* m_installedLabel;
+    QSplitter* m_splitter;
+    SaveCommand* m_saveCommand;
+    WindowSettings* m_settings = nullptr;
     MenuBar* m_menus;
     ViewFilters* m_filters;
 

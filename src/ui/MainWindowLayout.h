@@ -2,41 +2,42 @@
 
 #include "ui/SidePane.h"
 
-// Where the two sides of the main window place their controls in its 940 x 587 content area, and how
-// the sides differ.
-namespace MainWindowLayout
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSplitter;
+class QWidget;
+
+// How the main window lays out its content area: the two sides in a splitter that shares the width, then
+// a row of Revert, Compare, the find field and the source path, then the instructions. At the design size
+// (940 x 587) every control is where the window always had it; as the window grows the sides take the room,
+// and the window is never smaller than the size at which everything fits.
+class MainWindowLayout
 {
+public:
+    // The window's own controls placed round the sides.
+    struct Parts {
+        SidePane* left;
+        SidePane* right;
+        QLabel* installedLabel;
+        QComboBox* installedChooser;
+        QLabel* sourceLabel;
+        QComboBox* sourceChooser;
+        QPushButton* revertButton;
+        QPushButton* compareButton;
+        QLineEdit* findField;
+        QLineEdit* sourcePathField;
+        QLabel* instructionsLabel;
+    };
 
-inline const SidePane::Setup leftSetup{QStringLiteral("left"),
-                                       QStringLiteral("Inst macros"),
-                                       {{6, 1, 78, 20},
-                                        {6, 33, 195, 419},
-                                        {210, 33, 37, 20},
-                                        {210, 56, 223, 22},
-                                        {210, 82, 118, 20},
-                                        {208, 106, 245, 346},
-                                        {88, 2, 114, 20},
-                                        {373, 82, 80, 20},
-                                        {373, 31, 80, 20}},
-                                       false,
-                                       false,
-                                       false,
-                                       QStringLiteral("TeXShop's Macros menu")};
+    static const QSize designSize;
+    static const SidePane::Setup leftSetup;
+    static const SidePane::Setup rightSetup;
 
-inline const SidePane::Setup rightSetup{QStringLiteral("right"),
-                                        QStringLiteral("New macros"),
-                                        {{480, 1, 84, 20},
-                                         {480, 33, 203, 422},
-                                         {688, 33, 37, 20},
-                                         {690, 56, 223, 22},
-                                         {688, 81, 127, 20},
-                                         {688, 104, 245, 348},
-                                         {563, 2, 120, 20},
-                                         {853, 82, 80, 20},
-                                         {853, 31, 80, 20}},
-                                        true,
-                                        true,
-                                        true,
-                                        QStringLiteral("External plist")};
-
-} // namespace MainWindowLayout
+    // Gives content its layout with every part in it; the splitter between the sides ("sideSplitter").
+    static QSplitter* arrange(QWidget* content, const Parts& parts);
+    // The keyboard's order: on each side its tree, Name, Content, its buttons and chooser, then the other
+    // side, then the row under them.
+    static void chainTabOrder(const Parts& parts);
+};

@@ -44,6 +44,8 @@ MenuBar::MenuBar(QWidget* parent) : QMenuBar(parent)
     setObjectName(QStringLiteral("MenuBar"));
     FileMenu = addMenu(QStringLiteral("&File"));
     FileMenu->setObjectName(QStringLiteral("FileMenu"));
+    FileSave = addItem(FileMenu, QStringLiteral("FileSave"), QStringLiteral("&Save"), QKeySequence::Save);
+    FileMenu->addSeparator()->setObjectName(QStringLiteral("UntitledMenu2"));
     FileQuit = addItem(FileMenu, QStringLiteral("FileQuit"), QStringLiteral("&Quit"), QKeySequence::Quit);
     FileQuit->setMenuRole(QAction::QuitRole);
     connect(FileQuit, &QAction::triggered, qApp, &QApplication::quit, Qt::QueuedConnection);
@@ -61,7 +63,7 @@ MenuBar::MenuBar(QWidget* parent) : QMenuBar(parent)
     EditMenu->addSeparator()->setObjectName(QStringLiteral("UntitledMenu0"));
     EditSelectAll = addItem(EditMenu, QStringLiteral("EditSelectAll"), QStringLiteral("Select &All"),
                             QKeySequence::SelectAll);
-    EditMenu->addSeparator()->setObjectName(QStringLiteral("UntitledMenu2"));
+    EditMenu->addSeparator()->setObjectName(QStringLiteral("UntitledMenu3"));
     EditFind = addItem(EditMenu, QStringLiteral("EditFind"), QStringLiteral("&Find"), QKeySequence::Find);
 
     ViewMenu = addMenu(QStringLiteral("&View"));

@@ -19,6 +19,7 @@ public:
 
     QMenu* FileMenu;
     QMenu* EditMenu;
+    QAction* FileSave; // saves the fields of the side with the focus; the window connects it
     QAction* FileQuit;
     QAction* EditUndo;
     QAction* EditRedo;

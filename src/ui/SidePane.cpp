@@ -16,10 +16,12 @@
 #include "ui/Controls.h"
 #include "ui/FieldGuard.h"
 #include "ui/PaneChanges.h"
+#include "ui/SidePaneLayout.h"
 #include "ui/SourceLocator.h"
 #include "ui/UndoStep.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -27,48 +29,36 @@
 
 #include <algorithm>
 
-namespace
-{
-
-constexpr int L = AnchorLayout::Left;
-constexpr int T = AnchorLayout::Top;
-constexpr int B = AnchorLayout::Bottom;
-
-} // namespace
-
-SidePane::SidePane(const Setup& setup, AnchorLayout* layout, FieldGuard& guard, QObject* parent)
-    : QObject(parent), m_setup(setup), m_layout(layout), m_guard(guard),
-      m_changes(std::make_unique<PaneChanges>(*this))
+SidePane::SidePane(const Setup& setup, FieldGuard& guard, QWidget* parent)
+    : QWidget(parent), m_setup(setup), m_guard(guard), m_changes(std::make_unique<PaneChanges>(*this))
 {
     setObjectName(setup.name + QStringLiteral("Pane"));
-    const Geometry& g = setup.geometry;
+    setAccessibleName(setup.title);
     const auto name = [&setup](const char* part) { return setup.name + QString::fromLatin1(part); };
-    m_tree = Controls::make<MacroTree>(layout, name("Tree"), g.tree, L | T | B);
-    m_nameLabel = Controls::label(layout, name("NameLabel"), QStringLiteral("Name"), g.nameLabel, L | T);
-    m_title = Controls::label(layout, name("TitleLabel"), setup.title, g.title, L | T, true);
-    m_notice =
-        Controls::label(layout, name("NoticeLabel"), QString(), QRect(g.tree.topLeft(), QSize()), L | T);
+    m_tree = Controls::make<MacroTree>(name("Tree"));
+    m_nameLabel = Controls::label(name("NameLabel"), QStringLiteral("Name"));
+    m_title = Controls::label(name("TitleLabel"), setup.title, true);
+    m_notice = Controls::label(name("NoticeLabel"), QString());
     m_notice->setAccessibleName(setup.title + QStringLiteral(" notice"));
     m_notice->setWordWrap(true);
     m_notice->setVisible(false);
-    m_nameField = Controls::textField(layout, name("NameField"), g.nameField, L | T);
-    m_contentLabel =
-        Controls::label(layout, name("ContentLabel"), QStringLiteral("Content"), g.contentLabel, L | T);
-    m_contentField = Controls::textArea(layout, name("ContentField"), g.contentField, L | T | B);
-    m_deleteButton =
-        Controls::button(layout, name("DeleteButton"), QStringLiteral("Delete selected"),
-                         QStringLiteral("Delete selected items from list"), g.deleteButton, L | T, false);
-    m_saveButton =
-        Controls::button(layout, name("SaveButton"), QStringLiteral("Save"),
-                         QStringLiteral("Save modified name/content to disk"), g.saveButton, L | T, false);
-    m_createButton = Controls::button(layout, name("CreateButton"), QStringLiteral("Create..."),
-                                      QStringLiteral("Create new item, submenu or separator"), g.createButton,
-                                      L | T, true);
+    m_nameField = Controls::textField(name("NameField"));
+    m_contentLabel = Controls::label(name("ContentLabel"), QStringLiteral("Content"));
+    m_contentField = Controls::textArea(name("ContentField"));
+    m_deleteButton = Controls::button(name("DeleteButton"), QStringLiteral("&Delete selected"),
+                                      QStringLiteral("Delete selected items from list"), false);
+    m_saveButton = Controls::button(name("SaveButton"), QStringLiteral("&Save"),
+                                    QStringLiteral("Save modified name/content to disk"), false);
+    m_createButton = Controls::button(name("CreateButton"), QStringLiteral("C&reate..."),
+                                      QStringLiteral("Create new item, submenu or separator"), true);
+    m_rows = SidePaneLayout::arrange(*this, setup.sizes);
 
     connect(m_nameField, &QLineEdit::textChanged, this, [this] {
         emit nameChanged();
         onFieldEdited();
     });
+    // Return in the name field does what Save does, when Save is there to do it.
+    connect(m_nameField, &QLineEdit::returnPressed, this, &SidePane::saveIfEdited);
     connect(m_contentField, &QPlainTextEdit::textChanged, this, &SidePane::onFieldEdited);
     connect(m_deleteButton, &QPushButton::clicked, this, &SidePane::onDeleteClicked);
     connect(m_saveButton, &QPushButton::clicked, this, &SidePane::onSaveClicked);
@@ -89,17 +79,37 @@ SidePane::SidePane(const Setup& setup, AnchorLayout* layout, FieldGuard& guard, 
     connect(m_tree, &MacroTree::changedOutside, this, &SidePane::onChangedOutside);
 }
 
+void SidePane::addToTopRow(QWidget* control)
+{
+    m_rows.top->addWidget(control, 0, Qt::AlignTop);
+}
+
+void SidePane::addUnderNameField(QWidget* row)
+{
+    m_rows.column->insertWidget(m_rows.underNameField++, row);
+}
+
+void SidePane::addBesideNameLabel(QWidget* control)
+{
+    m_rows.nameRow->insertWidget(1, control, 0, Qt::AlignBottom);
+}
+
+void SidePane::saveIfEdited()
+{
+    if (!m_saveButton->isHidden())
+        saveShownItem();
+}
+
 void SidePane::showNotice(const QString& text)
 {
-    const QRect tree = m_setup.geometry.tree;
+    // The tree's whole place, the notice's share included while it shows.
+    const int place = m_tree->height() + (m_notice->isHidden() ? 0 : m_notice->height() + 4);
     m_notice->setText(text);
     m_notice->setVisible(!text.isEmpty());
-    // The tree keeps at least half its height, however long the notice.
-    const int height =
-        text.isEmpty() ? 0 : std::min(m_notice->heightForWidth(tree.width()), tree.height() / 2);
-    const int gap = text.isEmpty() ? 0 : 4;
-    m_layout->setRect(m_notice, QRect(tree.x(), tree.y(), tree.width(), height));
-    m_layout->setRect(m_tree, tree.adjusted(0, height + gap, 0, 0));
+    // The tree keeps at least half its place, however long the notice.
+    m_notice->setMaximumHeight(text.isEmpty() ? QWIDGETSIZE_MAX : std::max(place / 2, 1));
+    // Placed now, not at the next layout pass, so that the change shows at once.
+    layout()->activate();
 }
 
 void SidePane::onChangedOutside(const MacroFileState& was)
@@ -237,7 +247,7 @@ void SidePane::setEditable(bool editable)
 {
     m_editable = editable;
     editable = editable && !m_vanished;
-    m_nameField->setReadOnly(!(editable && m_setup.nameEditable));
+    m_nameField->setReadOnly(!editable);
     m_contentField->setReadOnly(!editable);
     m_contentLabel->setText(editable ? QStringLiteral("Content--editable") : QStringLiteral("Content"));
 }

@@ -2,15 +2,14 @@
 
 #include "platform/Dialogs.h"
 #include "platform/FileRef.h"
+#include "ui/SidePaneLayout.h"
 
-#include <QObject>
-#include <QRect>
 #include <QString>
+#include <QWidget>
 
 #include <functional>
 #include <memory>
 
-class AnchorLayout;
 class FieldGuard;
 class MacroFileState;
 class MacroItem;
@@ -24,22 +23,15 @@ class UndoHistory;
 
 // One side of the main window: its title, the tree of its file with a notice line above it, the name and
 // content fields of the shown item and its Delete, Save and Create buttons. The window makes two; what
-// differs between the sides is given in Setup. The controls are placed in the window's layout, so the pane is
-// no widget.
-class SidePane : public QObject
+// differs between the sides is given in Setup. The window shows the two side by side in a splitter.
+class SidePane : public QWidget
 {
     Q_OBJECT
 public:
-    // Where the controls sit in the window's content area.
-    struct Geometry {
-        QRect title, tree, nameLabel, nameField, contentLabel, contentField, deleteButton, saveButton,
-            createButton;
-    };
     struct Setup {
         QString name;  // object name prefix of the controls: "left" or "right"
         QString title; // the side's caption
-        Geometry geometry;
-        bool nameEditable;    // the name field can be made editable, not only the content
+        SidePaneLayout::Sizes sizes;
         bool usesTargetPath;  // edits go to the file of setTargetPath, checked before use
         bool asksForNewFile;  // a drop on an empty side asks where to save a new file
         QString createTarget; // how the Create dialog names this side's file
@@ -52,8 +44,15 @@ public:
         QString name;
     };
 
-    SidePane(const Setup& setup, AnchorLayout* layout, FieldGuard& guard, QObject* parent = nullptr);
+    SidePane(const Setup& setup, FieldGuard& guard, QWidget* parent = nullptr);
     ~SidePane() override;
+
+    // Adds control at the end of the top row, after the room left free there.
+    void addToTopRow(QWidget* control);
+    // Adds a row (a control, or a widget holding several) under the name field, above the content caption.
+    void addUnderNameField(QWidget* row);
+    // Adds control right after the Name caption, in the room before the Create button.
+    void addBesideNameLabel(QWidget* control);
 
     MacroTree* tree() const { return m_tree; }
     QLabel* titleLabel() const { return m_title; }
@@ -122,6 +121,9 @@ public:
     // Save: writes the fields into the shown item, then reloads keeping the view. When the file is left
     // unchanged, the fields keep what the user typed and Save stays, so that it can be pressed again.
     void onSaveClicked() { saveShownItem(); }
+    // Saves as Save does when Save is shown (the user typed into the fields and the file takes changes);
+    // otherwise does nothing. The Save key and Return in the name field.
+    void saveIfEdited();
     // The tree's own rows were dropped into gap: moves their items there in the file, all or nothing, and
     // reloads keeping the view; a drop that cannot be made beeps and changes nothing.
     void onRearrangeRequested(int gap);
@@ -166,7 +168,7 @@ private:
     void setVanished(bool vanished);
 
     Setup m_setup;
-    AnchorLayout* m_layout;
+    SidePaneLayout::Rows m_rows;
     FieldGuard& m_guard;
     QString m_targetPath;
     UndoHistory* m_history = nullptr;

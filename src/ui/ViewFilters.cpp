@@ -20,12 +20,9 @@
 namespace
 {
 
-constexpr int L = AnchorLayout::Left;
-constexpr int T = AnchorLayout::Top;
-constexpr int B = AnchorLayout::Bottom;
-
-// Where the count lines sit: beside each side's Name caption, clear of its Create button.
-const QRect countRects[] = {{250, 33, 120, 20}, {728, 33, 122, 20}};
+// The count lines' widths at the design size: from the Name caption to clear of the Create button.
+constexpr int countWidths[] = {120, 122};
+constexpr int findFieldSize[] = {100, 20};
 
 // The tint of a differing row of verdict; none for the others.
 QBrush tintOf(MacroDifferences::Verdict verdict)
@@ -58,12 +55,12 @@ struct ViewFilters::Side {
     MacroTree& tree() const { return *pane.tree(); }
 };
 
-ViewFilters::ViewFilters(AnchorLayout* layout, SidePane& left, SidePane& right, MenuBar& menus,
-                         QObject* parent)
+ViewFilters::ViewFilters(SidePane& left, SidePane& right, MenuBar& menus, QObject* parent)
     : QObject(parent), m_differences(menus.ViewShowDifferences)
 {
     setObjectName(QStringLiteral("viewFilters"));
-    m_findField = Controls::make<QLineEdit>(layout, QStringLiteral("findField"), {148, 457, 100, 20}, L | B);
+    m_findField = Controls::make<QLineEdit>(QStringLiteral("findField"));
+    m_findField->setFixedSize(findFieldSize[0], findFieldSize[1]);
     m_findField->setAccessibleName(QStringLiteral("Find macros"));
     m_findField->setPlaceholderText(QStringLiteral("Find"));
     m_findField->setClearButtonEnabled(true);
@@ -71,8 +68,9 @@ ViewFilters::ViewFilters(AnchorLayout* layout, SidePane& left, SidePane& right, 
     int index = 0;
     for (SidePane* pane : {&left, &right}) {
         QLabel* count = Controls::label(
-            layout, pane->objectName().replace(QStringLiteral("Pane"), QStringLiteral("CountLabel")),
-            QString(), countRects[index], L | T);
+            pane->objectName().replace(QStringLiteral("Pane"), QStringLiteral("CountLabel")), QString());
+        count->setFixedSize(countWidths[index], findFieldSize[1]);
+        pane->addBesideNameLabel(count);
         count->setAccessibleName(pane->titleLabel()->text() + QStringLiteral(" count"));
         count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         count->setVisible(false);

@@ -8,7 +8,6 @@
 #include <array>
 #include <memory>
 
-class AnchorLayout;
 class MenuBar;
 class SidePane;
 class QAction;
@@ -24,10 +23,9 @@ class ViewFilters : public QObject
 {
     Q_OBJECT
 public:
-    // Places the find field and a count line per side in layout and follows the trees of left and right,
-    // Edit > Find and View > Show Differences of menus.
-    ViewFilters(AnchorLayout* layout, SidePane& left, SidePane& right, MenuBar& menus,
-                QObject* parent = nullptr);
+    // Makes the find field, for the window to place, and a count line per side beside its Name caption,
+    // and follows the trees of left and right, Edit > Find and View > Show Differences of menus.
+    ViewFilters(SidePane& left, SidePane& right, MenuBar& menus, QObject* parent = nullptr);
     ~ViewFilters() override;
 
     QLineEdit* findField() const { return m_findField; }

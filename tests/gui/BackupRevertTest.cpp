@@ -164,8 +164,8 @@ TEST(Revert, WithoutABackupNothingHappens)
         {"BackupRemoved", [](W& h) { QFile::remove(backupPath(h)); }},
         {"OtherLeftFile",
          [](W& h) {
-             h.window->installedChooser()->setCurrentIndex(
-                 h.window->installedChooser()->findText(QStringLiteral("Macros_Context")));
+             WindowHarness::pick(h.window->installedChooser(),
+                                 h.window->installedChooser()->findText(QStringLiteral("Macros_Context")));
          }},
     };
     for (const auto& c : cases) {

@@ -37,7 +37,7 @@ QString ownRightFile(const WindowHarness& h)
 void showOnTheRight(WindowHarness& h, const QString& path)
 {
     h.sandbox.dialogs.openAnswers << path;
-    h.window->sourceChooser()->setCurrentIndex(4);
+    WindowHarness::pick(h.window->sourceChooser(), 4);
     ASSERT_EQ(h.window->rightPane().tree()->file().path(), path);
 }
 
@@ -57,8 +57,8 @@ void selectFirstRow(SidePane& pane)
 const ProgramFieldChange programFieldChanges[] = {
     {"OtherLeftFile", false,
      [](MainWindow& w, SidePane&) {
-         w.installedChooser()->setCurrentIndex(
-             w.installedChooser()->findText(QStringLiteral("Macros_Context")));
+         WindowHarness::pick(w.installedChooser(),
+                             w.installedChooser()->findText(QStringLiteral("Macros_Context")));
      }},
     {"LeftDelete", false,
      [](MainWindow&, SidePane& pane) {
@@ -126,7 +126,7 @@ TEST(ButtonRules, RightCreateNeedsAFile)
     MainWindow& w = *h.window;
     showOnTheRight(h, ownRightFile(h));
     ASSERT_FALSE(w.rightPane().createButton()->isHidden());
-    w.sourceChooser()->setCurrentIndex(3); // "Empty plist"
+    WindowHarness::pick(w.sourceChooser(), 3); // "Empty plist"
     EXPECT_TRUE(w.rightPane().createButton()->isHidden());
 
     // Reached all the same, Create says what is missing and runs nothing.

@@ -111,7 +111,7 @@ TEST_F(DragDrop, AppendedTextIsTheFragmentAndALineFeedBeforeTheArraysEnd)
 TEST_F(DragDrop, FirstDropOnAnEmptySourceCreatesTheFileThroughTheSaveDialog)
 {
     showFiles(smallLeft, smallRight);
-    w->sourceChooser()->setCurrentIndex(3); // "Empty plist"
+    WindowHarness::pick(w->sourceChooser(), 3); // "Empty plist"
     ASSERT_TRUE(w->rightPane().tree()->file().isNull());
     EXPECT_TRUE(w->sourcePathField()->text().isEmpty());
     select(w->leftPane().tree(), {0});

@@ -156,7 +156,7 @@ TEST_P(DragDropWholeFile, EveryItemCopiesWholeIntoANewFile)
     const PlistReference::Counts sourceCounts = PlistReference::count(*sourceRoot);
     w->leftPane().tree()->setFile(FileRef(source));
     w->leftPane().tree()->load();
-    w->sourceChooser()->setCurrentIndex(3);
+    WindowHarness::pick(w->sourceChooser(), 3);
     const QString created = h->path(QStringLiteral("Documents/Copy.plist"));
     h->sandbox.dialogs.saveAnswers << created;
     const int n = w->leftPane().tree()->rowCount();

@@ -46,7 +46,7 @@ protected:
         TestSandbox::writeFile(rightPath, text);
         w->leftPane().tree()->load();
         h->sandbox.dialogs.openAnswers << rightPath;
-        w->sourceChooser()->setCurrentIndex(4); // "Other plist"
+        WindowHarness::pick(w->sourceChooser(), 4); // "Other plist"
         ASSERT_EQ(w->rightPane().tree()->file().path(), rightPath);
     }
 

@@ -72,7 +72,7 @@ TEST(Menus, ItemsNamesCaptionsAndShortcutsInOrder)
         {"EditClear", "&Delete", {}},
         {"UntitledMenu0", nullptr, {}},
         {"EditSelectAll", "Select &All", QKeySequence::SelectAll},
-        {"UntitledMenu2", nullptr, {}},
+        {"UntitledMenu3", nullptr, {}},
         {"EditFind", "&Find", QKeySequence::Find},
     };
     const QList<QAction*> actions = edit->actions();

@@ -220,7 +220,7 @@ TEST_F(OutsideChange, TheSourceSideFollowsItsFileToo)
     const QString source = TestSandbox::writeFile(h->path(QStringLiteral("Documents/Source.plist")),
                                                   WindowHarness::plist(OutsideChange::startItems()));
     h->sandbox.dialogs.openAnswers << source;
-    w->sourceChooser()->setCurrentIndex(4); // "Other plist"
+    WindowHarness::pick(w->sourceChooser(), 4); // "Other plist"
     MacroTree* right = w->rightPane().tree();
     ASSERT_EQ(right->rowCount(), 60);
     QSignalSpy changed(right, &MacroTree::changedOutside);

@@ -78,8 +78,8 @@ TEST_F(ReadOnlyBundle, AtStartTheBundleFileIsShownAndNothingOffersToChangeIt)
 
 TEST_F(ReadOnlyBundle, ChosenAgainOrThroughALinkItStaysUnchangeable)
 {
-    w->sourceChooser()->setCurrentIndex(3); // "Empty plist"
-    w->sourceChooser()->setCurrentIndex(0); // "TeXShop bundle"
+    WindowHarness::pick(w->sourceChooser(), 3); // "Empty plist"
+    WindowHarness::pick(w->sourceChooser(), 0); // "TeXShop bundle"
     ASSERT_EQ(w->rightPane().tree()->file().path(), bundleFile);
     expectNothingOffered();
 
@@ -87,7 +87,7 @@ TEST_F(ReadOnlyBundle, ChosenAgainOrThroughALinkItStaysUnchangeable)
     QDir().mkpath(QFileInfo(link).path());
     ASSERT_TRUE(QFile::link(bundleFile, link));
     h->sandbox.dialogs.openAnswers << link;
-    w->sourceChooser()->setCurrentIndex(4); // "Other plist"
+    WindowHarness::pick(w->sourceChooser(), 4); // "Other plist"
     ASSERT_EQ(w->rightPane().tree()->file().path(), link);
     expectNothingOffered();
 }

@@ -138,7 +138,7 @@ MacroTree* Rearrange::show(int side, const QByteArray& text)
     }
     TestSandbox::writeFile(rightPath, text);
     h->sandbox.dialogs.openAnswers << rightPath;
-    w->sourceChooser()->setCurrentIndex(4); // "Other plist"
+    WindowHarness::pick(w->sourceChooser(), 4); // "Other plist"
     EXPECT_EQ(w->sourcePathField()->text(), FileRef(rightPath).shellPath());
     // Chosen already, the file is not chosen again: the tree is shown the new text as a reload would.
     w->rightPane().tree()->load();

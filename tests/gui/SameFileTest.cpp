@@ -73,8 +73,7 @@ const Variant variants[] = {
 
 void pick(WindowHarness& h, int row)
 {
-    h.window->sourceChooser()->setCurrentIndex(-1);
-    h.window->sourceChooser()->setCurrentIndex(row);
+    WindowHarness::pick(h.window->sourceChooser(), row);
 }
 
 const Way ways[] = {
@@ -98,11 +97,11 @@ const Way ways[] = {
     {"InstalledChooser",
      [](WindowHarness& h, const QString& path) {
          QComboBox* installed = h.window->installedChooser();
-         installed->setCurrentIndex(installed->findText(QStringLiteral("Macros_Context")));
+         WindowHarness::pick(installed, installed->findText(QStringLiteral("Macros_Context")));
          h.sandbox.dialogs.openAnswers << path;
          pick(h, Other);
          ASSERT_EQ(h.window->rightPane().tree()->file().path(), path);
-         installed->setCurrentIndex(installed->findText(QStringLiteral("Macros_LaTeX")));
+         WindowHarness::pick(installed, installed->findText(QStringLiteral("Macros_LaTeX")));
      }},
 };
 
@@ -160,14 +159,14 @@ TEST(SameFileReport, ChoosingTheRightSidesFileOnTheLeftIsRefused)
 {
     WindowHarness h;
     QComboBox* installed = h.window->installedChooser();
-    installed->setCurrentIndex(installed->findText(QStringLiteral("Macros_Context")));
+    WindowHarness::pick(installed, installed->findText(QStringLiteral("Macros_Context")));
     h.sandbox.dialogs.openAnswers << installedPath(h);
     pick(h, Other);
     ASSERT_TRUE(h.sandbox.dialogs.messages.isEmpty()) << h.sandbox.dialogs.messages.join('|').toStdString();
     const QStringList rightRows = {h.window->rightPane().tree()->rowText(0),
                                    h.window->rightPane().tree()->rowText(1)};
 
-    installed->setCurrentIndex(installed->findText(QStringLiteral("Macros_LaTeX")));
+    WindowHarness::pick(installed, installed->findText(QStringLiteral("Macros_LaTeX")));
 
     EXPECT_EQ(h.sandbox.dialogs.messages, QStringList{alreadyOpen});
     EXPECT_EQ(installed->currentText(), QStringLiteral("Macros_Context"));

@@ -39,12 +39,11 @@ class SourceSelection : public ::testing::Test
 protected:
     explicit SourceSelection(const W::Options& options = {}) : h(options) {}
 
-    // Picks a row of the right chooser as the user does, starting from no row so that its handler runs.
+    // Picks a row of the right chooser as the user does, after forgetting the messages said before.
     void choose(int row)
     {
-        w().sourceChooser()->setCurrentIndex(-1);
         h.sandbox.dialogs.messages.clear();
-        w().sourceChooser()->setCurrentIndex(row);
+        WindowHarness::pick(w().sourceChooser(), row);
     }
 
     // Fills the right fields as a click would, so that emptying them can be seen.
@@ -90,14 +89,15 @@ TEST_F(SourceSelection, BundleFollowsTheLeftFileAndStaysWhenTheLeftChanges)
 {
     const QString context = TestSandbox::writeFile(h.bundleFolder() + QStringLiteral("/Macros_context.plist"),
                                                    items(QStringLiteral("ctx"), 3));
-    w().installedChooser()->setCurrentIndex(
-        w().installedChooser()->findText(QStringLiteral("Macros_Context")));
+    WindowHarness::pick(w().installedChooser(),
+                        w().installedChooser()->findText(QStringLiteral("Macros_Context")));
     choose(Bundle);
     EXPECT_TRUE(h.sandbox.dialogs.messages.isEmpty());
     EXPECT_EQ(rightRows(), (QStringList{"ctx0", "ctx1", "ctx2"}));
     EXPECT_EQ(w().sourcePathField()->text(), FileRef(context).shellPath());
 
-    w().installedChooser()->setCurrentIndex(w().installedChooser()->findText(QStringLiteral("Macros_LaTeX")));
+    WindowHarness::pick(w().installedChooser(),
+                        w().installedChooser()->findText(QStringLiteral("Macros_LaTeX")));
     EXPECT_EQ(rightRows(), (QStringList{"ctx0", "ctx1", "ctx2"}));
     EXPECT_EQ(w().rightPane().tree()->file().path(), context);
 }
@@ -154,9 +154,8 @@ TEST(SourceSelectionNew, FolderCases)
         MainWindow& w = *h.window;
         const QString teXShop = h.sandbox.folders().library() + QStringLiteral("/TeXShop");
         c.setup(teXShop);
-        w.sourceChooser()->setCurrentIndex(-1);
         h.sandbox.dialogs.messages.clear();
-        w.sourceChooser()->setCurrentIndex(New);
+        WindowHarness::pick(w.sourceChooser(), New);
         EXPECT_EQ(h.sandbox.dialogs.messages, c.message.isEmpty() ? QStringList() : QStringList{c.message});
         const QString file = c.file ? teXShop + QString::fromLatin1(c.file) : QString();
         if (c.file || c.message.isEmpty()) {
@@ -263,10 +262,9 @@ TEST(SourceSelectionEditing, RightFieldsAreEditableForAWriteableFileWithPlister)
         }
         // A writeable file first, so that what the second pick sets is seen.
         h.sandbox.dialogs.openAnswers = QStringList{writeable, file};
-        w.sourceChooser()->setCurrentIndex(Other);
+        WindowHarness::pick(w.sourceChooser(), Other);
         EXPECT_EQ(w.rightPane().contentField()->isReadOnly(), !c.plister);
-        w.sourceChooser()->setCurrentIndex(-1);
-        w.sourceChooser()->setCurrentIndex(Other);
+        WindowHarness::pick(w.sourceChooser(), Other);
         EXPECT_EQ(w.rightPane().contentLabel()->text(),
                   c.editable ? QStringLiteral("Content--editable") : QStringLiteral("Content"));
         EXPECT_EQ(w.rightPane().contentField()->isReadOnly(), !c.editable);
@@ -285,8 +283,8 @@ TEST_F(SourceSelection, LeftChooserShowsTheChosenFileAndTouchesNoBackup)
     w().leftPane().tree()->showDetails(0);
     ASSERT_FALSE(w().leftPane().nameField()->text().isEmpty());
 
-    w().installedChooser()->setCurrentIndex(
-        w().installedChooser()->findText(QStringLiteral("Macros_Context")));
+    WindowHarness::pick(w().installedChooser(),
+                        w().installedChooser()->findText(QStringLiteral("Macros_Context")));
 
     EXPECT_EQ(w().installedName(), QStringLiteral("Macros_Context"));
     EXPECT_TRUE(w().leftPane().nameField()->text().isEmpty());

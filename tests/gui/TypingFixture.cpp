@@ -32,7 +32,7 @@ void TypingFixture::SetUp()
     leftPath = h->macrosFolder() + QStringLiteral("/Macros_LaTeX.plist");
     rightPath = TestSandbox::writeFile(h->path(QStringLiteral("Documents/Source.plist")), file());
     h->sandbox.dialogs.openAnswers << rightPath;
-    w->sourceChooser()->setCurrentIndex(4); // "Other plist"
+    WindowHarness::pick(w->sourceChooser(), 4); // "Other plist"
     ASSERT_EQ(w->rightPane().tree()->file().path(), rightPath);
     ASSERT_TRUE(h->sandbox.dialogs.messages.isEmpty()) << h->sandbox.dialogs.messages.join('|').toStdString();
 }

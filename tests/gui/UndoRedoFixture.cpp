@@ -36,7 +36,7 @@ void UndoRedo::SetUp()
     newPath = h->path(QStringLiteral("Documents/New macros.plist"));
     TestSandbox::writeFile(rightPath, startText());
     h->sandbox.dialogs.openAnswers << rightPath;
-    w->sourceChooser()->setCurrentIndex(4); // "Other plist"
+    WindowHarness::pick(w->sourceChooser(), 4); // "Other plist"
     ASSERT_EQ(w->leftPane().tree()->file().path(), leftPath);
     ASSERT_EQ(w->rightPane().tree()->file().path(), rightPath);
 }

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -77,7 +78,7 @@ const StepCase stepCases[] = {
      QStringLiteral("Copy 2 items to New macros"),
      {},
      [](UndoRedo& t) {
-         t.w->sourceChooser()->setCurrentIndex(3); // "Empty plist"
+         WindowHarness::pick(t.w->sourceChooser(), 3); // "Empty plist"
          t.h->sandbox.dialogs.saveAnswers << t.newPath;
          t.select(t.w->leftPane().tree(), {0, 2});
          t.dragAndDrop(t.w->leftPane().tree(), t.w->rightPane().tree());
@@ -121,6 +122,45 @@ const StepCase stepCases[] = {
          pane.nameField()->setText(QStringLiteral("Why"));
          pane.contentField()->setPlainText(QStringLiteral("because"));
          pane.saveButton()->click();
+     }},
+    {"RenameOnTheLeft",
+     StepCase::Left,
+     QStringLiteral("Save \u201CAy\u201D"),
+     {},
+     [](UndoRedo& t) {
+         SidePane& pane = t.w->leftPane();
+         t.select(pane.tree(), {0});
+         pane.tree()->showDetails(0);
+         pane.nameField()->setText(QStringLiteral("Ay"));
+         pane.saveButton()->click();
+     }},
+    {"SaveKey",
+     StepCase::Left,
+     QStringLiteral("Save \u201CB\u201D"),
+     {},
+     [](UndoRedo& t) {
+         SidePane& pane = t.w->leftPane();
+         // The focus on the tree first, as a click on the row gives it.
+         t.focus(pane.tree());
+         t.select(pane.tree(), {1});
+         pane.tree()->showDetails(1);
+         t.focus(pane.contentField());
+         QTest::keyClicks(pane.contentField(), QStringLiteral("ee"));
+         QTest::keySequence(pane.contentField(), QKeySequence(QKeySequence::Save));
+     }},
+    {"ReturnInTheNameField",
+     StepCase::Right,
+     QStringLiteral("Save \u201CCe\u201D"),
+     {},
+     [](UndoRedo& t) {
+         SidePane& pane = t.w->rightPane();
+         t.focus(pane.tree());
+         t.select(pane.tree(), {5});
+         pane.tree()->showDetails(5);
+         t.focus(pane.nameField());
+         pane.nameField()->end(false);
+         QTest::keyClick(pane.nameField(), Qt::Key_E);
+         QTest::keyClick(pane.nameField(), Qt::Key_Return);
      }},
     {"Create",
      StepCase::Left,

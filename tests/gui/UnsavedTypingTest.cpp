@@ -74,14 +74,14 @@ const LeaveWay leaveWays[] = {
          return !tree->treeRow(2).isOpen && w.leftPane().nameField()->text() == QStringLiteral("Menu");
      }},
     {"AnotherSource", true, 1, -1,
-     [](TypingFixture&, MainWindow& w, MacroTree*) { w.sourceChooser()->setCurrentIndex(3); },
+     [](TypingFixture&, MainWindow& w, MacroTree*) { WindowHarness::pick(w.sourceChooser(), 3); },
      [](MainWindow& w, MacroTree* tree) {
          return w.sourceChooser()->currentIndex() == 3 && tree->rowCount() == 0;
      }},
     {"AnotherInstalledFile", false, 1, -1,
      [](TypingFixture&, MainWindow& w, MacroTree*) {
-         w.installedChooser()->setCurrentIndex(
-             w.installedChooser()->findText(QStringLiteral("Macros_Context")));
+         WindowHarness::pick(w.installedChooser(),
+                             w.installedChooser()->findText(QStringLiteral("Macros_Context")));
      },
      [](MainWindow& w, MacroTree* tree) {
          return w.installedName() == QStringLiteral("Macros_Context") &&
@@ -172,9 +172,10 @@ TEST_F(TypingRules, LeavingWithoutTypingAsksNothing)
 {
     tree(false)->setSelectionIndex(0);
     QTest::keyClick(tree(false), Qt::Key_Down);
-    w->installedChooser()->setCurrentIndex(w->installedChooser()->findText(QStringLiteral("Macros_Context")));
+    WindowHarness::pick(w->installedChooser(),
+                        w->installedChooser()->findText(QStringLiteral("Macros_Context")));
     tree(true)->setSelectionIndex(1);
-    w->sourceChooser()->setCurrentIndex(3);
+    WindowHarness::pick(w->sourceChooser(), 3);
     EXPECT_TRUE(w->close());
     EXPECT_TRUE(h->sandbox.dialogs.saveQuestions.isEmpty());
 }

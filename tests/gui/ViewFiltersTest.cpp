@@ -97,7 +97,7 @@ protected:
             rightPath, W::plist({item("Section", "\\section*{}"),
                                  W::submenu("Greek", {item("alpha", "\\alpha")}), item("Only right", "r")}));
         h->sandbox.dialogs.openAnswers << rightPath;
-        w().sourceChooser()->setCurrentIndex(4); // "Other plist"
+        W::pick(w().sourceChooser(), 4); // "Other plist"
         ASSERT_EQ(right()->file().path(), rightPath);
     }
 

@@ -47,6 +47,13 @@ void WindowHarness::start()
         window->onFirstActivation();
 }
 
+void WindowHarness::pick(QComboBox* chooser, int row)
+{
+    // What the chooser itself does when an entry of its list is clicked or taken with Return.
+    chooser->setCurrentIndex(row);
+    emit chooser->activated(row);
+}
+
 void WindowHarness::layoutNow()
 {
     // Shown on the offscreen platform, the window lays itself out as on screen.

@@ -4,6 +4,7 @@
 #include "support/TestSandbox.h"
 #include "ui/SidePane.h"
 
+#include <QComboBox>
 #include <QMap>
 #include <QString>
 
@@ -42,6 +43,10 @@ public:
     // The names of the items in the file's array at where (submenu indices from the top), read
     // independently of Branwick's reader.
     static QStringList namesAt(const QString& path, const QList<int>& where = {});
+
+    // Picks row of chooser as the user does from its open list: it becomes current and is acted on, even
+    // when it already was.
+    static void pick(QComboBox* chooser, int row);
 
     // Runs start-up and makes the window (if the constructor did not).
     void start();

@@ -60,7 +60,8 @@ TEST_P(WindowStartup, StateFieldsAndBrowsersAfterFirstActivation)
 
     EXPECT_EQ(w.leftPane().contentLabel()->text(), QString::fromLatin1(c.label));
     EXPECT_EQ(w.leftPane().contentField()->isReadOnly(), !c.leftContentEditable);
-    EXPECT_TRUE(w.leftPane().nameField()->isReadOnly());
+    // With plister the installed file's items can be renamed as their content is edited.
+    EXPECT_EQ(w.leftPane().nameField()->isReadOnly(), !c.leftContentEditable);
     EXPECT_EQ(w.leftPane().createButton()->isHidden(), !c.plister);
     // The right side stays read-only until a source is picked.
     EXPECT_TRUE(w.rightPane().nameField()->isReadOnly());
@@ -168,7 +169,8 @@ TEST(WindowStartupActivation, BeforeActivationProgramChangesRunNoHandlerWork)
     w.leftPane().contentField()->setPlainText(QStringLiteral("typed"));
     w.rightPane().nameField()->setText(QStringLiteral("Other"));
     w.rightPane().contentField()->setPlainText(QStringLiteral("typed"));
-    w.installedChooser()->setCurrentIndex(w.installedChooser()->findText(QStringLiteral("Macros_Context")));
+    WindowHarness::pick(w.installedChooser(),
+                        w.installedChooser()->findText(QStringLiteral("Macros_Context")));
 
     EXPECT_TRUE(w.leftPane().saveButton()->isHidden());
     EXPECT_TRUE(w.rightPane().saveButton()->isHidden());
