@@ -53,10 +53,14 @@ TEST(Menus, ItemsNamesCaptionsAndShortcutsInOrder)
     EXPECT_EQ(edit->title(), QStringLiteral("&Edit"));
     EXPECT_EQ(view->title(), QStringLiteral("&View"));
 
-    ASSERT_EQ(file->actions().size(), 1);
-    EXPECT_EQ(file->actions().at(0)->objectName(), QStringLiteral("FileQuit"));
-    EXPECT_EQ(file->actions().at(0)->shortcut(), QKeySequence(QKeySequence::Quit));
-    EXPECT_EQ(file->actions().at(0)->menuRole(), QAction::QuitRole);
+    ASSERT_EQ(file->actions().size(), 3);
+    EXPECT_EQ(file->actions().at(0)->objectName(), QStringLiteral("FileSave"));
+    EXPECT_EQ(file->actions().at(0)->text(), QStringLiteral("&Save"));
+    EXPECT_EQ(file->actions().at(0)->shortcut(), QKeySequence(QKeySequence::Save));
+    EXPECT_TRUE(file->actions().at(1)->isSeparator());
+    EXPECT_EQ(file->actions().at(2)->objectName(), QStringLiteral("FileQuit"));
+    EXPECT_EQ(file->actions().at(2)->shortcut(), QKeySequence(QKeySequence::Quit));
+    EXPECT_EQ(file->actions().at(2)->menuRole(), QAction::QuitRole);
 
     const struct {
         const char* name;
