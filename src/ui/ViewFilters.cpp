@@ -81,8 +81,8 @@ ViewFilters::ViewFilters(AnchorLayout* layout, SidePane& left, SidePane& right, 
         MacroTree* tree = pane->tree();
         connect(tree, &MacroTree::loaded, this, [this, &side] {
             // The rows of the file read now: the old items point into a document that is gone.
-            side.items.reset();
             side.find.reset();
+            side.items.reset();
             if (isOn())
                 refresh(&side);
         });
