@@ -79,8 +79,8 @@ ViewFilters::ViewFilters(SidePane& left, SidePane& right, MenuBar& menus, QObjec
         MacroTree* tree = pane->tree();
         connect(tree, &MacroTree::loaded, this, [this, &side] {
             // The rows of the file read now: the old items point into a document that is gone.
-            side.items.reset();
             side.find.reset();
+            side.items.reset();
             if (isOn())
                 refresh(&side);
         });
