@@ -199,6 +199,7 @@ void RearrangeDrops::appendRows(const Value& dict, const Path& path,
         row.path = path + Path{i};
         row.folder = item.find("submenu") != nullptr;
         row.open = row.folder && isOpen(row.path);
+        row.items = row.folder ? static_cast<int>(item.find("submenu")->items.size()) : 0;
         rows.append(row);
         if (row.open)
             appendRows(item, row.path, isOpen, rows);
@@ -209,7 +210,7 @@ QList<RearrangePlan::Row> RearrangeDrops::planRows(const QList<VisibleRow>& rows
 {
     QList<RearrangePlan::Row> planned;
     for (const VisibleRow& row : rows)
-        planned.append({text(row.path), row.folder, row.open, row.selected});
+        planned.append({text(row.path), row.folder, row.open, row.selected, row.items});
     return planned;
 }
 
@@ -228,6 +229,12 @@ QList<RearrangeDrops::VisibleRow> RearrangeDrops::parseRows(const QStringList& t
         row.open = flags.contains('O');
         row.selected = flags.contains('*');
         rows.append(row);
+    }
+    // As treeOf() makes them: a closed folder holds two items, an open one the rows below it.
+    for (VisibleRow& row : rows) {
+        row.items = row.folder && !row.open ? 2 : 0;
+        for (const VisibleRow& other : std::as_const(rows))
+            row.items += row.open && other.path.mid(0, other.path.size() - 1) == row.path ? 1 : 0;
     }
     return rows;
 }
@@ -254,15 +261,57 @@ RearrangeDrops::expectedAfterDrop(const Value& root, const QList<VisibleRow>& ro
     if (first == rows.end() || gap < 0 || gap > rows.size())
         return std::nullopt;
     const int firstSelected = static_cast<int>(first - rows.begin());
-    const int after = gap == firstSelected ? firstSelected : gap - 1;
+    const auto parentPath = [](const Path& path) { return path.mid(0, path.size() - 1); };
     Path folder;
     int position = 0;
-    if (after >= 0) {
-        const VisibleRow& row = rows[after];
-        folder = row.open ? row.path : row.path.mid(0, row.path.size() - 1);
+    if (gap == firstSelected) {
+        folder = parentPath(first->path);
+        position = first->path.last() + 1;
+    } else if (gap > 0) {
+        const VisibleRow& row = rows[gap - 1];
+        folder = row.open ? row.path : parentPath(row.path);
         position = row.open ? 0 : row.path.last() + 1;
+        // Inside a selected open submenu whose rows end at the gap, the rows go after that submenu.
+        const auto movesAlong = [&](const Path& path) {
+            return std::any_of(rows.begin(), rows.end(), [&](const VisibleRow& other) {
+                return other.selected && startsWith(path, other.path);
+            });
+        };
+        if (movesAlong(folder)) {
+            for (const VisibleRow& outer : rows) {
+                const bool endsAtGap = gap == rows.size() || !startsWith(rows[gap].path, outer.path);
+                if (outer.selected && outer.open && startsWith(row.path, outer.path) && endsAtGap) {
+                    folder = parentPath(outer.path);
+                    position = outer.path.last() + 1;
+                    break;
+                }
+            }
+        }
     }
+    return expectedAfterMove(root, rows, folder, position, gap);
+}
 
+std::optional<RearrangeDrops::Expectation>
+RearrangeDrops::expectedAfterDropInto(const Value& root, const QList<VisibleRow>& rows, int folderRow)
+{
+    if (folderRow < 0 || folderRow >= rows.size() || !rows[folderRow].folder)
+        return std::nullopt;
+    const Path& folder = rows[folderRow].path;
+    Value tree = root;
+    const int position = static_cast<int>(submenuOf(itemAt(tree, folder))->items.size());
+    int end = folderRow + 1;
+    while (end < rows.size() && startsWith(rows[end].path, folder))
+        ++end;
+    return expectedAfterMove(root, rows, folder, position, end);
+}
+
+std::optional<RearrangeDrops::Expectation> RearrangeDrops::expectedAfterMove(const Value& root,
+                                                                             const QList<VisibleRow>& rows,
+                                                                             const Path& folder, int position,
+                                                                             int gap)
+{
+    if (std::none_of(rows.begin(), rows.end(), [](const VisibleRow& row) { return row.selected; }))
+        return std::nullopt;
     QList<int> moved;
     for (int i = 0; i < rows.size(); ++i) {
         if (!rows[i].selected)
@@ -280,10 +329,10 @@ RearrangeDrops::expectedAfterDrop(const Value& root, const QList<VisibleRow>& ro
     QList<int> otherAbove, sameAbove, sameBelow, otherBelow;
     for (int i : moved) {
         const bool same = rows[i].path.mid(0, rows[i].path.size() - 1) == folder;
-        const bool above = i <= after + 1;
+        const bool above = i < gap;
         (same ? (above ? sameAbove : sameBelow) : (above ? otherAbove : otherBelow)).append(i);
     }
-    const QList<int> block = otherAbove + sameAbove + sameBelow + otherBelow;
+    const QList<int>& block = moved;
 
     Expectation expected;
     expected.root = root;
@@ -331,9 +380,22 @@ RearrangeDrops::expectedAfterDrop(const Value& root, const QList<VisibleRow>& ro
 void RearrangeDrops::checkDrop(const QString& file, const Value& root, const QList<VisibleRow>& rows, int gap)
 {
     SCOPED_TRACE(describe(rows, gap).toStdString());
+    checkPlan(file, root, rows, RearrangePlan::compose(planRows(rows), file, gap),
+              expectedAfterDrop(root, rows, gap));
+}
+
+void RearrangeDrops::checkDropInto(const QString& file, const Value& root, const QList<VisibleRow>& rows,
+                                   int folderRow)
+{
+    SCOPED_TRACE(describe(rows, folderRow).replace("gap", "onto row").toStdString());
+    checkPlan(file, root, rows, RearrangePlan::composeInto(planRows(rows), file, folderRow),
+              expectedAfterDropInto(root, rows, folderRow));
+}
+
+void RearrangeDrops::checkPlan(const QString& file, const Value& root, const QList<VisibleRow>& rows,
+                               const RearrangePlan& plan, const std::optional<Expectation>& expected)
+{
     const QByteArray before = TestSandbox::readFile(file);
-    const RearrangePlan plan = RearrangePlan::compose(planRows(rows), file, gap);
-    const std::optional<Expectation> expected = expectedAfterDrop(root, rows, gap);
     ASSERT_EQ(plan.isRefused(), !expected.has_value()) << plan.refusal().toStdString();
 
     const QString failure = runCommands(plan.commands());

@@ -27,6 +27,7 @@ public:
         bool folder = false;
         bool open = false;
         bool selected = false;
+        int items = 0; // for a folder: the items of its submenu
     };
 
     // The arrangement a drop must give.
@@ -61,13 +62,28 @@ public:
     static Value treeOf(const QList<VisibleRow>& rows);
 
     // The tree after dropping the selected rows into the gap above list row gap, or nullopt when the drop
-    // must be refused. The moved rows follow the row above the gap, or the first selected row itself when
-    // the gap lies directly above it; they enter an open submenu as its first items and otherwise follow
-    // that row at its level, as: rows of other submenus above the gap, rows of the receiving submenu above
-    // it, rows of the receiving submenu below it, rows of other submenus below it.
+    // must be refused. The moved rows follow the row above the gap; they enter an open submenu as its
+    // first items and otherwise follow that row at its level. The gap directly above the first selected
+    // row leaves them at that row's place and level; the gap right after the last row of an open
+    // selected submenu puts them after that submenu. They stand in list order.
     static std::optional<Expectation> expectedAfterDrop(const Value& root, const QList<VisibleRow>& rows,
                                                         int gap);
+    // The tree after dropping the selected rows onto the row of the submenu at list index folderRow:
+    // after the last item of that submenu, in list order; nullopt when the drop must be refused.
+    static std::optional<Expectation> expectedAfterDropInto(const Value& root, const QList<VisibleRow>& rows,
+                                                            int folderRow);
     // Plans the drop on file, which holds root, runs the plan with plister and compares the file with the
     // expected arrangement.
     static void checkDrop(const QString& file, const Value& root, const QList<VisibleRow>& rows, int gap);
+    // The same for a drop onto the submenu row folderRow.
+    static void checkDropInto(const QString& file, const Value& root, const QList<VisibleRow>& rows,
+                              int folderRow);
+
+private:
+    // The tree after moving the selected rows to position in folder; groups are counted around gap.
+    static std::optional<Expectation> expectedAfterMove(const Value& root, const QList<VisibleRow>& rows,
+                                                        const Path& folder, int position, int gap);
+    // Runs plan on file and compares the file with expected.
+    static void checkPlan(const QString& file, const Value& root, const QList<VisibleRow>& rows,
+                          const RearrangePlan& plan, const std::optional<Expectation>& expected);
 };

@@ -114,17 +114,17 @@ const QList<PlannedDrop> plannedDrops = {
      6,
      "",
      4,
-     {"copy /submenu/0 4 /submenu/", "delete /submenu/0", "copy /submenu/1/submenu/1 3 /submenu/",
+     {"copy /submenu/0 4 /submenu/", "delete /submenu/0", "copy /submenu/1/submenu/1 4 /submenu/",
       "delete /submenu/1/submenu/1"},
-     {"1", "2", "3", "2,1", "0"}},
+     {"1", "2", "3", "0", "2,1"}},
     {"OtherRowBelowBehindASameFolderRowBelow",
      {"0", "1", "2O", "2,0*", "3*"},
      0,
      "",
      0,
-     {"copy /submenu/3 0 /submenu/", "delete /submenu/4", "copy /submenu/3/submenu/0 1 /submenu/",
+     {"copy /submenu/3 0 /submenu/", "delete /submenu/4", "copy /submenu/3/submenu/0 0 /submenu/",
       "delete /submenu/4/submenu/0"},
-     {"3", "2,0", "0", "1", "2"}},
+     {"2,0", "3", "0", "1", "2"}},
     {"OtherRowsBelowFollowTheirOwnCopies",
      {"0", "1", "2*", "3O", "3,0*", "3,1*", "4"},
      1,
@@ -133,7 +133,7 @@ const QList<PlannedDrop> plannedDrops = {
      {"copy /submenu/2 1 /submenu/", "delete /submenu/3", "copy /submenu/3/submenu/1 2 /submenu/",
       "delete /submenu/4/submenu/1", "copy /submenu/4/submenu/0 2 /submenu/", "delete /submenu/5/submenu/0"},
      {"0", "2", "3,0", "3,1", "1", "3", "4"}},
-    {"RowRightBelowTheGapCountsAsAbove",
+    {"RowRightBelowTheGapCountsAsBelow",
      {"0", "1*", "2", "3*", "4", "5*"},
      3,
      "",
@@ -143,8 +143,50 @@ const QList<PlannedDrop> plannedDrops = {
      {"0", "2", "1", "3", "5", "4"}},
     {"OpenSubmenuJustBelowItsOwnRow", {"0", "1O*", "1,0", "1,1", "2"}, 2, refused, 0, {}, {}},
     {"OpenSubmenuBetweenItsOwnChildren", {"0", "1O*", "1,0", "1,1", "2"}, 3, refused, 0, {}, {}},
-    {"OpenSubmenuIntoTheGapAboveItsOwnRow", {"0", "1O*", "1,0", "1,1", "2"}, 1, refused, 0, {}, {}},
-    {"IntoASubmenuInsideAMovedOne", {"0O*", "0,0O", "0,0,0", "1"}, 3, refused, 0, {}, {}},
+    {"OpenSubmenuIntoTheGapAboveItsOwnRow",
+     {"0", "1O*", "1,0", "1,1", "2"},
+     1,
+     "",
+     2,
+     {"copy /submenu/1 2 /submenu/", "delete /submenu/1"},
+     {"0", "1", "2"}},
+    {"OpenSubmenuRightAfterItsLastChild",
+     {"0", "1O*", "1,0", "1,1", "2"},
+     4,
+     "",
+     2,
+     {"copy /submenu/1 2 /submenu/", "delete /submenu/1"},
+     {"0", "1", "2"}},
+    {"OpenSubmenuAfterItsNestedLastRowGoesAfterItself",
+     {"0O*", "0,0O", "0,0,0", "1"},
+     3,
+     "",
+     1,
+     {"copy /submenu/0 1 /submenu/", "delete /submenu/0"},
+     {"0", "1"}},
+    {"OpenSubmenuAndARowBelowRightAfterItsLastChild",
+     {"0", "1O*", "1,0", "1,1", "2", "3*"},
+     4,
+     "",
+     2,
+     {"copy /submenu/3 2 /submenu/", "delete /submenu/4", "copy /submenu/1 2 /submenu/", "delete /submenu/1"},
+     {"0", "1", "3", "2"}},
+    {"IntoASubmenuInsideAMovedOne", {"0O*", "0,0O", "0,0,0", "1"}, 2, refused, 0, {}, {}},
+    {"AfterALastChildOfAnUnselectedSubmenuInsideAMovedOne",
+     {"0O*", "0,0O", "0,0,0", "0,1", "1"},
+     3,
+     refused,
+     0,
+     {},
+     {}},
+    {"MovedRowsOfSeveralFoldersKeepListOrder",
+     {"0O", "0,0*", "0,1", "1*", "2"},
+     3,
+     "0",
+     2,
+     {"copy /submenu/0/submenu/0 2 /submenu/0/submenu/", "delete /submenu/0/submenu/0",
+      "copy /submenu/1 2 /submenu/0/submenu/", "delete /submenu/1"},
+     {"0,1", "0,0", "1"}},
     {"NothingSelected", {"0", "1"}, 1, refused, 0, {}, {}},
     {"GapBeyondTheLastRow", {"0*", "1"}, 3, refused, 0, {}, {}},
 };
@@ -197,6 +239,96 @@ TEST_P(RearrangePlanTable, PlansTheDropAndPlisterCarriesItOut)
 INSTANTIATE_TEST_SUITE_P(RearrangeDrops, RearrangePlanTable, ::testing::ValuesIn(plannedDrops),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Drops onto the row of a submenu, which put the rows after its last item.
+struct DropInto {
+    const char* name;
+    QStringList rows;
+    int folderRow;
+    QString folder; // the destination folder's row path, or "refused"
+    int position;
+    QStringList commands;
+    QStringList order;
+};
+
+void PrintTo(const DropInto& drop, std::ostream* out)
+{
+    *out << drop.name;
+}
+
+const QList<DropInto> dropsInto = {
+    {"AClosedSubmenuTakesTheRowsAfterItsItems",
+     {"0*", "1F", "2"},
+     1,
+     "1",
+     2,
+     {"copy /submenu/0 2 /submenu/1/submenu/", "delete /submenu/0"},
+     {"1,0", "1,1", "0"}},
+    {"AnOpenSubmenuTakesTheRowsAfterItsLastChild",
+     {"0O", "0,0", "0,1", "1*"},
+     0,
+     "0",
+     2,
+     {"copy /submenu/1 2 /submenu/0/submenu/", "delete /submenu/1"},
+     {"0,0", "0,1", "1"}},
+    {"AChildToTheEndOfItsOwnSubmenu",
+     {"0O", "0,0*", "0,1"},
+     0,
+     "0",
+     2,
+     {"copy /submenu/0/submenu/0 2 /submenu/0/submenu/", "delete /submenu/0/submenu/0"},
+     {"0,1", "0,0"}},
+    {"RowsOfSeveralFoldersInListOrder",
+     {"0*", "1O", "1,0*", "1,1", "2F", "3*"},
+     4,
+     "2",
+     2,
+     {},
+     {"2,0", "2,1", "0", "1,0", "3"}},
+    {"ASelectedSubmenuIntoItself", {"0", "1F*"}, 1, refused, 0, {}, {}},
+    {"IntoASubmenuInsideASelectedOne", {"0O*", "0,0F"}, 1, refused, 0, {}, {}},
+    {"OntoAPlainRow", {"0*", "1"}, 1, refused, 0, {}, {}},
+    {"NothingSelected", {"0F", "1"}, 0, refused, 0, {}, {}},
+};
+
+class RearrangeIntoTable : public ::testing::TestWithParam<DropInto>
+{
+protected:
+    const std::unique_ptr<QTemporaryDir> folder = D::scratchFolder();
+};
+
+TEST_P(RearrangeIntoTable, PlansTheDropAndPlisterCarriesItOut)
+{
+    const DropInto& drop = GetParam();
+    const QList<VisibleRow> rows = D::parseRows(drop.rows);
+    const QString file = folder->filePath("Macros_Drag.plist");
+    const RearrangePlan plan = RearrangePlan::composeInto(D::planRows(rows), file, drop.folderRow);
+
+    if (drop.folder == refused) {
+        EXPECT_TRUE(plan.isRefused());
+        EXPECT_FALSE(plan.refusal().isEmpty());
+        EXPECT_FALSE(RearrangePlan::destinationInto(D::planRows(rows), drop.folderRow).accepted());
+    } else {
+        ASSERT_FALSE(plan.isRefused()) << plan.refusal().toStdString();
+        EXPECT_EQ(plan.destination().folder, drop.folder);
+        EXPECT_EQ(plan.destination().folderRow, drop.folderRow);
+        EXPECT_EQ(plan.destination().position, drop.position);
+        if (!drop.commands.isEmpty()) {
+            QStringList commands;
+            for (const QStringList& command : plan.commands())
+                commands.append(shortForm(command, file));
+            EXPECT_EQ(commands, drop.commands);
+        }
+        EXPECT_EQ(plan.resultingOrder(), drop.order);
+    }
+
+    const Value root = D::treeOf(rows);
+    D::writePlist(file, root);
+    D::checkDropInto(file, root, rows, drop.folderRow);
+}
+
+INSTANTIATE_TEST_SUITE_P(RearrangeDropsInto, RearrangeIntoTable, ::testing::ValuesIn(dropsInto),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(RearrangePlanRefusal, RowsThatAreNoTreeAreRefused)
 {
     const QList<QStringList> lists = {
@@ -224,11 +356,12 @@ TEST(RearrangePlanGroups, SortsTheSelectedRowsAroundTheGap)
     const RearrangePlan plan = RearrangePlan::compose(D::planRows(rows), "/m.plist", 4);
 
     ASSERT_FALSE(plan.isRefused());
-    EXPECT_EQ(plan.sameFolderAbove(), (QList<int>{0, 3}));
-    EXPECT_EQ(plan.sameFolderBelow(), (QList<int>{5}));
+    // Above the gap means a list index below it; the moved rows stand in list order.
+    EXPECT_EQ(plan.sameFolderAbove(), (QList<int>{0}));
+    EXPECT_EQ(plan.sameFolderBelow(), (QList<int>{3, 5}));
     EXPECT_EQ(plan.otherAbove(), (QStringList{"1,0"}));
     EXPECT_EQ(plan.otherBelow(), (QStringList{"4,0"}));
-    EXPECT_EQ(plan.resultingOrder(), (QStringList{"1", "2", "1,0", "0", "3", "5", "4,0", "4"}));
+    EXPECT_EQ(plan.resultingOrder(), (QStringList{"1", "2", "0", "1,0", "3", "4,0", "5", "4"}));
 }
 
 // Where the drop indicator goes.
@@ -271,6 +404,9 @@ const QList<IndicatorCase> indicatorCases = {
     {"EndOfANestedSubmenu", {"0O", "0,0*", "0,1O", "0,1,0", "0,1,1", "1"}, 5, 2, 2, 4},
     {"AfterAClosedSubmenuInsideAnOpenOne", {"0O", "0,0F", "0,1", "1*"}, 2, 0, 1, 1},
     {"DirectlyAboveTheFirstSelectedRow", {"0", "1", "2*", "3"}, 2, -1, 3, 2},
+    {"DirectlyAboveAnOpenFirstSelectedSubmenu", {"0", "1O*", "1,0", "2"}, 1, -1, 2, 1},
+    {"RightAfterTheLastChildOfAnOpenSelectedSubmenu", {"0O", "0,0", "0,1O*", "0,1,0", "1"}, 4, 0, 2, 3},
+    {"RightAfterAnEmptyOpenSelectedSubmenu", {"0", "1O*", "2*"}, 2, -1, 2, 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(RearrangeGaps, RearrangeIndicator, ::testing::ValuesIn(indicatorCases),

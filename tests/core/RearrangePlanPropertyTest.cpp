@@ -84,6 +84,45 @@ TEST(RearrangePlanProperty, RandomDropsOnGeneratedTreesGiveTheExpectedFile)
               << " mixing groups\n";
 }
 
+TEST(RearrangePlanProperty, RandomDropsOntoSubmenuRowsGiveTheExpectedFile)
+{
+    constexpr int cases = 300;
+    std::mt19937 random(20261216);
+    const std::unique_ptr<QTemporaryDir> folder = D::scratchFolder();
+    int refusedDrops = 0;
+    int closedDrops = 0;
+    for (int n = 0; n < cases && !testing::Test::HasFatalFailure(); ++n) {
+        SCOPED_TRACE(QStringLiteral("case %1").arg(n).toStdString());
+        TreeGenerator generator(random);
+        const Value root = generator.root();
+        QList<VisibleRow> rows;
+        D::appendRows(
+            root, {}, [&](const Path&) { return generator.chance(0.5); }, rows);
+        QList<int> folders;
+        for (int i = 0; i < rows.size(); ++i) {
+            if (rows[i].folder)
+                folders.append(i);
+        }
+        if (folders.isEmpty())
+            continue;
+        const int lastRow = static_cast<int>(rows.size()) - 1;
+        const int picks = 1 + generator.upTo(generator.chance(0.1) ? lastRow : 2);
+        for (int k = 0; k < picks; ++k)
+            rows[generator.upTo(lastRow)].selected = true;
+        const int target = folders[generator.upTo(static_cast<int>(folders.size()) - 1)];
+
+        const QString file = D::writePlist(folder->filePath(QStringLiteral("Macros_%1.plist").arg(n)), root);
+        const bool refused = !D::expectedAfterDropInto(root, rows, target).has_value();
+        refusedDrops += refused ? 1 : 0;
+        closedDrops += !refused && !rows[target].open ? 1 : 0;
+        D::checkDropInto(file, root, rows, target);
+    }
+    // Refused drops, and drops into open and into closed submenus, must all take part.
+    EXPECT_GT(refusedDrops, cases / 50);
+    EXPECT_GT(closedDrops, cases / 10);
+    EXPECT_LT(refusedDrops + closedDrops, cases * 9 / 10);
+}
+
 TEST(RearrangePlanProperty, RandomDropsOnTexShopsLatexMacros)
 {
     SKIP_WITHOUT_TEXSHOP_FILES();
