@@ -61,17 +61,18 @@ public:
     // The tree whose visible rows are rows; a closed folder holds two items of its own.
     static Value treeOf(const QList<VisibleRow>& rows);
 
-    // The tree after dropping the selected rows into the gap above list row gap, or nullopt when the drop
-    // must be refused. The moved rows follow the row above the gap; they enter an open submenu as its
-    // first items and otherwise follow that row at its level. The gap directly above the first selected
-    // row leaves them at that row's place and level; the gap right after the last row of an open
-    // selected submenu puts them after that submenu. They stand in list order.
-    static std::optional<Expectation> expectedAfterDrop(const Value& root, const QList<VisibleRow>& rows,
-                                                        int gap);
-    // The tree after dropping the selected rows onto the row of the submenu at list index folderRow:
-    // after the last item of that submenu, in list order; nullopt when the drop must be refused.
-    static std::optional<Expectation> expectedAfterDropInto(const Value& root, const QList<VisibleRow>& rows,
-                                                            int folderRow);
+    // A plister command written shortly, "copy SOURCE INDEX CONTAINER" or "delete PATH", its file
+    // arguments checked against file.
+    static QString shortForm(const QStringList& command, const QString& file);
+    // The submenu array of the item dict.
+    static Value* submenuOf(Value& dict);
+    // The item at path; the root dict for the empty path.
+    static Value& itemAt(Value& root, const Path& path);
+    // A path written as a row path, "1,0".
+    static QString text(const Path& path);
+    // Whether path is prefix or lies below it.
+    static bool startsWith(const Path& path, const Path& prefix);
+
     // Plans the drop on file, which holds root, runs the plan with plister and compares the file with the
     // expected arrangement.
     static void checkDrop(const QString& file, const Value& root, const QList<VisibleRow>& rows, int gap);
@@ -80,9 +81,6 @@ public:
                               int folderRow);
 
 private:
-    // The tree after moving the selected rows to position in folder; groups are counted around gap.
-    static std::optional<Expectation> expectedAfterMove(const Value& root, const QList<VisibleRow>& rows,
-                                                        const Path& folder, int position, int gap);
     // Runs plan on file and compares the file with expected.
     static void checkPlan(const QString& file, const Value& root, const QList<VisibleRow>& rows,
                           const RearrangePlan& plan, const std::optional<Expectation>& expected);

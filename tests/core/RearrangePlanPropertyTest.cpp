@@ -1,6 +1,7 @@
 // The rearrange planner against the arrangement worked out on the tree itself, for random drops on
 // generated trees and on TeXShop's own LaTeX macros, each plan carried out by plister.
 #include "RearrangeDrops.h"
+#include "RearrangeExpectations.h"
 
 #include "support/TestSandbox.h"
 
@@ -70,7 +71,7 @@ TEST(RearrangePlanProperty, RandomDropsOnGeneratedTreesGiveTheExpectedFile)
         const int gap = generator.upTo(static_cast<int>(rows.size()));
 
         const QString file = D::writePlist(folder->filePath(QStringLiteral("Macros_%1.plist").arg(n)), root);
-        const std::optional<Expectation> expected = D::expectedAfterDrop(root, rows, gap);
+        const std::optional<Expectation> expected = RearrangeExpectations::afterDrop(root, rows, gap);
         refusedDrops += expected ? 0 : 1;
         mixedDrops += expected && expected->groups > 1 ? 1 : 0;
         D::checkDrop(file, root, rows, gap);
@@ -112,7 +113,7 @@ TEST(RearrangePlanProperty, RandomDropsOntoSubmenuRowsGiveTheExpectedFile)
         const int target = folders[generator.upTo(static_cast<int>(folders.size()) - 1)];
 
         const QString file = D::writePlist(folder->filePath(QStringLiteral("Macros_%1.plist").arg(n)), root);
-        const bool refused = !D::expectedAfterDropInto(root, rows, target).has_value();
+        const bool refused = !RearrangeExpectations::afterDropInto(root, rows, target).has_value();
         refusedDrops += refused ? 1 : 0;
         closedDrops += !refused && !rows[target].open ? 1 : 0;
         D::checkDropInto(file, root, rows, target);
