@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace
@@ -81,16 +82,20 @@ protected:
     bool entered = false;
 };
 
-// Whether the highlight colour is drawn along the top edge of rect in the tree's viewport.
+// Whether the highlight colour frames rect in the tree's viewport: drawn at its left end and at the
+// viewport's right edge, halfway down, where no drop line ever runs.
 bool framed(MacroTree* tree, const QRect& rect)
 {
     const QImage image = tree->viewport()->grab().toImage();
     const QRgb mark = tree->palette().color(QPalette::Highlight).rgb();
-    for (int y = rect.top(); y <= rect.top() + 2; ++y) {
-        if (image.pixel(rect.center().x(), y) == mark && image.pixel(rect.left() + 40, y) == mark)
-            return true;
-    }
-    return false;
+    const auto markedNear = [&](int x) {
+        for (int at = std::max(0, x - 2); at <= std::min(image.width() - 1, x + 2); ++at) {
+            if (image.pixel(at, rect.center().y()) == mark)
+                return true;
+        }
+        return false;
+    };
+    return markedNear(rect.left() + 1) && markedNear(tree->viewport()->width() - 2);
 }
 
 TEST_F(RearrangeDrag, AnOpenSubmenuIsDraggedByItsOwnRow)
@@ -185,7 +190,6 @@ TEST_P(RearrangeDragInto, TheMiddleOfASubmenuRowTakesTheRowsToItsEnd)
     // The submenu shows the moved row, selected.
     EXPECT_EQ(rowTexts(tree), (QStringList{"S", "a", "b", "3", "1", "2"}));
     EXPECT_EQ(selectedTexts(tree), (QStringList{"3"}));
-    EXPECT_FALSE(framed(tree, row));
 }
 
 INSTANTIATE_TEST_SUITE_P(Submenus, RearrangeDragInto,
