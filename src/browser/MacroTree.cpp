@@ -1,5 +1,6 @@
 #include "browser/MacroTree.h"
 
+#include "browser/DragAutoScroll.h"
 #include "browser/DragMimeData.h"
 #include "browser/DragPayload.h"
 #include "browser/ItemArrayReader.h"
@@ -17,7 +18,8 @@
 #include <QPainter>
 
 MacroTree::MacroTree(QWidget* parent)
-    : QTreeWidget(parent), m_shown(new ShownFile(this)), m_dragOrigin(DragMimeData::newOrigin())
+    : QTreeWidget(parent), m_shown(new ShownFile(this)), m_dragOrigin(DragMimeData::newOrigin()),
+      m_autoScroll(new DragAutoScroll(this))
 {
     setColumnCount(1);
     setHeaderHidden(true);
@@ -49,6 +51,9 @@ MacroTree::MacroTree(QWidget* parent)
         syncSelection();
         emit selectionChanged();
     });
+    // Scrolled under a still pointer, the rows below it change.
+    connect(m_autoScroll, &DragAutoScroll::scrolled, this,
+            [this](const QPoint& pos) { showSpot(RearrangeSpot::at(*this, pos)); });
     connect(m_shown, &ShownFile::changedElsewhere, this, [this] {
         const MacroFileState was = fileState();
         reloadFollowingItems();
@@ -189,39 +194,20 @@ bool MacroTree::isOwnDrag(const QMimeData* data) const
     return DragMimeData::comesFrom(data, m_dragOrigin);
 }
 
-int MacroTree::gapAt(const QPoint& pos) const
-{
-    const QModelIndex index = indexAt(pos);
-    const int r = index.isValid() ? rowOf(itemFromIndex(index)) : -1;
-    if (r < 0)
-        return pos.y() < 0 ? 0 : rowCount();
-    // The upper half of a row stands for the gap above it, the lower half for the gap below.
-    const QRect rect = visualRect(index);
-    return pos.y() < rect.center().y() ? r : r + 1;
-}
-
 QList<RearrangePlan::Row> MacroTree::planRows() const
 {
     QList<RearrangePlan::Row> rows;
     rows.reserve(rowCount());
     for (int i = 0; i < rowCount(); ++i) {
         const TreeRow row = m_rows.row(i);
-        rows.append({row.path, row.isFolder, row.isOpen, m_rows.isSelected(i)});
+        int items = 0;
+        if (row.isFolder) {
+            for (pugi::xml_node child : m_rows.itemAt(i).submenu.children())
+                items += child.type() == pugi::node_element ? 1 : 0;
+        }
+        rows.append({row.path, row.isFolder, row.isOpen, m_rows.isSelected(i), items});
     }
     return rows;
-}
-
-QLine MacroTree::rearrangeIndicator(int gap) const
-{
-    const RearrangePlan::Destination to = RearrangePlan::destinationFor(planRows(), gap);
-    if (!to.accepted() || rowCount() == 0)
-        return {};
-    const int y = gap < rowCount() ? visualItemRect(m_widgetRows.at(gap)).top()
-                                   : visualItemRect(m_widgetRows.last()).bottom() + 1;
-    // Indented to the level the rows go to: inside the receiving submenu, or at the top level.
-    const int x = to.folderRow >= 0 ? visualItemRect(m_widgetRows.at(to.folderRow)).left() + indentation()
-                                    : visualItemRect(m_widgetRows.first()).left();
-    return QLine(x, y, viewport()->width() - 1, y);
 }
 
 QTreeWidgetItem* MacroTree::widgetRow(int i) const
@@ -325,6 +311,14 @@ bool MacroTree::acceptCopy(QDropEvent* event) const
     return accepted;
 }
 
+void MacroTree::showSpot(const RearrangeSpot& spot)
+{
+    if (spot != m_dropSpot) {
+        m_dropSpot = spot;
+        viewport()->update();
+    }
+}
+
 void MacroTree::trackOwnDrag(QDropEvent* event)
 {
     if (m_filtered) {
@@ -332,30 +326,30 @@ void MacroTree::trackOwnDrag(QDropEvent* event)
         emit rearrangeRefused();
         return;
     }
-    const QLine line = rearrangeIndicator(gapAt(event->position().toPoint()));
-    if (line != m_dropLine) {
-        m_dropLine = line;
-        viewport()->update();
-    }
-    if (m_dropLine.isNull()) {
-        event->ignore();
-    } else {
-        event->setDropAction(Qt::CopyAction);
+    showSpot(RearrangeSpot::at(*this, event->position().toPoint()));
+    event->setDropAction(Qt::CopyAction);
+    if (m_dropSpot.accepted())
         event->accept();
-    }
+    else
+        event->ignore();
 }
 
 void MacroTree::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (isOwnDrag(event->mimeData()))
-        trackOwnDrag(event);
-    else
+    if (!isOwnDrag(event->mimeData())) {
         acceptCopy(event);
+        return;
+    }
+    // Refused here, the drag would get no moves at all: whether the rows can go is decided per spot.
+    trackOwnDrag(event);
+    if (!m_filtered)
+        event->accept();
 }
 
 void MacroTree::dragMoveEvent(QDragMoveEvent* event)
 {
     if (isOwnDrag(event->mimeData())) {
+        m_autoScroll->follow(event->position().toPoint());
         trackOwnDrag(event);
         return;
     }
@@ -366,20 +360,24 @@ void MacroTree::dragMoveEvent(QDragMoveEvent* event)
 
 void MacroTree::dragLeaveEvent(QDragLeaveEvent* event)
 {
-    m_dropLine = QLine();
-    viewport()->update();
+    m_autoScroll->stop();
+    showSpot({});
     QTreeWidget::dragLeaveEvent(event);
 }
 
 void MacroTree::dropEvent(QDropEvent* event)
 {
     if (isOwnDrag(event->mimeData())) {
-        m_dropLine = QLine();
-        viewport()->update();
+        m_autoScroll->stop();
+        showSpot({});
         // The tree never moves its rows itself: they change when the file does, through a reload.
         event->setDropAction(Qt::CopyAction);
         event->accept();
-        emit rearrangeRequested(gapAt(event->position().toPoint()));
+        const RearrangeSpot spot = RearrangeSpot::at(*this, event->position().toPoint());
+        if (spot.folderRow() >= 0)
+            emit rearrangeIntoRequested(spot.folderRow());
+        else
+            emit rearrangeRequested(spot.gap());
         return;
     }
     if (acceptCopy(event))
@@ -389,9 +387,12 @@ void MacroTree::dropEvent(QDropEvent* event)
 void MacroTree::paintEvent(QPaintEvent* event)
 {
     QTreeWidget::paintEvent(event);
-    if (m_dropLine.isNull())
+    if (m_dropSpot.line().isNull() && m_dropSpot.frame().isNull())
         return;
     QPainter painter(viewport());
     painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
-    painter.drawLine(m_dropLine);
+    if (m_dropSpot.line().isNull())
+        painter.drawRect(m_dropSpot.frame().adjusted(1, 1, -1, -1));
+    else
+        painter.drawLine(m_dropSpot.line());
 }

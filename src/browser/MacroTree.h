@@ -1,6 +1,7 @@
 #pragma once
 
 #include "browser/RearrangePlan.h"
+#include "browser/RearrangeSpot.h"
 #include "browser/ShownFile.h"
 #include "browser/TreeRows.h"
 #include "browser/ViewRows.h"
@@ -9,11 +10,11 @@
 #include "model/MacroWriter.h"
 #include "platform/FileRef.h"
 
-#include <QLine>
 #include <QTreeWidget>
 
 #include <memory>
 
+class DragAutoScroll;
 class FileWatch;
 class QMimeData;
 
@@ -65,7 +66,7 @@ public:
     // True when data is a drag of this tree's own rows.
     bool isOwnDrag(const QMimeData* data) const;
     // The gap at pos in the viewport: g for the gap above list row g, rowCount() below the last row.
-    int gapAt(const QPoint& pos) const;
+    int gapAt(const QPoint& pos) const { return RearrangeSpot::gapAt(*this, pos); }
 
     // Number of rows in the list.
     int rowCount() const { return m_rows.count(); }
@@ -128,6 +129,9 @@ signals:
     void rearrangeRequested(int gap);
     // A rearrangement of this tree's own rows was refused because the rows are filtered.
     void rearrangeRefused();
+    // This tree's own rows were dropped onto the row of the submenu at list index folderRow, to go to
+    // its end; the rows stay as they are until the file changes.
+    void rearrangeIntoRequested(int folderRow);
 
 protected:
     void startDrag(Qt::DropActions supportedActions) override;
@@ -152,11 +156,11 @@ private:
     QList<MacroItem> readItems(pugi::xml_node array, const QString& parentPath);
     // Accepts a drop from elsewhere as a copy, or ignores it; true when accepted.
     bool acceptCopy(QDropEvent* event) const;
-    // Follows a drag of the tree's own rows: marks the gap under the pointer, accepting the drag where
+    // Follows a drag of the tree's own rows: marks the spot under the pointer, accepting the drag where
     // the rows can go and ignoring it where they cannot.
     void trackOwnDrag(QDropEvent* event);
-    // The line that shows where own rows dropped into gap would go; empty when they cannot go there.
-    QLine rearrangeIndicator(int gap) const;
+    // Marks spot, repainting when the mark changes.
+    void showSpot(const RearrangeSpot& spot);
     void syncSelection();
 
     ShownFile* m_shown;
@@ -167,6 +171,7 @@ private:
     TreeRows m_rows;
     QList<Row*> m_widgetRows; // the widget row of each list index
     int m_lastTopIndex = 0;
-    QByteArray m_dragOrigin; // names this tree in the drags it starts
-    QLine m_dropLine;        // where a drag of the tree's own rows would put them; null when nowhere
+    QByteArray m_dragOrigin;  // names this tree in the drags it starts
+    RearrangeSpot m_dropSpot; // where a drag of the tree's own rows would put them
+    DragAutoScroll* m_autoScroll;
 };

@@ -1,8 +1,6 @@
 #include "browser/RearrangePlan.h"
 
-#include "browser/TreeRow.h"
-
-#include <QHash>
+#include "browser/RearrangeComposer.h"
 
 #include <algorithm>
 #include <vector>
@@ -85,199 +83,64 @@ std::vector<int> parentRows(const QList<Row>& rows, QString& fault)
     return parents;
 }
 
-// The arrays a drag can touch (the top level and every open submenu) as nodes that know only their
-// order. Commands applied here renumber exactly as they renumber the file, so the path of any node is
-// its path in the file at that moment. A closed submenu is one node: its items travel with it.
-class ItemArrays
-{
-public:
-    static constexpr int topLevel = 0;
-
-    // The rows with their parents as parentRows() gives them.
-    ItemArrays(const QList<Row>& rows, const std::vector<int>& parents)
-    {
-        m_nodes.push_back({});
-        for (int i = 0; i < rows.size(); ++i) {
-            const int parent = parents[size_t(i)];
-            m_rowNodes.push_back(add(parent < 0 ? topLevel : m_rowNodes[size_t(parent)], -1, i));
-        }
-    }
-
-    int nodeOfRow(int row) const { return m_rowNodes[row]; }
-    // The list row a node was made from: its own row, or for a copy the row of its source.
-    int rowOf(int node) const { return m_nodes[node].row; }
-    const std::vector<int>& children(int node) const { return m_nodes[node].children; }
-
-    int parentNode(int node) const { return m_nodes[node].parent; }
-
-    int indexOf(int node) const
-    {
-        const std::vector<int>& siblings = m_nodes[m_nodes[node].parent].children;
-        for (std::size_t i = 0; i < siblings.size(); ++i) {
-            if (siblings[i] == node)
-                return static_cast<int>(i);
-        }
-        return -1;
-    }
-
-    // The node's row path as the file now stands.
-    QString rowPath(int node) const
-    {
-        QStringList numbers;
-        for (; node != topLevel; node = m_nodes[node].parent)
-            numbers.prepend(QString::number(indexOf(node)));
-        return numbers.join(QLatin1Char(','));
-    }
-
-    // Every node's row path as the file now stands, by node; empty for the top level and for nodes the
-    // commands took out. One walk, where rowPath() would search each node's siblings.
-    std::vector<QString> rowPaths() const
-    {
-        std::vector<QString> paths(m_nodes.size());
-        std::vector<int> pending = {topLevel};
-        while (!pending.empty()) {
-            const int node = pending.back();
-            pending.pop_back();
-            const std::vector<int>& children = m_nodes[node].children;
-            for (std::size_t i = 0; i < children.size(); ++i) {
-                const QString index = QString::number(i);
-                paths[children[i]] = node == topLevel ? index : paths[node] + QLatin1Char(',') + index;
-                pending.push_back(children[i]);
-            }
-        }
-        return paths;
-    }
-
-    // Places a new node made from row into parent's array at index (-1: after the last one).
-    int add(int parent, int index, int row)
-    {
-        m_nodes.push_back({parent, row, {}});
-        const int node = static_cast<int>(m_nodes.size()) - 1;
-        std::vector<int>& siblings = m_nodes[parent].children;
-        siblings.insert(index < 0 ? siblings.end() : siblings.begin() + index, node);
-        return node;
-    }
-
-    void remove(int node)
-    {
-        std::vector<int>& siblings = m_nodes[m_nodes[node].parent].children;
-        siblings.erase(siblings.begin() + indexOf(node));
-    }
-
-private:
-    struct Node {
-        int parent = -1;
-        int row = -1;
-        std::vector<int> children;
-    };
-    std::vector<Node> m_nodes;
-    std::vector<int> m_rowNodes;
-};
-
-// Composes the copies and deletes on the model, each addressed as the file stands when it runs.
-class CommandComposer
-{
-public:
-    CommandComposer(const QList<Row>& rows, const std::vector<int>& parents, const QString& filePath,
-                    const RearrangePlan::Destination& to, const QList<int>& blockRows)
-        : m_arrays(rows, parents), m_filePath(filePath), m_position(to.position), m_blockRows(blockRows),
-          m_folder(to.folderRow < 0 ? ItemArrays::topLevel : m_arrays.nodeOfRow(to.folderRow))
-    {
-    }
-
-    // Copies the item of row into the destination folder, next to the copies already made so that
-    // the moved items stand in block order; before any command the moved items start at the
-    // destination position.
-    void copy(int row)
-    {
-        const int place = static_cast<int>(m_blockRows.indexOf(row));
-        int index = -1;
-        for (int later = place + 1; later < m_blockRows.size() && index < 0; ++later) {
-            if (m_copies.contains(m_blockRows[later]))
-                index = m_arrays.indexOf(m_copies.value(m_blockRows[later]));
-        }
-        for (int earlier = place - 1; earlier >= 0 && index < 0; --earlier) {
-            if (m_copies.contains(m_blockRows[earlier]))
-                index = m_arrays.indexOf(m_copies.value(m_blockRows[earlier])) + 1;
-        }
-        if (index < 0)
-            index = m_position;
-        const QString container =
-            m_folder == ItemArrays::topLevel
-                ? QStringLiteral("/submenu/")
-                : TreeRow::toolPath(m_arrays.rowPath(m_folder)) + QStringLiteral("/submenu/");
-        m_commands.append({QStringLiteral("insert"), QString::number(index), QStringLiteral("copy"),
-                           m_filePath, sourceToolPath(row), m_filePath, container});
-        m_copies.insert(row, m_arrays.add(m_folder, index, row));
-    }
-
-    // Deletes the item of row where it now lies.
-    void remove(int row)
-    {
-        m_commands.append({QStringLiteral("delete"), m_filePath, sourceToolPath(row)});
-        m_arrays.remove(m_arrays.nodeOfRow(row));
-    }
-
-    const QList<QStringList>& commands() const { return m_commands; }
-
-    // Where each row's item stands once every command has run: a moved row at its copy, a row inside a
-    // moved submenu below that copy, any other row where the deletes left it.
-    QStringList pathsAfter(const QList<Row>& rows) const
-    {
-        const std::vector<QString> now = m_arrays.rowPaths();
-        QStringList after;
-        after.reserve(rows.size());
-        std::vector<bool> travels(rows.size()); // moved, or inside a moved submenu
-        for (int i = 0; i < rows.size(); ++i) {
-            const int node = m_arrays.nodeOfRow(i);
-            const int parent = m_arrays.parentNode(node);
-            const int parentRow = parent == ItemArrays::topLevel ? -1 : m_arrays.rowOf(parent);
-            if (m_copies.contains(i)) {
-                after.append(now[m_copies.value(i)]);
-                travels[i] = true;
-            } else if (parentRow >= 0 && travels[parentRow]) {
-                // List order puts a parent row before its children, so its new path is known.
-                after.append(after[parentRow] + rows[i].path.mid(rows[parentRow].path.size()));
-                travels[i] = true;
-            } else {
-                after.append(now[node]);
-            }
-        }
-        return after;
-    }
-
-    // The destination folder's items, named by the row paths of the rows they come from.
-    QStringList destinationOrder(const QList<Row>& rows) const
-    {
-        QStringList order;
-        for (const int node : m_arrays.children(m_folder))
-            order.append(rows[m_arrays.rowOf(node)].path);
-        return order;
-    }
-
-private:
-    QString sourceToolPath(int row) const
-    {
-        return TreeRow::toolPath(m_arrays.rowPath(m_arrays.nodeOfRow(row)));
-    }
-
-    ItemArrays m_arrays;
-    const QString m_filePath;
-    const int m_position;
-    const QList<int> m_blockRows;
-    const int m_folder;
-    QHash<int, int> m_copies; // list row -> node of its copy
-    QList<QStringList> m_commands;
-};
-
 template <typename List, typename Action> void lastToFirst(const List& list, Action action)
 {
     for (auto it = list.crbegin(); it != list.crend(); ++it)
         action(*it);
 }
 
-// destinationFor()'s answer; parents receives each row's parent row (parentRows()) when the rows form a
-// tree, for the composer to build on without walking them again.
+// The checks every drop starts with; parents receives each row's parent row (parentRows()) when the rows
+// form a tree, and firstSelected the first selected row.
+QString refusalOfRows(const QList<Row>& rows, std::vector<int>& parents, int& firstSelected)
+{
+    QString refusal;
+    parents = parentRows(rows, refusal);
+    if (!refusal.isEmpty())
+        return refusal;
+    const auto first =
+        std::find_if(rows.cbegin(), rows.cend(), [](const Row& row) { return row.isSelected; });
+    if (first == rows.cend())
+        return QStringLiteral("No row is selected");
+    firstSelected = static_cast<int>(first - rows.cbegin());
+    return {};
+}
+
+// Makes the rows follow list row row at its level.
+void placeAfter(const QList<Row>& rows, const std::vector<int>& parents, int row,
+                RearrangePlan::Destination& to)
+{
+    to.folder = parentOf(rows[row].path);
+    to.folderRow = parents[size_t(row)];
+    to.position = positionOf(rows[row].path) + 1;
+}
+
+// A submenu copied into itself would be deleted together with its copy.
+void refuseInsideSelected(const QList<Row>& rows, RearrangePlan::Destination& to)
+{
+    for (const Row& row : rows) {
+        if (row.isSelected && (to.folderRow >= 0 && isWithin(to.folder, row.path))) {
+            to.refusal =
+                QStringLiteral("The rows cannot be moved into \"%1\", which moves with them").arg(row.path);
+            return;
+        }
+    }
+}
+
+// The outermost selected open submenu whose rows end right above gap and take in list row row; -1 for
+// none. A drop there means "after that submenu".
+int selectedSubmenuEndingAt(const QList<Row>& rows, const std::vector<int>& parents, int row, int gap)
+{
+    int found = -1;
+    for (int r = isOpenFolder(rows[row]) ? row : parents[size_t(row)]; r >= 0; r = parents[size_t(r)]) {
+        if (gap < rows.size() && isWithin(rows[gap].path, rows[r].path))
+            break;
+        if (rows[r].isSelected)
+            found = r;
+    }
+    return found;
+}
+
+// destinationFor()'s answer, with parents as refusalOfRows() gives them.
 RearrangePlan::Destination findDestination(const QList<Row>& rows, int gap, std::vector<int>& parents)
 {
     RearrangePlan::Destination to;
@@ -285,40 +148,65 @@ RearrangePlan::Destination findDestination(const QList<Row>& rows, int gap, std:
         to.refusal = QStringLiteral("The gap %1 lies outside the list of %2 rows").arg(gap).arg(rows.size());
         return to;
     }
-    parents = parentRows(rows, to.refusal);
+    int firstSelected = -1;
+    to.refusal = refusalOfRows(rows, parents, firstSelected);
     if (!to.accepted())
         return to;
-    const auto first =
-        std::find_if(rows.cbegin(), rows.cend(), [](const Row& row) { return row.isSelected; });
-    if (first == rows.cend()) {
-        to.refusal = QStringLiteral("No row is selected");
+
+    // Directly above the first selected row the rows stay where that row stands, at its level.
+    if (gap == firstSelected) {
+        to.rowAbove = firstSelected;
+        placeAfter(rows, parents, firstSelected, to);
+        refuseInsideSelected(rows, to);
         return to;
     }
-
-    // The list's own measure: the index the first selected row would take if it alone moved.
-    const int firstSelected = static_cast<int>(first - rows.cbegin());
-    const int newPosition = firstSelected < gap ? gap - 1 : gap;
-    to.rowAbove = (firstSelected <= newPosition ? newPosition + 1 : newPosition) - 1;
+    to.rowAbove = gap - 1;
     if (to.rowAbove >= 0) {
         const Row& above = rows[to.rowAbove];
         if (isOpenFolder(above)) {
             to.folder = above.path;
             to.folderRow = to.rowAbove;
         } else {
-            to.folder = parentOf(above.path);
-            to.folderRow = parents[size_t(to.rowAbove)];
-            to.position = positionOf(above.path) + 1;
+            placeAfter(rows, parents, to.rowAbove, to);
         }
     }
+    refuseInsideSelected(rows, to);
+    if (!to.accepted()) {
+        if (const int submenu = selectedSubmenuEndingAt(rows, parents, to.rowAbove, gap); submenu >= 0) {
+            to.refusal.clear();
+            placeAfter(rows, parents, submenu, to);
+            refuseInsideSelected(rows, to);
+        }
+    }
+    return to;
+}
 
-    // A submenu copied into itself would be deleted together with its copy.
-    for (const Row& row : rows) {
-        if (row.isSelected && !to.folder.isEmpty() && isWithin(to.folder, row.path)) {
-            to.refusal =
-                QStringLiteral("The rows cannot be moved into \"%1\", which moves with them").arg(row.path);
-            return to;
+// destinationInto()'s answer, with parents as refusalOfRows() gives them.
+RearrangePlan::Destination findDestinationInto(const QList<Row>& rows, int folderRow,
+                                               std::vector<int>& parents)
+{
+    RearrangePlan::Destination to;
+    if (folderRow < 0 || folderRow >= rows.size() || !rows[folderRow].isFolder) {
+        to.refusal = QStringLiteral("Row %1 is no submenu").arg(folderRow);
+        return to;
+    }
+    int firstSelected = -1;
+    to.refusal = refusalOfRows(rows, parents, firstSelected);
+    if (!to.accepted())
+        return to;
+    to.folder = rows[folderRow].path;
+    to.folderRow = folderRow;
+    to.rowAbove = folderRow;
+    to.position = rows[folderRow].itemCount;
+    if (rows[folderRow].isOpen) {
+        // Its shown rows count, and the moved rows follow the last of them.
+        to.position = 0;
+        for (int i = folderRow + 1; i < rows.size() && isWithin(rows[i].path, to.folder); ++i) {
+            to.rowAbove = i;
+            to.position += parents[size_t(i)] == folderRow ? 1 : 0;
         }
     }
+    refuseInsideSelected(rows, to);
     return to;
 }
 
@@ -330,19 +218,38 @@ RearrangePlan::Destination RearrangePlan::destinationFor(const QList<Row>& rows,
     return findDestination(rows, gap, parents);
 }
 
+RearrangePlan::Destination RearrangePlan::destinationInto(const QList<Row>& rows, int folderRow)
+{
+    std::vector<int> parents;
+    return findDestinationInto(rows, folderRow, parents);
+}
+
 RearrangePlan RearrangePlan::compose(const QList<Row>& rows, const QString& filePath, int gap)
 {
-    RearrangePlan plan;
     std::vector<int> parents;
-    plan.m_destination = findDestination(rows, gap, parents);
+    const Destination to = findDestination(rows, gap, parents);
+    return composeFor(rows, filePath, gap, parents, to);
+}
+
+RearrangePlan RearrangePlan::composeInto(const QList<Row>& rows, const QString& filePath, int folderRow)
+{
+    std::vector<int> parents;
+    const Destination to = findDestinationInto(rows, folderRow, parents);
+    // The rows go after the submenu's last shown row: as if dropped into the gap below it.
+    return composeFor(rows, filePath, to.rowAbove + 1, parents, to);
+}
+
+RearrangePlan RearrangePlan::composeFor(const QList<Row>& rows, const QString& filePath, int gap,
+                                        const std::vector<int>& parents, const Destination& to)
+{
+    RearrangePlan plan;
+    plan.m_destination = to;
     if (plan.isRefused())
         return plan;
-    const Destination& to = plan.m_destination;
 
-    // Rows inside a selected submenu travel with it. Rows down to list row q, the one right below the
-    // gap, count as above it.
-    const int q = to.rowAbove + 1;
-    QList<int> sameAboveRows, sameBelowRows, otherAboveRows, otherBelowRows;
+    // Rows inside a selected submenu travel with it. A row counts as above the gap when its list index
+    // is below it.
+    QList<int> sameAboveRows, sameBelowRows, otherAboveRows, otherBelowRows, moved;
     // A submenu's rows follow it directly in the list, so a row inside any moved submenu is inside the
     // last one that moved.
     const QString* lastMoved = nullptr;
@@ -351,7 +258,8 @@ RearrangePlan RearrangePlan::compose(const QList<Row>& rows, const QString& file
         if (!rows[i].isSelected || (lastMoved && isWithin(path, *lastMoved)))
             continue;
         lastMoved = &path;
-        const bool above = i <= q;
+        moved.append(i);
+        const bool above = i < gap;
         if (parentOf(path) == to.folder) {
             (above ? sameAboveRows : sameBelowRows).append(i);
             (above ? plan.m_sameFolderAbove : plan.m_sameFolderBelow).append(positionOf(path));
@@ -361,8 +269,8 @@ RearrangePlan RearrangePlan::compose(const QList<Row>& rows, const QString& file
         }
     }
 
-    CommandComposer composer(rows, parents, filePath, to,
-                             otherAboveRows + sameAboveRows + sameBelowRows + otherBelowRows);
+    // The moved rows keep their list order, whichever folders they come from.
+    RearrangeComposer composer(rows, parents, filePath, to, moved);
     const auto move = [&composer](int row) {
         composer.copy(row);
         composer.remove(row);

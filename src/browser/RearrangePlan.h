@@ -4,15 +4,17 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 // The plister commands that rearrange a browser's file when the user drags its selected rows to a gap
 // between rows of the same browser, worked out from the visible rows alone.
 //
-// Every moved item is copied to its new place and then deleted at its old one. The rows are sorted
-// into four groups around the gap (same-folder rows above and below it, rows of other folders above
-// and below it) and moved group by group; the moved rows end up, from the destination position on, as
-// other rows above, same-folder rows above, same-folder rows below, other rows below, each in list
-// order. Each command is addressed on a small model of the arrays it touches, updated after every
-// command, so no path goes stale however the groups mix.
+// Every moved item is copied to its new place and then deleted at its old one. The moved rows end up,
+// from the destination position on, in list order, whichever folders they come from. They are sorted
+// into four groups around the gap (same-folder rows above it, that is with a list index below the gap,
+// and below it; rows of other folders above and below it) and moved group by group. Each command is
+// addressed on a small model of the arrays it touches, updated after every command, so no path goes
+// stale however the groups mix.
 class RearrangePlan
 {
 public:
@@ -22,6 +24,7 @@ public:
         bool isFolder = false;
         bool isOpen = false;
         bool isSelected = false;
+        int itemCount = 0; // for a folder: the items its submenu holds, shown or not
     };
 
     // Where dragged rows land: a position in the array of a submenu or of the top level.
@@ -36,13 +39,21 @@ public:
     };
 
     // Where the selected rows go when dropped into the gap above list row gap (gap == rows.size() for
-    // the gap below the last row), refused when nothing is selected, the gap is outside the list, the
-    // rows do not form a tree, or the destination lies inside a selected row.
+    // the gap below the last row): after the row above the gap, as the first items of it when it is an
+    // open submenu. The gap directly above the first selected row keeps the rows at that row's level; the
+    // gap right after the last row of an open selected submenu puts them after that submenu, at its
+    // level. Refused when nothing is selected, the gap is outside the list, the rows do not form a tree,
+    // or the destination lies inside a selected row.
     static Destination destinationFor(const QList<Row>& rows, int gap);
+    // Where the selected rows go when dropped onto the row of the submenu at list index folderRow, open
+    // or closed: after its last item. Refused as destinationFor() refuses, and when that row is no folder.
+    static Destination destinationInto(const QList<Row>& rows, int folderRow);
 
     // The plan for dropping the selected rows into gap on the file at filePath; a refused plan has no
     // commands.
     static RearrangePlan compose(const QList<Row>& rows, const QString& filePath, int gap);
+    // The plan for dropping the selected rows onto the submenu row folderRow (destinationInto()).
+    static RearrangePlan composeInto(const QList<Row>& rows, const QString& filePath, int folderRow);
 
     // Whether the drop is refused, and why.
     bool isRefused() const { return !m_destination.accepted(); }
@@ -65,6 +76,10 @@ public:
     QString pathAfter(int row) const { return m_pathsAfter.value(row); }
 
 private:
+    // The plan for the destination found, the rows with a list index below gap counting as above it.
+    static RearrangePlan composeFor(const QList<Row>& rows, const QString& filePath, int gap,
+                                    const std::vector<int>& parents, const Destination& to);
+
     Destination m_destination;
     QList<int> m_sameFolderAbove;
     QList<int> m_sameFolderBelow;

@@ -4,8 +4,12 @@
 #include <QString>
 #include <QStringList>
 
-// Runs outside programs synchronously: a program, its argument list and a
-// working folder, never through a shell.
+#include <functional>
+
+class QObject;
+
+// Runs outside programs: a program, its argument list and a working folder, never through a shell;
+// waiting for them to end, or started and told of their end later.
 class ProcessRunner
 {
 public:
@@ -24,4 +28,8 @@ public:
                        const QString& workingFolder = {}) = 0;
     // Runs program with args, writing input to its standard input, and waits for it to end.
     virtual Result runWithInput(const QString& program, const QStringList& args, const QByteArray& input) = 0;
+    // Starts program with args in workingFolder and returns without waiting. finished receives the
+    // result once the program ends, or could not start, unless context is gone by then.
+    virtual void start(const QString& program, const QStringList& args, const QString& workingFolder,
+                       QObject* context, std::function<void(const Result&)> finished) = 0;
 };

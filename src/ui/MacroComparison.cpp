@@ -1,6 +1,7 @@
 #include "ui/MacroComparison.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/Dialogs.h"
 #include "platform/DiffViewer.h"
 #include "platform/Platform.h"
 #include "platform/ProcessRunner.h"
@@ -10,41 +11,78 @@
 
 #include <cstdlib>
 
+namespace
+{
+
+// Longest name part of a comparison file, in UTF-8 bytes: file names hold 255.
+constexpr int longestName = 200;
+
+} // namespace
+
 MacroComparison::~MacroComparison()
 {
-    if (!m_folder.isEmpty())
-        QDir(m_folder).removeRecursively();
+    for (const QString& folder : std::as_const(m_folders))
+        QDir(folder).removeRecursively();
 }
 
-MacroComparison::Outcome MacroComparison::compare(const DiffViewer& viewer, const QString& left,
-                                                  const QString& right)
+MacroComparison::Outcome MacroComparison::compare(const DiffViewer& viewer, const QString& name,
+                                                  const QString& left, const QString& right)
 {
     if (!viewer.isValid())
         return Outcome::NoViewer;
-    const QString where = folder();
+    const QString folder = newFolder();
+    const QString first = fileName(QStringLiteral("Installed"), name);
+    const QString second = fileName(QStringLiteral("Source"), name);
     const bool written =
-        !where.isEmpty() &&
-        AtomicFile::write((where + QStringLiteral("/f1.txt")).toStdString(), left.toStdString()) &&
-        AtomicFile::write((where + QStringLiteral("/f2.txt")).toStdString(), right.toStdString());
-    if (!written)
+        !folder.isEmpty() &&
+        AtomicFile::write((folder + QLatin1Char('/') + first).toStdString(), left.toStdString()) &&
+        AtomicFile::write((folder + QLatin1Char('/') + second).toStdString(), right.toStdString());
+    if (!written) {
+        if (!folder.isEmpty())
+            QDir(folder).removeRecursively();
+        Platform::dialogs().message(message(Outcome::FilesNotWritten));
         return Outcome::FilesNotWritten;
-    const ProcessRunner::Result result = Platform::runner().run(
-        viewer.program(), viewer.arguments(QStringLiteral("f1.txt"), QStringLiteral("f2.txt")), where);
-    return result.output.contains(QLatin1String("identical"), Qt::CaseInsensitive) ? Outcome::Identical
-                                                                                   : Outcome::Shown;
+    }
+    m_folders << folder;
+    Platform::runner().start(
+        viewer.program(), viewer.arguments(first, second), folder, this,
+        [this, folder](const ProcessRunner::Result& result) { ended(folder, result.output); });
+    return Outcome::Started;
 }
 
-QString MacroComparison::folder()
+void MacroComparison::ended(const QString& folder, const QString& output)
 {
-    if (!m_folder.isEmpty() && QDir(m_folder).exists())
-        return m_folder;
+    m_folders.removeAll(folder);
+    QDir(folder).removeRecursively();
+    if (output.contains(QLatin1String("identical"), Qt::CaseInsensitive))
+        Platform::dialogs().message(message(Outcome::Identical));
+}
+
+QString MacroComparison::fileName(const QString& side, const QString& name)
+{
+    QString safe;
+    for (const QChar c : name) {
+        const bool unfit = c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') ||
+                           c.category() == QChar::Other_Control;
+        safe += unfit ? QLatin1Char('_') : c;
+    }
+    while (safe.toUtf8().size() > longestName) {
+        safe.chop(1);
+        // Never half a character outside the basic plane.
+        if (!safe.isEmpty() && safe.back().isHighSurrogate())
+            safe.chop(1);
+    }
+    return side + QStringLiteral(" \u2013 ") + safe + QStringLiteral(".txt");
+}
+
+QString MacroComparison::newFolder()
+{
     // A private folder, so that nobody else can plant or read the comparison files.
     QByteArray pattern =
         (Platform::folders().temporary() + QStringLiteral("/Branwick-compare-XXXXXX")).toLocal8Bit();
     if (!::mkdtemp(pattern.data()))
         return {};
-    m_folder = QString::fromLocal8Bit(pattern);
-    return m_folder;
+    return QString::fromLocal8Bit(pattern);
 }
 
 QString MacroComparison::message(Outcome outcome)
@@ -55,7 +93,7 @@ QString MacroComparison::message(Outcome outcome)
     case Outcome::Identical:
         return QStringLiteral("The two macros are identical.");
     case Outcome::NoViewer:
-    case Outcome::Shown:
+    case Outcome::Started:
         break;
     }
     return {};

@@ -1,35 +1,45 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
+#include <QStringList>
 
 class DiffViewer;
 
-// Compare: the two contents written to f1.txt and f2.txt in a private temporary folder, and the diff
-// viewer run on them until it ends.
-class MacroComparison
+// Compare: the two contents written to files named for their side and the macro ("Installed – Bold.txt",
+// "Source – Bold.txt") in a fresh private temporary folder, and the diff viewer started on them without
+// waiting, so the window goes on working and Compare can be pressed again. Each folder goes when its
+// viewer ends, the rest with this object.
+class MacroComparison : public QObject
 {
+    Q_OBJECT
 public:
-    MacroComparison() = default;
-    // Removes the comparison files with their folder.
-    ~MacroComparison();
-    MacroComparison(const MacroComparison&) = delete;
-    MacroComparison& operator=(const MacroComparison&) = delete;
+    explicit MacroComparison(QObject* parent = nullptr) : QObject(parent) {}
+    // Removes the folders of the comparisons whose viewer still runs.
+    ~MacroComparison() override;
 
     enum class Outcome {
         NoViewer,        // nothing was run
         FilesNotWritten, // the temporary files could not be written; nothing was run
-        Identical,       // the viewer said the two are identical
-        Shown,           // the viewer showed the differences, or said something else
+        Started,         // the viewer runs; its end is told when it comes
+        Identical,       // the viewer, ending, said the two are identical
     };
 
-    // Writes left and right to the two files and runs viewer on them, waiting for it to end.
-    Outcome compare(const DiffViewer& viewer, const QString& left, const QString& right);
+    // Writes left and right, the installed and the source side's content of the macro called name, to
+    // their files and starts viewer on them. The user is told what needs telling, now or when the viewer
+    // ends.
+    Outcome compare(const DiffViewer& viewer, const QString& name, const QString& left, const QString& right);
     // What the user is told of an outcome; empty when the outcome speaks for itself.
     static QString message(Outcome outcome);
+    // The file name for side's content of the macro called name, "<side> – <name>.txt", with the
+    // characters a file name cannot hold replaced and a long name shortened.
+    static QString fileName(const QString& side, const QString& name);
 
 private:
-    // The private folder of the comparison files, made on first use; empty when it cannot be made.
-    QString folder();
+    // A new private folder for one comparison; empty when it cannot be made.
+    static QString newFolder();
+    // The viewer of the comparison in folder ended with output.
+    void ended(const QString& folder, const QString& output);
 
-    QString m_folder;
+    QStringList m_folders;
 };

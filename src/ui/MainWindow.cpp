@@ -277,11 +277,9 @@ void MainWindow::onRevertClicked()
 
 void MainWindow::onCompareClicked()
 {
-    const QString said = MacroComparison::message(
-        m_comparison.compare(AppContext::diffViewer, m_left->contentField()->toPlainText(),
-                             m_right->contentField()->toPlainText()));
-    if (!said.isEmpty())
-        Platform::dialogs().message(said);
+    // The same name stands on both sides whenever Compare shows.
+    m_comparison.compare(AppContext::diffViewer, m_left->nameField()->text(),
+                         m_left->contentField()->toPlainText(), m_right->contentField()->toPlainText());
 }
 
 void MainWindow::showCreateDialog(SidePane& pane)

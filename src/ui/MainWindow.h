@@ -84,7 +84,7 @@ public:
     void onFirstActivation();
     // Revert: restores the installed file from its backup.
     void onRevertClicked();
-    // Compare: shows the two contents in the diff viewer.
+    // Compare: starts the diff viewer on the two contents, without waiting for it to end.
     void onCompareClicked();
 
 protected:

@@ -152,8 +152,17 @@ bool PaneChanges::saveShownItem()
 
 void PaneChanges::rearrange(int gap)
 {
+    carryOut(RearrangePlan::compose(m_pane.tree()->planRows(), m_pane.targetFile().path(), gap));
+}
+
+void PaneChanges::rearrangeInto(int folderRow)
+{
+    carryOut(RearrangePlan::composeInto(m_pane.tree()->planRows(), m_pane.targetFile().path(), folderRow));
+}
+
+void PaneChanges::carryOut(const RearrangePlan& plan)
+{
     const FileRef file = m_pane.targetFile();
-    const RearrangePlan plan = RearrangePlan::compose(m_pane.tree()->planRows(), file.path(), gap);
     if (plan.isRefused() || !m_pane.canChangeFile()) {
         QApplication::beep();
         return;
@@ -191,6 +200,8 @@ void PaneChanges::rearrange(int gap)
         if (rows.isSelected(i))
             selected << plan.pathAfter(i);
     }
+    if (const int receiving = plan.destination().folderRow; receiving >= 0 && !rows.row(receiving).isOpen)
+        open << plan.pathAfter(receiving);
     m_pane.tree()->reloadShowing(open, selected);
 }
 

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class RearrangePlan;
 class SidePane;
 
 // The changes one side of the window makes to its file: Delete, Save, the items of a drop and a
@@ -27,8 +28,13 @@ public:
     // Moves the tree's selected rows into gap, all or nothing, and reloads keeping the view; a move that
     // cannot be made beeps and changes nothing.
     void rearrange(int gap);
+    // Moves the tree's selected rows to the end of the submenu at list row folderRow, the same way; a
+    // closed submenu opens to show them.
+    void rearrangeInto(int folderRow);
 
 private:
+    // Carries out plan, a rearrangement of the tree's rows, as rearrange() says.
+    void carryOut(const RearrangePlan& plan);
     // Runs change, a change of the side's file, as one undoable step named label.
     void recordStep(const QString& label, const std::function<void()>& change);
 

@@ -64,6 +64,8 @@ SidePane::SidePane(const Setup& setup, FieldGuard& guard, QWidget* parent)
     connect(m_saveButton, &QPushButton::clicked, this, &SidePane::onSaveClicked);
     connect(m_createButton, &QPushButton::clicked, this, &SidePane::createRequested);
     connect(m_tree, &MacroTree::rearrangeRequested, this, &SidePane::onRearrangeRequested);
+    connect(m_tree, &MacroTree::rearrangeIntoRequested, this,
+            [this](int row) { m_changes->rearrangeInto(row); });
     connect(m_tree, &MacroTree::selectionChanged, this, &SidePane::updateActions);
     connect(m_tree, &MacroTree::detailShown, this, &SidePane::showItem);
     connect(m_tree, &MacroTree::problemFound, this,

@@ -1,5 +1,7 @@
 #include "RearrangeDrops.h"
 
+#include "RearrangeExpectations.h"
+
 #include "platform/QtProcessRunner.h"
 #include "support/TestSandbox.h"
 
@@ -15,31 +17,6 @@ namespace
 using Value = RearrangeDrops::Value;
 using Path = RearrangeDrops::Path;
 using VisibleRow = RearrangeDrops::VisibleRow;
-
-Value stringValue(const QString& text)
-{
-    Value value;
-    value.text = text;
-    return value;
-}
-
-Value* submenuOf(Value& dict)
-{
-    for (auto& pair : dict.pairs) {
-        if (pair.first == QLatin1String("submenu"))
-            return &pair.second;
-    }
-    return nullptr;
-}
-
-// The item at path; the root dict for the empty path.
-Value& itemAt(Value& root, const Path& path)
-{
-    Value* value = &root;
-    for (int index : path)
-        value = &submenuOf(*value)->items[index];
-    return *value;
-}
 
 // The item at the row path rowPath, or nullptr when no item stands there.
 const Value* itemAtRowPath(const Value& root, const QString& rowPath)
@@ -103,32 +80,15 @@ void collectNames(const Value& dict, QStringList& names)
     }
 }
 
-QStringList sortedNames(const Value& root)
-{
-    QStringList names;
-    collectNames(root, names);
-    names.sort();
-    return names;
-}
-
-QString text(const Path& path)
-{
-    QStringList numbers;
-    for (int index : path)
-        numbers.append(QString::number(index));
-    return numbers.join(',');
-}
-
-bool startsWith(const Path& path, const Path& prefix)
-{
-    return prefix.size() <= path.size() && std::equal(prefix.begin(), prefix.end(), path.begin());
-}
-
 QString describe(const QList<VisibleRow>& rows, int gap)
 {
     QStringList tokens;
     for (const VisibleRow& row : rows)
-        tokens.append(text(row.path) + (row.open ? "O" : row.folder ? "F" : "") + (row.selected ? "*" : ""));
+        tokens.append(RearrangeDrops::text(row.path) +
+                      (row.open     ? "O"
+                       : row.folder ? "F"
+                                    : "") +
+                      (row.selected ? "*" : ""));
     return QStringLiteral("rows %1, gap %2").arg(tokens.join(' ')).arg(gap);
 }
 
@@ -145,6 +105,52 @@ QString runCommands(const QList<QStringList>& commands)
 }
 
 } // namespace
+
+bool RearrangeDrops::startsWith(const Path& path, const Path& prefix)
+{
+    return prefix.size() <= path.size() && std::equal(prefix.begin(), prefix.end(), path.begin());
+}
+
+QStringList sortedNames(const Value& root)
+{
+    QStringList names;
+    collectNames(root, names);
+    names.sort();
+    return names;
+}
+
+QString RearrangeDrops::text(const Path& path)
+{
+    QStringList numbers;
+    for (int index : path)
+        numbers.append(QString::number(index));
+    return numbers.join(',');
+}
+
+// The item at path; the root dict for the empty path.
+RearrangeDrops::Value& RearrangeDrops::itemAt(Value& root, const Path& path)
+{
+    Value* value = &root;
+    for (int index : path)
+        value = &submenuOf(*value)->items[index];
+    return *value;
+}
+
+Value stringValue(const QString& text)
+{
+    Value value;
+    value.text = text;
+    return value;
+}
+
+RearrangeDrops::Value* RearrangeDrops::submenuOf(Value& dict)
+{
+    for (auto& pair : dict.pairs) {
+        if (pair.first == QLatin1String("submenu"))
+            return &pair.second;
+    }
+    return nullptr;
+}
 
 RearrangeDrops::Value RearrangeDrops::macro(const QString& name)
 {
@@ -199,6 +205,7 @@ void RearrangeDrops::appendRows(const Value& dict, const Path& path,
         row.path = path + Path{i};
         row.folder = item.find("submenu") != nullptr;
         row.open = row.folder && isOpen(row.path);
+        row.items = row.folder ? static_cast<int>(item.find("submenu")->items.size()) : 0;
         rows.append(row);
         if (row.open)
             appendRows(item, row.path, isOpen, rows);
@@ -209,7 +216,7 @@ QList<RearrangePlan::Row> RearrangeDrops::planRows(const QList<VisibleRow>& rows
 {
     QList<RearrangePlan::Row> planned;
     for (const VisibleRow& row : rows)
-        planned.append({text(row.path), row.folder, row.open, row.selected});
+        planned.append({text(row.path), row.folder, row.open, row.selected, row.items});
     return planned;
 }
 
@@ -229,6 +236,12 @@ QList<RearrangeDrops::VisibleRow> RearrangeDrops::parseRows(const QStringList& t
         row.selected = flags.contains('*');
         rows.append(row);
     }
+    // As treeOf() makes them: a closed folder holds two items, an open one the rows below it.
+    for (VisibleRow& row : rows) {
+        row.items = row.folder && !row.open ? 2 : 0;
+        for (const VisibleRow& other : std::as_const(rows))
+            row.items += row.open && other.path.mid(0, other.path.size() - 1) == row.path ? 1 : 0;
+    }
     return rows;
 }
 
@@ -246,94 +259,25 @@ RearrangeDrops::Value RearrangeDrops::treeOf(const QList<VisibleRow>& rows)
     return root;
 }
 
-std::optional<RearrangeDrops::Expectation>
-RearrangeDrops::expectedAfterDrop(const Value& root, const QList<VisibleRow>& rows, int gap)
-{
-    const auto first =
-        std::find_if(rows.begin(), rows.end(), [](const VisibleRow& row) { return row.selected; });
-    if (first == rows.end() || gap < 0 || gap > rows.size())
-        return std::nullopt;
-    const int firstSelected = static_cast<int>(first - rows.begin());
-    const int after = gap == firstSelected ? firstSelected : gap - 1;
-    Path folder;
-    int position = 0;
-    if (after >= 0) {
-        const VisibleRow& row = rows[after];
-        folder = row.open ? row.path : row.path.mid(0, row.path.size() - 1);
-        position = row.open ? 0 : row.path.last() + 1;
-    }
-
-    QList<int> moved;
-    for (int i = 0; i < rows.size(); ++i) {
-        if (!rows[i].selected)
-            continue;
-        if (startsWith(folder, rows[i].path))
-            return std::nullopt;
-        const bool inner = std::any_of(rows.begin(), rows.end(), [&](const VisibleRow& other) {
-            return other.selected && other.path.size() < rows[i].path.size() &&
-                   startsWith(rows[i].path, other.path);
-        });
-        if (!inner)
-            moved.append(i);
-    }
-
-    QList<int> otherAbove, sameAbove, sameBelow, otherBelow;
-    for (int i : moved) {
-        const bool same = rows[i].path.mid(0, rows[i].path.size() - 1) == folder;
-        const bool above = i <= after + 1;
-        (same ? (above ? sameAbove : sameBelow) : (above ? otherAbove : otherBelow)).append(i);
-    }
-    const QList<int> block = otherAbove + sameAbove + sameBelow + otherBelow;
-
-    Expectation expected;
-    expected.root = root;
-    expected.moved = static_cast<int>(moved.size());
-    for (const QList<int>* group : {&otherAbove, &sameAbove, &sameBelow, &otherBelow})
-        expected.groups += group->isEmpty() ? 0 : 1;
-    QList<Value> blockItems;
-    QStringList blockPaths;
-    for (int i : block) {
-        blockItems.append(itemAt(expected.root, rows[i].path));
-        blockPaths.append(text(rows[i].path));
-    }
-    const auto isMoved = [&](const Path& path) {
-        return std::any_of(moved.begin(), moved.end(), [&](int i) { return rows[i].path == path; });
-    };
-
-    // The folder's own path and the block's index once the moved items are gone.
-    Path folderAfter = folder;
-    for (int level = 0; level < folder.size(); ++level) {
-        for (int k = 0; k < folder[level]; ++k)
-            folderAfter[level] -= isMoved(folder.mid(0, level) + Path{k}) ? 1 : 0;
-    }
-    const int folderSize = static_cast<int>(submenuOf(itemAt(expected.root, folder))->items.size());
-    int index = 0;
-    for (int k = 0; k < folderSize; ++k) {
-        if (isMoved(folder + Path{k}))
-            continue;
-        index += k < position ? 1 : 0;
-        expected.destinationOrder.append(text(folder + Path{k}));
-    }
-    for (int k = 0; k < blockPaths.size(); ++k)
-        expected.destinationOrder.insert(index + k, blockPaths[k]);
-
-    // Removing from the bottom of the list up keeps the paths of the rows above valid.
-    for (auto i = moved.rbegin(); i != moved.rend(); ++i) {
-        const Path& path = rows[*i].path;
-        submenuOf(itemAt(expected.root, path.mid(0, path.size() - 1)))->items.removeAt(path.last());
-    }
-    QList<Value>& target = submenuOf(itemAt(expected.root, folderAfter))->items;
-    for (int k = 0; k < blockItems.size(); ++k)
-        target.insert(index + k, blockItems[k]);
-    return expected;
-}
-
 void RearrangeDrops::checkDrop(const QString& file, const Value& root, const QList<VisibleRow>& rows, int gap)
 {
     SCOPED_TRACE(describe(rows, gap).toStdString());
+    checkPlan(file, root, rows, RearrangePlan::compose(planRows(rows), file, gap),
+              RearrangeExpectations::afterDrop(root, rows, gap));
+}
+
+void RearrangeDrops::checkDropInto(const QString& file, const Value& root, const QList<VisibleRow>& rows,
+                                   int folderRow)
+{
+    SCOPED_TRACE(describe(rows, folderRow).replace("gap", "onto row").toStdString());
+    checkPlan(file, root, rows, RearrangePlan::composeInto(planRows(rows), file, folderRow),
+              RearrangeExpectations::afterDropInto(root, rows, folderRow));
+}
+
+void RearrangeDrops::checkPlan(const QString& file, const Value& root, const QList<VisibleRow>& rows,
+                               const RearrangePlan& plan, const std::optional<Expectation>& expected)
+{
     const QByteArray before = TestSandbox::readFile(file);
-    const RearrangePlan plan = RearrangePlan::compose(planRows(rows), file, gap);
-    const std::optional<Expectation> expected = expectedAfterDrop(root, rows, gap);
     ASSERT_EQ(plan.isRefused(), !expected.has_value()) << plan.refusal().toStdString();
 
     const QString failure = runCommands(plan.commands());
@@ -362,4 +306,14 @@ void RearrangeDrops::checkDrop(const QString& file, const Value& root, const QLi
     EXPECT_TRUE(found == wanted) << "file:\n"
                                  << PlistReference::dump(found).toStdString() << "expected:\n"
                                  << PlistReference::dump(wanted).toStdString();
+}
+
+QString RearrangeDrops::shortForm(const QStringList& command, const QString& file)
+{
+    if (command.value(0) == "insert" && command.size() == 7 && command[2] == "copy" && command[3] == file &&
+        command[5] == file)
+        return "copy " + command[4] + " " + command[1] + " " + command[6];
+    if (command.value(0) == "delete" && command.size() == 3 && command[1] == file)
+        return "delete " + command[2];
+    return "unexpected: " + command.join(' ');
 }

@@ -27,6 +27,7 @@ public:
         bool folder = false;
         bool open = false;
         bool selected = false;
+        int items = 0; // for a folder: the items of its submenu
     };
 
     // The arrangement a drop must give.
@@ -60,14 +61,27 @@ public:
     // The tree whose visible rows are rows; a closed folder holds two items of its own.
     static Value treeOf(const QList<VisibleRow>& rows);
 
-    // The tree after dropping the selected rows into the gap above list row gap, or nullopt when the drop
-    // must be refused. The moved rows follow the row above the gap, or the first selected row itself when
-    // the gap lies directly above it; they enter an open submenu as its first items and otherwise follow
-    // that row at its level, as: rows of other submenus above the gap, rows of the receiving submenu above
-    // it, rows of the receiving submenu below it, rows of other submenus below it.
-    static std::optional<Expectation> expectedAfterDrop(const Value& root, const QList<VisibleRow>& rows,
-                                                        int gap);
+    // A plister command written shortly, "copy SOURCE INDEX CONTAINER" or "delete PATH", its file
+    // arguments checked against file.
+    static QString shortForm(const QStringList& command, const QString& file);
+    // The submenu array of the item dict.
+    static Value* submenuOf(Value& dict);
+    // The item at path; the root dict for the empty path.
+    static Value& itemAt(Value& root, const Path& path);
+    // A path written as a row path, "1,0".
+    static QString text(const Path& path);
+    // Whether path is prefix or lies below it.
+    static bool startsWith(const Path& path, const Path& prefix);
+
     // Plans the drop on file, which holds root, runs the plan with plister and compares the file with the
     // expected arrangement.
     static void checkDrop(const QString& file, const Value& root, const QList<VisibleRow>& rows, int gap);
+    // The same for a drop onto the submenu row folderRow.
+    static void checkDropInto(const QString& file, const Value& root, const QList<VisibleRow>& rows,
+                              int folderRow);
+
+private:
+    // Runs plan on file and compares the file with expected.
+    static void checkPlan(const QString& file, const Value& root, const QList<VisibleRow>& rows,
+                          const RearrangePlan& plan, const std::optional<Expectation>& expected);
 };

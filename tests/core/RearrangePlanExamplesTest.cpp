@@ -114,17 +114,17 @@ const QList<PlannedDrop> plannedDrops = {
      6,
      "",
      4,
-     {"copy /submenu/0 4 /submenu/", "delete /submenu/0", "copy /submenu/1/submenu/1 3 /submenu/",
+     {"copy /submenu/0 4 /submenu/", "delete /submenu/0", "copy /submenu/1/submenu/1 4 /submenu/",
       "delete /submenu/1/submenu/1"},
-     {"1", "2", "3", "2,1", "0"}},
+     {"1", "2", "3", "0", "2,1"}},
     {"OtherRowBelowBehindASameFolderRowBelow",
      {"0", "1", "2O", "2,0*", "3*"},
      0,
      "",
      0,
-     {"copy /submenu/3 0 /submenu/", "delete /submenu/4", "copy /submenu/3/submenu/0 1 /submenu/",
+     {"copy /submenu/3 0 /submenu/", "delete /submenu/4", "copy /submenu/3/submenu/0 0 /submenu/",
       "delete /submenu/4/submenu/0"},
-     {"3", "2,0", "0", "1", "2"}},
+     {"2,0", "3", "0", "1", "2"}},
     {"OtherRowsBelowFollowTheirOwnCopies",
      {"0", "1", "2*", "3O", "3,0*", "3,1*", "4"},
      1,
@@ -133,7 +133,7 @@ const QList<PlannedDrop> plannedDrops = {
      {"copy /submenu/2 1 /submenu/", "delete /submenu/3", "copy /submenu/3/submenu/1 2 /submenu/",
       "delete /submenu/4/submenu/1", "copy /submenu/4/submenu/0 2 /submenu/", "delete /submenu/5/submenu/0"},
      {"0", "2", "3,0", "3,1", "1", "3", "4"}},
-    {"RowRightBelowTheGapCountsAsAbove",
+    {"RowRightBelowTheGapCountsAsBelow",
      {"0", "1*", "2", "3*", "4", "5*"},
      3,
      "",
@@ -143,22 +143,53 @@ const QList<PlannedDrop> plannedDrops = {
      {"0", "2", "1", "3", "5", "4"}},
     {"OpenSubmenuJustBelowItsOwnRow", {"0", "1O*", "1,0", "1,1", "2"}, 2, refused, 0, {}, {}},
     {"OpenSubmenuBetweenItsOwnChildren", {"0", "1O*", "1,0", "1,1", "2"}, 3, refused, 0, {}, {}},
-    {"OpenSubmenuIntoTheGapAboveItsOwnRow", {"0", "1O*", "1,0", "1,1", "2"}, 1, refused, 0, {}, {}},
-    {"IntoASubmenuInsideAMovedOne", {"0O*", "0,0O", "0,0,0", "1"}, 3, refused, 0, {}, {}},
+    {"OpenSubmenuIntoTheGapAboveItsOwnRow",
+     {"0", "1O*", "1,0", "1,1", "2"},
+     1,
+     "",
+     2,
+     {"copy /submenu/1 2 /submenu/", "delete /submenu/1"},
+     {"0", "1", "2"}},
+    {"OpenSubmenuRightAfterItsLastChild",
+     {"0", "1O*", "1,0", "1,1", "2"},
+     4,
+     "",
+     2,
+     {"copy /submenu/1 2 /submenu/", "delete /submenu/1"},
+     {"0", "1", "2"}},
+    {"OpenSubmenuAfterItsNestedLastRowGoesAfterItself",
+     {"0O*", "0,0O", "0,0,0", "1"},
+     3,
+     "",
+     1,
+     {"copy /submenu/0 1 /submenu/", "delete /submenu/0"},
+     {"0", "1"}},
+    {"OpenSubmenuAndARowBelowRightAfterItsLastChild",
+     {"0", "1O*", "1,0", "1,1", "2", "3*"},
+     4,
+     "",
+     2,
+     {"copy /submenu/3 2 /submenu/", "delete /submenu/4", "copy /submenu/1 2 /submenu/", "delete /submenu/1"},
+     {"0", "1", "3", "2"}},
+    {"IntoASubmenuInsideAMovedOne", {"0O*", "0,0O", "0,0,0", "1"}, 2, refused, 0, {}, {}},
+    {"AfterALastChildOfAnUnselectedSubmenuInsideAMovedOne",
+     {"0O*", "0,0O", "0,0,0", "0,1", "1"},
+     3,
+     refused,
+     0,
+     {},
+     {}},
+    {"MovedRowsOfSeveralFoldersKeepListOrder",
+     {"0O", "0,0*", "0,1", "1*", "2"},
+     3,
+     "0",
+     2,
+     {"copy /submenu/0/submenu/0 2 /submenu/0/submenu/", "delete /submenu/0/submenu/0",
+      "copy /submenu/1 2 /submenu/0/submenu/", "delete /submenu/1"},
+     {"0,1", "0,0", "1"}},
     {"NothingSelected", {"0", "1"}, 1, refused, 0, {}, {}},
     {"GapBeyondTheLastRow", {"0*", "1"}, 3, refused, 0, {}, {}},
 };
-
-// A command written shortly, its file arguments checked against file.
-QString shortForm(const QStringList& command, const QString& file)
-{
-    if (command.value(0) == "insert" && command.size() == 7 && command[2] == "copy" && command[3] == file &&
-        command[5] == file)
-        return "copy " + command[4] + " " + command[1] + " " + command[6];
-    if (command.value(0) == "delete" && command.size() == 3 && command[1] == file)
-        return "delete " + command[2];
-    return "unexpected: " + command.join(' ');
-}
 
 class RearrangePlanTable : public ::testing::TestWithParam<PlannedDrop>
 {
@@ -183,7 +214,7 @@ TEST_P(RearrangePlanTable, PlansTheDropAndPlisterCarriesItOut)
         EXPECT_EQ(plan.destination().position, drop.position);
         QStringList commands;
         for (const QStringList& command : plan.commands())
-            commands.append(shortForm(command, file));
+            commands.append(D::shortForm(command, file));
         EXPECT_EQ(commands, drop.commands);
         EXPECT_EQ(plan.resultingOrder(), drop.order);
     }
@@ -224,11 +255,12 @@ TEST(RearrangePlanGroups, SortsTheSelectedRowsAroundTheGap)
     const RearrangePlan plan = RearrangePlan::compose(D::planRows(rows), "/m.plist", 4);
 
     ASSERT_FALSE(plan.isRefused());
-    EXPECT_EQ(plan.sameFolderAbove(), (QList<int>{0, 3}));
-    EXPECT_EQ(plan.sameFolderBelow(), (QList<int>{5}));
+    // Above the gap means a list index below it; the moved rows stand in list order.
+    EXPECT_EQ(plan.sameFolderAbove(), (QList<int>{0}));
+    EXPECT_EQ(plan.sameFolderBelow(), (QList<int>{3, 5}));
     EXPECT_EQ(plan.otherAbove(), (QStringList{"1,0"}));
     EXPECT_EQ(plan.otherBelow(), (QStringList{"4,0"}));
-    EXPECT_EQ(plan.resultingOrder(), (QStringList{"1", "2", "1,0", "0", "3", "5", "4,0", "4"}));
+    EXPECT_EQ(plan.resultingOrder(), (QStringList{"1", "2", "0", "1,0", "3", "4,0", "5", "4"}));
 }
 
 // Where the drop indicator goes.
@@ -271,6 +303,9 @@ const QList<IndicatorCase> indicatorCases = {
     {"EndOfANestedSubmenu", {"0O", "0,0*", "0,1O", "0,1,0", "0,1,1", "1"}, 5, 2, 2, 4},
     {"AfterAClosedSubmenuInsideAnOpenOne", {"0O", "0,0F", "0,1", "1*"}, 2, 0, 1, 1},
     {"DirectlyAboveTheFirstSelectedRow", {"0", "1", "2*", "3"}, 2, -1, 3, 2},
+    {"DirectlyAboveAnOpenFirstSelectedSubmenu", {"0", "1O*", "1,0", "2"}, 1, -1, 2, 1},
+    {"RightAfterTheLastChildOfAnOpenSelectedSubmenu", {"0O", "0,0", "0,1O*", "0,1,0", "1"}, 4, 0, 2, 3},
+    {"RightAfterAnEmptyOpenSelectedSubmenu", {"0", "1O*", "2*"}, 2, -1, 2, 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(RearrangeGaps, RearrangeIndicator, ::testing::ValuesIn(indicatorCases),

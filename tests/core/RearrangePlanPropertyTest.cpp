@@ -1,6 +1,7 @@
 // The rearrange planner against the arrangement worked out on the tree itself, for random drops on
 // generated trees and on TeXShop's own LaTeX macros, each plan carried out by plister.
 #include "RearrangeDrops.h"
+#include "RearrangeExpectations.h"
 
 #include "support/TestSandbox.h"
 
@@ -70,7 +71,7 @@ TEST(RearrangePlanProperty, RandomDropsOnGeneratedTreesGiveTheExpectedFile)
         const int gap = generator.upTo(static_cast<int>(rows.size()));
 
         const QString file = D::writePlist(folder->filePath(QStringLiteral("Macros_%1.plist").arg(n)), root);
-        const std::optional<Expectation> expected = D::expectedAfterDrop(root, rows, gap);
+        const std::optional<Expectation> expected = RearrangeExpectations::afterDrop(root, rows, gap);
         refusedDrops += expected ? 0 : 1;
         mixedDrops += expected && expected->groups > 1 ? 1 : 0;
         D::checkDrop(file, root, rows, gap);
@@ -82,6 +83,45 @@ TEST(RearrangePlanProperty, RandomDropsOnGeneratedTreesGiveTheExpectedFile)
     EXPECT_GT(mixedDrops, cases / 10);
     std::cout << cases << " random drops: " << refusedDrops << " refused, " << mixedDrops
               << " mixing groups\n";
+}
+
+TEST(RearrangePlanProperty, RandomDropsOntoSubmenuRowsGiveTheExpectedFile)
+{
+    constexpr int cases = 300;
+    std::mt19937 random(20261216);
+    const std::unique_ptr<QTemporaryDir> folder = D::scratchFolder();
+    int refusedDrops = 0;
+    int closedDrops = 0;
+    for (int n = 0; n < cases && !testing::Test::HasFatalFailure(); ++n) {
+        SCOPED_TRACE(QStringLiteral("case %1").arg(n).toStdString());
+        TreeGenerator generator(random);
+        const Value root = generator.root();
+        QList<VisibleRow> rows;
+        D::appendRows(
+            root, {}, [&](const Path&) { return generator.chance(0.5); }, rows);
+        QList<int> folders;
+        for (int i = 0; i < rows.size(); ++i) {
+            if (rows[i].folder)
+                folders.append(i);
+        }
+        if (folders.isEmpty())
+            continue;
+        const int lastRow = static_cast<int>(rows.size()) - 1;
+        const int picks = 1 + generator.upTo(generator.chance(0.1) ? lastRow : 2);
+        for (int k = 0; k < picks; ++k)
+            rows[generator.upTo(lastRow)].selected = true;
+        const int target = folders[generator.upTo(static_cast<int>(folders.size()) - 1)];
+
+        const QString file = D::writePlist(folder->filePath(QStringLiteral("Macros_%1.plist").arg(n)), root);
+        const bool refused = !RearrangeExpectations::afterDropInto(root, rows, target).has_value();
+        refusedDrops += refused ? 1 : 0;
+        closedDrops += !refused && !rows[target].open ? 1 : 0;
+        D::checkDropInto(file, root, rows, target);
+    }
+    // Refused drops, and drops into open and into closed submenus, must all take part.
+    EXPECT_GT(refusedDrops, cases / 50);
+    EXPECT_GT(closedDrops, cases / 10);
+    EXPECT_LT(refusedDrops + closedDrops, cases * 9 / 10);
 }
 
 TEST(RearrangePlanProperty, RandomDropsOnTexShopsLatexMacros)

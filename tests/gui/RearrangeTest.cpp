@@ -177,11 +177,11 @@ TEST_F(Rearrange, TheDragIsAcceptedOnlyOverGapsTheRowsCanGoTo)
         QCoreApplication::sendEvent(tree->viewport(), &move);
         // The pointer shows what a drop there would do.
         EXPECT_EQ(move.isAccepted(), RearrangePlan::destinationFor(tree->planRows(), gap).accepted());
-        // Inside the dragged submenu (below its row, between or after its children) is refused.
-        if (gap >= 1 && gap <= 3) {
+        // Inside the dragged submenu (below its row, between its children) is refused; right above it
+        // and right after its last child the rows stay at its level.
+        if (gap == 1 || gap == 2) {
             EXPECT_FALSE(move.isAccepted());
-        }
-        if (gap > 3) {
+        } else {
             EXPECT_TRUE(move.isAccepted());
         }
     }

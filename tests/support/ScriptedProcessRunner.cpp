@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 
+#include <utility>
+
 ProcessRunner::Result ScriptedProcessRunner::run(const QString& program, const QStringList& args,
                                                  const QString& workingFolder)
 {
@@ -16,14 +18,43 @@ ProcessRunner::Result ScriptedProcessRunner::runWithInput(const QString& program
     return answer({program, args, {}, input});
 }
 
-ProcessRunner::Result ScriptedProcessRunner::answer(const Call& call)
+void ScriptedProcessRunner::start(const QString& program, const QStringList& args,
+                                  const QString& workingFolder, QObject* context,
+                                  std::function<void(const Result&)> finished)
 {
+    const Call call{program, args, workingFolder, {}};
     calls << call;
+    if (const Handler* handler = handlerFor(call))
+        m_started.append({context, std::move(finished), (*handler)(call)});
+    else
+        QtProcessRunner().start(program, args, workingFolder, context, std::move(finished));
+}
+
+int ScriptedProcessRunner::finishStarted()
+{
+    const QList<Started> ending = std::exchange(m_started, {});
+    for (const Started& run : ending) {
+        if (run.context)
+            run.finished(run.result);
+    }
+    return int(ending.size());
+}
+
+const ScriptedProcessRunner::Handler* ScriptedProcessRunner::handlerFor(const Call& call) const
+{
     const QString fileName = QFileInfo(call.program).fileName();
     for (auto it = m_handlers.crbegin(); it != m_handlers.crend(); ++it) {
         if (it->first == call.program || it->first == fileName)
-            return it->second(call);
+            return &it->second;
     }
+    return nullptr;
+}
+
+ProcessRunner::Result ScriptedProcessRunner::answer(const Call& call)
+{
+    calls << call;
+    if (const Handler* handler = handlerFor(call))
+        return (*handler)(call);
     QtProcessRunner real;
     return call.input.isEmpty() ? real.run(call.program, call.args, call.workingFolder)
                                 : real.runWithInput(call.program, call.args, call.input);

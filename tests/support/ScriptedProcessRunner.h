@@ -3,6 +3,8 @@
 #include "platform/ProcessRunner.h"
 
 #include <QList>
+#include <QObject>
+#include <QPointer>
 
 #include <functional>
 
@@ -22,6 +24,14 @@ public:
 
     Result run(const QString& program, const QStringList& args, const QString& workingFolder = {}) override;
     Result runWithInput(const QString& program, const QStringList& args, const QByteArray& input) override;
+    // A scripted program is answered at once but ends only at finishStarted(); others run for real.
+    void start(const QString& program, const QStringList& args, const QString& workingFolder,
+               QObject* context, std::function<void(const Result&)> finished) override;
+    // Ends every scripted program started and not yet ended, first started first, telling their
+    // listeners; the number ended.
+    int finishStarted();
+    // How many scripted programs were started and have not ended.
+    int startedRunning() const { return int(m_started.size()); }
 
     // Answers every run of program (matched by its full path or by its file name) with handler.
     void script(const QString& program, Handler handler);
@@ -38,5 +48,15 @@ public:
 private:
     Result answer(const Call& call);
 
+    struct Started {
+        QPointer<QObject> context;
+        std::function<void(const Result&)> finished;
+        Result result;
+    };
+
+    // The handler scripted for call's program; nullptr when none.
+    const Handler* handlerFor(const Call& call) const;
+
     QList<QPair<QString, Handler>> m_handlers;
+    QList<Started> m_started;
 };
