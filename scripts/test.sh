@@ -9,7 +9,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 
 branwick_install_packages
 branwick_configure
-branwick_build
+branwick_build all
 
 # Runs the suite once; the JUnit file keeps each skipped test's reason for the list at the end.
 run_suite() {

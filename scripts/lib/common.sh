@@ -57,13 +57,9 @@ branwick_configure() {
     cmake -S "$branwick_root" -B "$branwick_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 }
 
-# Builds the given targets in ./build, or every target when none is given.
+# Builds the given targets in ./build ("all" for every target).
 branwick_build() {
-    local -a targets=()
-    if (($# > 0)); then
-        targets=(--target "$@")
-    fi
-    cmake --build "$branwick_build" --parallel "$(nproc)" "${targets[@]}"
+    cmake --build "$branwick_build" --parallel "$(nproc)" --target "$@"
 }
 
 # Prints the tests a CTest JUnit file lists as skipped, each with the reason its test gave (GoogleTest's
