@@ -3,7 +3,6 @@
 #include "app/AppContext.h"
 #include "browser/MacroTree.h"
 #include "editing/UndoHistory.h"
-#include "model/MacroDocument.h"
 #include "model/MacroFileState.h"
 #include "model/MacroFileWriter.h"
 #include "platform/Dialogs.h"
@@ -12,6 +11,7 @@
 #include "ui/AnchorLayout.h"
 #include "ui/Controls.h"
 #include "ui/CreateItemDialog.h"
+#include "ui/InstalledBackup.h"
 #include "ui/MacroComparison.h"
 #include "ui/MainWindowLayout.h"
 #include "ui/MenuBar.h"
@@ -38,13 +38,6 @@ constexpr int L = AnchorLayout::Left;
 constexpr int T = AnchorLayout::Top;
 constexpr int R = AnchorLayout::Right;
 constexpr int B = AnchorLayout::Bottom;
-
-// Why file cannot be read as a macro plist by every reader; empty when it can.
-QString macroPlistProblem(const FileRef& file)
-{
-    QString error;
-    return MacroDocument().loadCheckedFile(file.path(), &error) ? QString() : error;
-}
 
 } // namespace
 
@@ -173,7 +166,12 @@ void MainWindow::onFirstActivation()
                                QStringLiteral("Other plist")});
     m_sourceChooser->setCurrentIndex(0);
     m_sourceRow = 0;
-    refreshBackup();
+    const FileRef installed = AppContext::macrosFolder.child(m_installedName + QStringLiteral(".plist"));
+    m_left->tree()->setFile(installed);
+    // The backup is refreshed from the bytes the tree reads, checked before the tree parses them.
+    m_left->tree()->showNextRead([this, installed](const std::string* bytes, const QString& readError) {
+        InstalledBackup::refresh(installed, m_installedName, bytes, readError, Platform::dialogs());
+    });
     FileRef bundle(Platform::folders().applications());
     for (const char* step : {"TeX", "TeXShop.app", "Contents", "Resources", "TeXShop", "Macros"})
         bundle = bundle.child(QString::fromLatin1(step));
@@ -206,33 +204,6 @@ void MainWindow::showEvent(QShowEvent* event)
     // Without a window manager the window is never activated; start-up must still finish.
     if (!m_activated)
         QTimer::singleShot(0, this, &MainWindow::onFirstActivation);
-}
-
-void MainWindow::refreshBackup()
-{
-    FileRef installed = AppContext::macrosFolder.child(m_installedName + QStringLiteral(".plist"));
-    m_left->tree()->setFile(installed);
-    if (installed.isNull() || !installed.exists())
-        return;
-    FileRef backup = AppContext::macrosFolder.child(m_installedName + QStringLiteral("_orig.plist"));
-    // A broken installed file never replaces the backup: that backup may be all the user has to go back to.
-    if (const QString problem = macroPlistProblem(installed); !problem.isEmpty()) {
-        Platform::dialogs().message(m_installedName + QStringLiteral(".plist cannot be read (") + problem +
-                                    (backup.exists() ? QStringLiteral("). The backup ") + m_installedName +
-                                                           QStringLiteral("_orig.plist was kept.")
-                                                     : QStringLiteral("). No backup was made.")));
-        return;
-    }
-    if (backup.exists()) {
-        if (!backup.remove()) {
-            Platform::dialogs().message(QStringLiteral("Unable to delete old backup file ") +
-                                        m_installedName + QStringLiteral("_orig.plist\nError code: ") +
-                                        QString::number(backup.lastErrorCode()));
-            return;
-        }
-    }
-    // A missing backup is made too, so that Revert can always return to the state at the start of the run.
-    installed.copyTo(backup);
 }
 
 void MainWindow::onRevertClicked()
