@@ -10,11 +10,16 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace
 {
@@ -82,6 +87,24 @@ void bareParse(benchmark::State& state, const QString& path)
     }
 }
 
+#ifdef __GLIBC__
+// The memory a browser holds once it has loaded path, as a multiple of the file's size: what the C library has
+// handed out (heap and mapped blocks) with the file shown, less what it had with no file shown.
+double heldPerFileByte(MacroTree* browser, const QString& path)
+{
+    const auto allocated = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return double(info.uordblks + info.hblkhd);
+    };
+    browser->setFile(FileRef());
+    browser->load();
+    const double before = allocated();
+    browser->setFile(FileRef(path));
+    browser->load();
+    return (allocated() - before) / double(QFileInfo(path).size());
+}
+#endif
+
 void browserLoad(benchmark::State& state, const QString& path)
 {
     MacroTree* browser = setup().window->leftPane().tree();
@@ -92,6 +115,9 @@ void browserLoad(benchmark::State& state, const QString& path)
     state.counters["rows"] = browser->rowCount();
     state.counters["items"] = browser->rows().items().size();
     state.counters["messages"] = setup().dialogs.messages.size();
+#ifdef __GLIBC__
+    state.counters["held_x_file"] = heldPerFileByte(browser, path);
+#endif
 }
 
 void BM_BareParse_Latex(benchmark::State& state)

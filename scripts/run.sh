@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Branwick and starts it.
+# Installs what is missing, builds Branwick (the program, plister and its archive, the demo home; no tests,
+# no benchmarks: scripts/test.sh builds those) and starts it.
 #
 #   scripts/run.sh [--reset-demo]
 #
@@ -16,15 +17,17 @@ case "${1:-}" in
 "") ;;
 --reset-demo) demo_target=demo_home_reset ;;
 -h | --help)
-    sed -n '2,9s/^# \{0,1\}//p' "${BASH_SOURCE[0]}"
+    sed -n '2,10s/^# \{0,1\}//p' "${BASH_SOURCE[0]}"
     exit 0
     ;;
 *) branwick_die "unknown option $1 (try --help)" ;;
 esac
 
 branwick_install_packages
-branwick_build_all
-cmake --build "$branwick_build" --target "$demo_target"
+branwick_configure
+branwick_build branwick plister plister_archive
+# Apart, after the archive: the demo home's plister is unpacked from it.
+branwick_build "$demo_target"
 
 path_file="$branwick_build/branwick-path.txt"
 [[ -f "$path_file" ]] || branwick_die "the build has no Branwick program yet"

@@ -6,17 +6,17 @@ branwick_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 branwick_build="$branwick_root/build"
 
 # Everything needed on a minimal Debian 12 to build Branwick, run its tests and take the headless
-# screenshot: compiler and build tools; Qt, pugixml, GoogleTest/GoogleMock, Google Benchmark;
+# screenshot: compiler and build tools; Qt, pugixml, GoogleTest/GoogleMock, Google Benchmark, Xlib (for the
+# start benchmark, which watches the X display);
 # Xvfb, xauth (for xvfb-run), xwininfo (x11-utils), xwd (x11-apps) and xwdtopnm/pnmtopng (netpbm)
 # with a font for legible text; the tools Branwick's plister installer runs (curl with the CA
-# certificates, unzip, gzip, pax), zip for building the plister archive and pgrep (procps), which
-# Branwick runs at start to see whether TeXShop is running.
+# certificates, unzip, gzip, pax) and zip for building the plister archive.
 branwick_packages=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev libgl-dev libpugixml-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev libx11-dev
     xvfb xauth x11-utils x11-apps netpbm fonts-dejavu-core
-    curl ca-certificates unzip zip gzip pax procps
+    curl ca-certificates unzip zip gzip pax
 )
 
 branwick_die() {
@@ -52,8 +52,54 @@ branwick_install_packages() {
         apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# Configures (Ninja, RelWithDebInfo) and builds everything in ./build.
-branwick_build_all() {
+# Configures ./build (Ninja, RelWithDebInfo); quick when it is configured already.
+branwick_configure() {
     cmake -S "$branwick_root" -B "$branwick_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-    cmake --build "$branwick_build" --parallel "$(nproc)"
+}
+
+# Builds the given targets in ./build ("all" for every target).
+branwick_build() {
+    cmake --build "$branwick_build" --parallel "$(nproc)" --target "$@"
+}
+
+# Prints the tests a CTest JUnit file lists as skipped, each with the reason its test gave (GoogleTest's
+# text after "Skipped", or CTest's own reason), and how many there were; prints nothing when none skipped.
+branwick_list_skipped() {
+    local junit="$1"
+    [[ -f "$junit" ]] || return 0
+    awk '
+        function unescape(text) {
+            gsub(/&lt;/, "<", text); gsub(/&gt;/, ">", text); gsub(/&quot;/, "\"", text)
+            gsub(/&apos;/, "\047", text); gsub(/&amp;/, "\\&", text)
+            return text
+        }
+        function finish() {
+            if (name != "" && skipped) {
+                count++
+                if (reason == "") reason = ctest_reason
+                lines[count] = "  " name ": " reason
+            }
+            name = ""; skipped = 0; reason = ""; ctest_reason = ""; in_reason = 0
+        }
+        /<testcase / {
+            finish()
+            if (match($0, /name="[^"]*"/)) name = unescape(substr($0, RSTART + 6, RLENGTH - 7))
+            next
+        }
+        /<skipped/ {
+            skipped = 1
+            if (match($0, /message="[^"]*"/)) ctest_reason = unescape(substr($0, RSTART + 9, RLENGTH - 10))
+            next
+        }
+        /\[  SKIPPED \]/ { in_reason = 0; next }
+        in_reason { reason = reason (reason == "" ? "" : " ") unescape($0); next }
+        /: Skipped$/ { in_reason = 1; next }
+        /<\/testcase>/ { finish() }
+        END {
+            finish()
+            if (count == 0) exit
+            printf "%d skipped test%s:\n", count, count == 1 ? "" : "s"
+            for (i = 1; i <= count; i++) print lines[i]
+        }
+    ' "$junit"
 }

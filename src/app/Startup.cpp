@@ -5,7 +5,7 @@
 #include "app/PlisterInstaller.h"
 #include "platform/Dialogs.h"
 #include "platform/Platform.h"
-#include "platform/ProcessRunner.h"
+#include "platform/RunningPrograms.h"
 #include "platform/SpecialFolders.h"
 
 bool Startup::run()
@@ -33,7 +33,7 @@ bool Startup::run()
     if (AppContext::hasPlister)
         AppContext::plisterPath = tool.path();
 
-    if (Platform::runner().run(QStringLiteral("/usr/bin/pgrep"), {QStringLiteral("TeXShop")}).ok())
+    if (RunningPrograms(folders.processes()).isRunning(QStringLiteral("TeXShop")))
         dialogs.message(QStringLiteral("You should quit TeXShop now and restart it after running Branwick") +
                         AppContext::lineFeed + QStringLiteral("Press OK after you quit TeXShop"));
 

@@ -36,6 +36,8 @@ public:
     // watched.
     void setFile(const FileRef& file) { m_shown->setFile(file); }
     const FileRef& file() const { return m_shown->file(); }
+    // Shows the bytes of the next load to seen before they are parsed (ShownFile::showNextRead).
+    void showNextRead(ShownFile::BytesSeen seen) { m_shown->showNextRead(std::move(seen)); }
     // The state of the bytes the rows were built from: exactly what is shown; unknown when nothing was read.
     const MacroFileState& fileState() const { return m_shown->state(); }
     // The watch on the shown file (its settle time can be set).

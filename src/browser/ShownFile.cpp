@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <utility>
 
 ShownFile::ShownFile(QObject* parent)
     : QObject(parent), m_document(std::make_unique<MacroDocument>()), m_watch(new FileWatch(this))
@@ -29,10 +30,14 @@ QString ShownFile::read()
     m_state = MacroFileState();
     // Watched from before the read, so that a change made while the file is read is told afterwards.
     m_watch->watch(m_file.isNull() ? QString() : m_file.path());
+    const BytesSeen seen = std::exchange(m_nextReadSeen, nullptr);
     if (m_file.isNull() || m_file.isFolder())
         return {};
     std::string bytes;
     const AtomicFile::Result read = AtomicFile::read(QFile::encodeName(m_file.path()).toStdString(), bytes);
+    if (seen)
+        seen(read ? &bytes : nullptr,
+             read || read.code == ENOENT ? QString() : QString::fromStdString(read.error));
     if (!read) {
         // A file that is not there (no TeXShop installed, a vanished source) is shown as an empty tree.
         if (read.code == ENOENT)
@@ -41,7 +46,7 @@ QString ShownFile::read()
     }
     m_state = MacroFileState::ofBytes(QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size())));
     QString error;
-    if (!m_document->loadBytes(bytes, &error))
+    if (!m_document->takeBytes(bytes, &error))
         return QStringLiteral("XML error: ") + error;
     if (const QString problem = m_document->rootProblem(); !problem.isEmpty())
         return m_file.name() + QStringLiteral(" is not a macro plist (") + problem +

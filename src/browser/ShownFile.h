@@ -5,7 +5,9 @@
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
+#include <string>
 
 class FileWatch;
 class MacroDocument;
@@ -19,6 +21,10 @@ public:
     explicit ShownFile(QObject* parent = nullptr);
     ~ShownFile() override;
 
+    // Sees what a read found before it is parsed: the bytes, or null with why they could not be read
+    // (empty when the file is not there).
+    using BytesSeen = std::function<void(const std::string* bytes, const QString& readError)>;
+
     // The file to show; none for nothing. It is read and watched from the next read on.
     void setFile(const FileRef& file);
     const FileRef& file() const { return m_file; }
@@ -27,6 +33,9 @@ public:
     // the user should hear of (a file that cannot be read, is no XML or holds no macro plist), empty when
     // nothing. A missing file, a folder or none gives an empty document.
     QString read();
+    // Shows the next read's bytes to seen before they are parsed (never for none or a folder), so that they
+    // are read once for both; later reads show nothing.
+    void showNextRead(BytesSeen seen) { m_nextReadSeen = std::move(seen); }
     // The document of the last read.
     const MacroDocument& document() const { return *m_document; }
     // The state of the bytes of the last read: missing for a file not there, unknown for none, a folder
@@ -46,4 +55,5 @@ private:
     std::unique_ptr<MacroDocument> m_document;
     MacroFileState m_state;
     FileWatch* m_watch;
+    BytesSeen m_nextReadSeen;
 };

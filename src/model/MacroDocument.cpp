@@ -44,6 +44,17 @@ bool MacroDocument::loadBytes(const std::string& bytes, QString* error)
     return finish(m_doc.load_buffer(bytes.data(), bytes.size(), parseOptions, pugi::encoding_auto), error);
 }
 
+bool MacroDocument::takeBytes(std::string& bytes, QString* error)
+{
+    const size_t size = bytes.size();
+    void* buffer = pugi::get_memory_allocation_function()(size > 0 ? size : 1);
+    if (!buffer)
+        return loadBytes(bytes, error);
+    std::memcpy(buffer, bytes.data(), size);
+    std::string().swap(bytes);
+    return finish(m_doc.load_buffer_inplace_own(buffer, size, parseOptions, pugi::encoding_auto), error);
+}
+
 bool MacroDocument::loadText(const QString& text, QString* error)
 {
     const QByteArray utf8 = text.toUtf8();

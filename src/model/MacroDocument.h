@@ -29,6 +29,9 @@ public:
     // Replaces the document by the bytes of a whole file, parsed as loadFile parses a file; false (document
     // empty) with the parser's message.
     bool loadBytes(const std::string& bytes, QString* error = nullptr);
+    // Like loadBytes, taking the bytes over (left empty): they move into the document's own buffer before the
+    // parse, so that they are never held twice beside the parsed tree.
+    bool takeBytes(std::string& bytes, QString* error = nullptr);
     // Replaces the document by XML text; false (document empty) with the parser's message.
     bool loadText(const QString& text, QString* error = nullptr);
 

@@ -24,4 +24,7 @@ public:
     virtual QString applications() const = 0;
     // The folders searched for outside programs named without a folder (PATH).
     virtual QStringList programSearchPath() const = 0;
+    // The folder where the system lists its running processes (/proc on Linux); empty on the Mac, whose
+    // process list is asked for through its own interface.
+    virtual QString processes() const = 0;
 };

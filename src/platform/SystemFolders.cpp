@@ -25,6 +25,15 @@ QString SystemFolders::applicationsFolder(const QString& systemFolder, const QSt
     return home + QStringLiteral("/Applications");
 }
 
+QString SystemFolders::processes() const
+{
+#ifdef __APPLE__
+    return {};
+#else
+    return QStringLiteral("/proc");
+#endif
+}
+
 QStringList SystemFolders::programSearchPath() const
 {
     return qEnvironmentVariable("PATH").split(QDir::listSeparator(), Qt::SkipEmptyParts);

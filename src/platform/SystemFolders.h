@@ -10,6 +10,7 @@ public:
     QString temporary() const override;
     QString applications() const override;
     QStringList programSearchPath() const override;
+    QString processes() const override;
 
     // The Applications folder: systemFolder when that folder exists, else home + "/Applications".
     static QString applicationsFolder(const QString& systemFolder, const QString& home);

@@ -3,7 +3,6 @@
 #include "app/AppContext.h"
 #include "browser/MacroTree.h"
 #include "editing/UndoHistory.h"
-#include "model/MacroDocument.h"
 #include "model/MacroFileState.h"
 #include "model/MacroFileWriter.h"
 #include "platform/Dialogs.h"
@@ -12,6 +11,7 @@
 #include "ui/Chooser.h"
 #include "ui/Controls.h"
 #include "ui/CreateItemDialog.h"
+#include "ui/InstalledBackup.h"
 #include "ui/MacroComparison.h"
 #include "ui/MainWindowLayout.h"
 #include "ui/MenuBar.h"
@@ -158,7 +158,12 @@ void MainWindow::onFirstActivation()
                                QStringLiteral("Other plist")});
     m_sourceChooser->setCurrentIndex(0);
     m_sourceRow = 0;
-    refreshBackup();
+    const FileRef installed = AppContext::macrosFolder.child(m_installedName + QStringLiteral(".plist"));
+    m_left->tree()->setFile(installed);
+    // The backup is refreshed from the bytes the tree reads, checked before the tree parses them.
+    m_left->tree()->showNextRead([this, installed](const std::string* bytes, const QString& readError) {
+        InstalledBackup::refresh(installed, m_installedName, bytes, readError, Platform::dialogs());
+    });
     FileRef bundle(Platform::folders().applications());
     for (const char* step : {"TeX", "TeXShop.app", "Contents", "Resources", "TeXShop", "Macros"})
         bundle = bundle.child(QString::fromLatin1(step));
@@ -202,33 +207,6 @@ void MainWindow::showEvent(QShowEvent* event)
     // Without a window manager the window is never activated; start-up must still finish.
     if (!m_activated)
         QTimer::singleShot(0, this, &MainWindow::onFirstActivation);
-}
-
-void MainWindow::refreshBackup()
-{
-    FileRef installed = AppContext::macrosFolder.child(m_installedName + QStringLiteral(".plist"));
-    m_left->tree()->setFile(installed);
-    if (installed.isNull() || !installed.exists())
-        return;
-    FileRef backup = AppContext::macrosFolder.child(m_installedName + QStringLiteral("_orig.plist"));
-    // A broken installed file never replaces the backup: that backup may be all the user has to go back to.
-    if (QString problem; !MacroDocument().loadCheckedFile(installed.path(), &problem)) {
-        Platform::dialogs().message(m_installedName + QStringLiteral(".plist cannot be read (") + problem +
-                                    (backup.exists() ? QStringLiteral("). The backup ") + m_installedName +
-                                                           QStringLiteral("_orig.plist was kept.")
-                                                     : QStringLiteral("). No backup was made.")));
-        return;
-    }
-    if (backup.exists()) {
-        if (!backup.remove()) {
-            Platform::dialogs().message(QStringLiteral("Unable to delete old backup file ") +
-                                        m_installedName + QStringLiteral("_orig.plist\nError code: ") +
-                                        QString::number(backup.lastErrorCode()));
-            return;
-        }
-    }
-    // A missing backup is made too, so that Revert can always return to the state at the start of the run.
-    installed.copyTo(backup);
 }
 
 void MainWindow::onRevertClicked()

@@ -95,8 +95,6 @@ protected:
 
 private:
     void fillInstalledChooser();
-    // Points the left tree at the installed file and refreshes its backup.
-    void refreshBackup();
     void updateCompareButton();
     void onInstalledChosen();
     void onSourceChosen();

@@ -204,7 +204,7 @@ TEST_P(PlisterInstall, InstallsOnlyAVerifiedArchive)
     const QString work = sandbox.runner.workingFolderOf(QStringLiteral("curl"));
     ASSERT_FALSE(work.isEmpty());
     const QString installed = AppContext::supportFolder + QStringLiteral("/plister");
-    EXPECT_EQ(sandbox.runner.programs(), c.programs + QStringList{QStringLiteral("/usr/bin/pgrep")});
+    EXPECT_EQ(sandbox.runner.programs(), c.programs);
     if (c.result.isEmpty()) {
         QString message = c.message;
         message.replace(QLatin1Char('@'), FileRef(work).shellPath());
@@ -229,9 +229,7 @@ TEST_P(PlisterInstall, InstallsOnlyAVerifiedArchive)
         EXPECT_EQ(server->requests(), 1);
     }
     for (const ScriptedProcessRunner::Call& call : sandbox.runner.calls) {
-        if (call.program != QStringLiteral("/usr/bin/pgrep")) {
-            EXPECT_EQ(call.workingFolder, work) << call.program.toStdString();
-        }
+        EXPECT_EQ(call.workingFolder, work) << call.program.toStdString();
     }
     // The package reached cp as one argument, blanks and all, and it was the first by name.
     if (c.programs.size() >= 4) {

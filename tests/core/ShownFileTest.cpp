@@ -97,4 +97,60 @@ TEST(ShownFile, TellsOnlyBytesOtherThanThoseRead)
     EXPECT_EQ(spy.count(), 2);
 }
 
+// The bytes of one read serve both its viewer and the document, and only the next read shows them.
+TEST(ShownFile, ShowsTheNextReadsBytesBeforeTheyAreParsed)
+{
+    enum class Place { File, Missing, UnderAFile, Folder };
+    struct Case {
+        const char* label;
+        Place place;
+        bool seen;        // the viewer is called
+        bool bytes;       // with the file's bytes
+        bool readProblem; // with why it could not be read
+    };
+    const Case cases[] = {
+        {"file", Place::File, true, true, false},
+        {"missing file", Place::Missing, true, false, false},
+        {"unreadable: a file in a folder's place", Place::UnderAFile, true, false, true},
+        {"folder", Place::Folder, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TestSandbox sandbox;
+        QString path = sandbox.root() + QStringLiteral("/m.plist");
+        if (c.place == Place::File)
+            TestSandbox::writeFile(path, macros);
+        if (c.place == Place::UnderAFile)
+            path = TestSandbox::writeFile(path, macros) + QStringLiteral("/inner.plist");
+        if (c.place == Place::Folder) {
+            ASSERT_TRUE(QDir().mkpath(path));
+        }
+        ShownFile shown;
+        shown.setFile(FileRef(path));
+        int calls = 0;
+        std::string seenBytes;
+        bool hadBytes = false;
+        QString seenProblem;
+        shown.showNextRead([&](const std::string* bytes, const QString& readProblem) {
+            ++calls;
+            hadBytes = bytes != nullptr;
+            if (bytes)
+                seenBytes = *bytes;
+            seenProblem = readProblem;
+            // Seen before the parse: the document is still the empty one of the read.
+            EXPECT_FALSE(shown.document().rootNode());
+        });
+        shown.read();
+        EXPECT_EQ(calls, c.seen ? 1 : 0);
+        EXPECT_EQ(hadBytes, c.bytes);
+        if (c.bytes) {
+            EXPECT_EQ(seenBytes, macros.toStdString());
+            EXPECT_TRUE(shown.document().rootNode());
+        }
+        EXPECT_EQ(!seenProblem.isEmpty(), c.readProblem) << seenProblem.toStdString();
+        shown.read();
+        EXPECT_EQ(calls, c.seen ? 1 : 0) << "a later read is shown too";
+    }
+}
+
 } // namespace

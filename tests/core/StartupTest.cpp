@@ -97,9 +97,8 @@ TEST_P(InstalledMacroFilesCases, ListsTheInstalledMacroFiles)
     EXPECT_EQ(AppContext::installedFiles, c.expected);
     EXPECT_EQ(AppContext::macrosFolder.path(), macros);
     EXPECT_EQ(sandbox.dialogs.messages, c.expected.isEmpty() ? QStringList{listingFailure} : QStringList{});
-    // Listed in-process: the only outside program of a start-up with plister in place is pgrep.
-    ASSERT_EQ(sandbox.runner.calls.size(), 1);
-    EXPECT_EQ(sandbox.runner.calls[0].program, QStringLiteral("/usr/bin/pgrep"));
+    // Listed in-process, and TeXShop looked for in the process folder: no outside program runs.
+    EXPECT_TRUE(sandbox.runner.calls.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Listings, InstalledMacroFilesCases, ::testing::ValuesIn(listingCases),
@@ -185,36 +184,34 @@ TEST(Startup, DeclinedDownloadShowsNothingMore)
     EXPECT_EQ(AppContext::installedFiles, QStringList{QStringLiteral("Macros_A")});
 }
 
-TEST(Startup, WarnsWhenTeXShopRuns)
+TEST(Startup, WarnsWhenTeXShopRunsWithoutStartingAProgram)
 {
     TestSandbox sandbox;
     TestSandbox::writeFile(sandbox.macrosFolder() + QStringLiteral("/Macros_A.plist"), "<plist/>");
     installFakePlister(sandbox);
-    sandbox.runner.script(QStringLiteral("/usr/bin/pgrep"), 0, QStringLiteral("4711\n"));
+    const QString processes = sandbox.folders().processes();
+    TestSandbox::writeFile(processes + QStringLiteral("/1/comm"), "init\n");
+    TestSandbox::writeFile(processes + QStringLiteral("/4711/comm"), "TeXShop\n");
 
     EXPECT_TRUE(Startup::run());
 
     EXPECT_EQ(sandbox.dialogs.messages,
               QStringList{QStringLiteral("You should quit TeXShop now and restart it after running Branwick\n"
                                          "Press OK after you quit TeXShop")});
-    ASSERT_EQ(sandbox.runner.calls.size(), 1);
-    EXPECT_EQ(sandbox.runner.calls[0].args, QStringList{QStringLiteral("TeXShop")});
+    EXPECT_TRUE(sandbox.runner.calls.isEmpty());
     EXPECT_EQ(AppContext::installedFiles, QStringList{QStringLiteral("Macros_A")});
 }
 
-TEST(Startup, PgrepThatFailsOrCannotStartIsNoRunningTeXShop)
+TEST(Startup, NoTeXShopInTheProcessFolderIsNoWarning)
 {
-    for (const int status : {1, 2}) {
+    for (const char* other : {"TeXShopHelper", "texshop", "TeXSho"}) {
+        SCOPED_TRACE(other);
         TestSandbox sandbox;
-        sandbox.macrosFolder();
         TestSandbox::writeFile(sandbox.macrosFolder() + QStringLiteral("/Macros_A.plist"), "<plist/>");
         installFakePlister(sandbox);
-        sandbox.runner.script(QStringLiteral("/usr/bin/pgrep"), [status](const ScriptedProcessRunner::Call&) {
-            ProcessRunner::Result result;
-            result.started = status == 1;
-            result.exitStatus = status == 1 ? 1 : -1;
-            return result;
-        });
+        TestSandbox::writeFile(sandbox.folders().processes() + QStringLiteral("/4711/comm"),
+                               QByteArray(other) + '\n');
+
         EXPECT_TRUE(Startup::run());
         EXPECT_TRUE(sandbox.dialogs.messages.isEmpty());
     }

@@ -10,7 +10,7 @@
 
 // Records every program run and answers from a script. Without a script entry
 // for a program it runs the real program, so tests can script only what the
-// machine lacks (pgrep for TeXShop, a diff viewer) and use real tools otherwise.
+// machine lacks (a diff viewer) and use real tools otherwise.
 class ScriptedProcessRunner : public ProcessRunner
 {
 public:

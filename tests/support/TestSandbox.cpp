@@ -12,18 +12,11 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
-// Tests never run the real pgrep: a TeXShop running on the test machine must not change results.
-constexpr int pgrepNoMatch = 1;
-} // namespace
-
 TestSandbox::TestSandbox()
 {
     EXPECT_TRUE(m_dir.isValid());
     m_folders = std::make_unique<SandboxFolders>(m_dir.path());
     EXPECT_TRUE(m_folders->createAll());
-    runner.script(QStringLiteral("/usr/bin/pgrep"), pgrepNoMatch);
     Platform::install(m_folders.get(), &runner, &dialogs);
     // The program's settings are read from the sandbox, never from the user's own.
     for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})

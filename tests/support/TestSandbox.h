@@ -20,7 +20,8 @@
 
 // A fresh temporary home with the Mac folder layout, scripted dialogs and a
 // scripted process runner, installed as the platform services for one test.
-// pgrep is scripted to find no TeXShop. AppContext's settings are reset.
+// Its process folder (root/proc) lists no process, so a TeXShop running on the test machine changes
+// nothing. AppContext's settings are reset.
 class TestSandbox
 {
 public:

@@ -129,20 +129,26 @@ PlistWorkspace::Result PlistWorkspace::saveChanged()
 {
     std::vector<std::pair<std::string, std::string>> files;
     for (const auto& entry : m_entries) {
-        if (!entry->changed)
+        if (entry->changed)
+            files.emplace_back(entry->target, entry->document->serialize());
+        // Gone before the texts are checked, so that the check's own reading is never held beside them.
+        entry->document.reset();
+    }
+    for (std::size_t i = 0, changed = 0; i < m_entries.size(); ++i) {
+        const Entry& entry = *m_entries[i];
+        if (!entry.changed)
             continue;
-        std::string text = entry->document->serialize();
+        const std::string& text = files[changed++].second;
         // The same check as every other writer of macro files in Branwick: no reader may find it
         // unreadable. It refuses all that plister's own reading of the text would; that reading runs only
         // to name a fault of the characters or the XML in plister's words.
         if (const MacroPlistCheck::Result check = MacroPlistCheck::checkFile(text); !check) {
             if (auto verified = PlistDocument::verifyOutput(text); !verified)
-                return {false, "not writing " + entry->path + ": " + verified.error};
-            return {false, "not writing " + entry->path +
+                return {false, "not writing " + entry.path + ": " + verified.error};
+            return {false, "not writing " + entry.path +
                                ": the text to be written is not a valid macro plist (" + check.message() +
                                ")"};
         }
-        files.emplace_back(entry->target, std::move(text));
     }
     if (files.empty())
         return {true, {}};

@@ -32,7 +32,8 @@ public:
     // Marks doc (from open) as changed, so that saveChanged writes it.
     void markChanged(const PlistDocument* doc);
     // Writes every changed document to its file, each text verified first, as a property list and as a
-    // macro plist: when one fails, no file is replaced.
+    // macro plist: when one fails, no file is replaced. Ends the workspace's use: every document is
+    // released (before the texts are verified, so that peak memory stays low), and no open follows.
     Result saveChanged();
 
 private:

@@ -1,0 +1,105 @@
+#include "platform/RunningPrograms.h"
+
+#include <QFile>
+
+#include <dirent.h>
+
+#include <cctype>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#ifdef __APPLE__
+#include <libproc.h>
+#include <sys/param.h>
+#endif
+
+namespace
+{
+// Linux keeps at most 15 bytes of a program's name in comm; longer names are told by cmdline.
+constexpr int commLength = 15;
+
+QByteArray firstLine(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray text = file.read(4096);
+    const int end = text.indexOf('\n');
+    return end < 0 ? text : text.left(end);
+}
+
+// The file name of the program a cmdline (arguments separated by NUL bytes) starts.
+QByteArray programName(const QByteArray& cmdline)
+{
+    const QByteArray program =
+        cmdline.left(cmdline.indexOf('\0') < 0 ? cmdline.size() : cmdline.indexOf('\0'));
+    return program.mid(program.lastIndexOf('/') + 1);
+}
+
+bool isProcessId(const char* name)
+{
+    if (*name == '\0')
+        return false;
+    for (; *name != '\0'; ++name)
+        if (!std::isdigit(static_cast<unsigned char>(*name)))
+            return false;
+    return true;
+}
+} // namespace
+
+RunningPrograms::RunningPrograms(QString processFolder) : m_processFolder(std::move(processFolder)) {}
+
+bool RunningPrograms::isRunning(const QString& name) const
+{
+    const QByteArray wanted = name.toUtf8();
+    if (wanted.isEmpty())
+        return false;
+    return m_processFolder.isEmpty() ? isRunningOnTheMac(wanted) : isRunningInFolder(wanted);
+}
+
+bool RunningPrograms::isRunningInFolder(const QByteArray& name) const
+{
+    const std::unique_ptr<DIR, int (*)(DIR*)> folder(opendir(QFile::encodeName(m_processFolder).constData()),
+                                                     closedir);
+    if (!folder)
+        return false;
+    const bool truncated = name.size() > commLength;
+    while (const dirent* entry = readdir(folder.get())) {
+        if (!isProcessId(entry->d_name))
+            continue;
+        const QString process = m_processFolder + QLatin1Char('/') + QString::fromLatin1(entry->d_name);
+        const QByteArray comm = firstLine(process + QStringLiteral("/comm"));
+        if (!truncated && comm == name)
+            return true;
+        if (truncated && comm == name.left(commLength)) {
+            QFile cmdline(process + QStringLiteral("/cmdline"));
+            if (cmdline.open(QIODevice::ReadOnly) && programName(cmdline.read(4096)) == name)
+                return true;
+        }
+    }
+    return false;
+}
+
+#ifdef __APPLE__
+bool RunningPrograms::isRunningOnTheMac(const QByteArray& name)
+{
+    const int count = proc_listallpids(nullptr, 0);
+    if (count <= 0)
+        return false;
+    // Room for processes started between the two calls.
+    std::vector<pid_t> ids(static_cast<size_t>(count) + 32);
+    const int listed = proc_listallpids(ids.data(), static_cast<int>(ids.size() * sizeof(pid_t)));
+    char buffer[2 * MAXCOMLEN + 1];
+    for (int i = 0; i < listed; ++i) {
+        if (proc_name(ids[static_cast<size_t>(i)], buffer, sizeof buffer) > 0 && name == buffer)
+            return true;
+    }
+    return false;
+}
+#else
+bool RunningPrograms::isRunningOnTheMac(const QByteArray&)
+{
+    return false;
+}
+#endif

@@ -1,0 +1,34 @@
+#include "ui/InstalledBackup.h"
+
+#include "model/MacroPlistCheck.h"
+#include "platform/Dialogs.h"
+#include "platform/FileRef.h"
+
+void InstalledBackup::refresh(const FileRef& installed, const QString& name, const std::string* bytes,
+                              const QString& readError, Dialogs& dialogs)
+{
+    if (!bytes && readError.isEmpty())
+        return;
+    FileRef backup = installed.parent().child(name + QStringLiteral("_orig.plist"));
+    QString problem = readError;
+    if (bytes) {
+        if (const MacroPlistCheck::Result check = MacroPlistCheck::checkFile(*bytes); !check)
+            problem = QString::fromStdString(check.message());
+    }
+    // A broken installed file never replaces the backup: that backup may be all the user has to go back to.
+    if (!problem.isEmpty()) {
+        dialogs.message(name + QStringLiteral(".plist cannot be read (") + problem +
+                        (backup.exists() ? QStringLiteral("). The backup ") + name +
+                                               QStringLiteral("_orig.plist was kept.")
+                                         : QStringLiteral("). No backup was made.")));
+        return;
+    }
+    if (backup.exists() && !backup.remove()) {
+        dialogs.message(QStringLiteral("Unable to delete old backup file ") + name +
+                        QStringLiteral("_orig.plist\nError code: ") +
+                        QString::number(backup.lastErrorCode()));
+        return;
+    }
+    // A missing backup is made too, so that Revert can always return to the state at the start of the run.
+    FileRef(installed).copyTo(backup);
+}
