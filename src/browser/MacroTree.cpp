@@ -21,8 +21,7 @@
 MacroTree::MacroTree(QWidget* parent)
     : QTreeWidget(parent), m_shown(new ShownFile(this)), m_dragOrigin(DragMimeData::newOrigin())
 {
-    setColumnCount(1);
-    setHeaderHidden(true);
+    ShortcutColumn::setUp(*this);
     header()->setSectionsClickable(false);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setDragEnabled(true);
@@ -68,9 +67,12 @@ QList<MacroItem> MacroTree::readItems(pugi::xml_node array, const QString& paren
     return std::move(read.items);
 }
 
-MacroTree::Row* MacroTree::makeRow(const MacroItem& item) const
+MacroTree::Row* MacroTree::makeRow(const MacroItem& item, const QString& path) const
 {
-    auto* row = new Row(!item.isFolder && item.isSeparator() ? m_separatorText : item.name);
+    const bool separator = !item.isFolder && item.isSeparator();
+    auto* row = item.isFolder || separator
+                    ? new Row(separator ? m_separatorText : item.name)
+                    : new Row(item.name, ShortcutColumn::text(item.shortcut), m_shortcuts.clashNote(path));
     if (item.isFolder)
         row->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
     return row;
@@ -85,13 +87,14 @@ void MacroTree::load()
         emit problemFound(problem);
     if (!file().isNull()) {
         m_rootNode = m_shown->document().rootNode();
+        m_shortcuts.read(m_rootNode);
         m_rows.setTopLevel(readItems(m_rootNode, QString()));
         m_lastTopIndex = m_rows.topLevelCount() - 1;
         QList<QTreeWidgetItem*> widgetRows;
         widgetRows.reserve(m_rows.count());
         m_widgetRows.reserve(m_rows.count());
         for (int i = 0; i < m_rows.count(); ++i) {
-            Row* row = makeRow(m_rows.itemAt(i));
+            Row* row = makeRow(m_rows.itemAt(i), m_rows.row(i).path);
             widgetRows.append(row);
             m_widgetRows.append(row);
         }
@@ -109,7 +112,7 @@ void MacroTree::expandRow(int r)
     QList<QTreeWidgetItem*> widgetRows;
     int i = r + 1;
     for (; i < m_rows.count() && m_rows.row(i).path.startsWith(path + QLatin1Char(',')); ++i) {
-        Row* row = makeRow(m_rows.itemAt(i));
+        Row* row = makeRow(m_rows.itemAt(i), m_rows.row(i).path);
         widgetRows.append(row);
         m_widgetRows.insert(i, row);
     }

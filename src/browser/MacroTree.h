@@ -1,6 +1,7 @@
 #pragma once
 
 #include "browser/RearrangePlan.h"
+#include "browser/ShortcutColumn.h"
 #include "browser/ShownFile.h"
 #include "browser/TreeRows.h"
 #include "model/MacroFileState.h"
@@ -135,7 +136,8 @@ private:
     void expandRow(int r);
     // Forgets the items below the folder at list index r and removes their rows.
     void collapseRow(int r);
-    Row* makeRow(const MacroItem& item) const;
+    // The row of item at row path.
+    Row* makeRow(const MacroItem& item, const QString& path) const;
     // The items of array, whose row path is parentPath ("" for the top level); malformed ones are told in
     // one message.
     QList<MacroItem> readItems(pugi::xml_node array, const QString& parentPath);
@@ -152,6 +154,7 @@ private:
     bool m_followingItems = false; // reloading after an outside change, keeping the view by item
     pugi::xml_node m_rootNode;
     QString m_separatorText;
+    ShortcutColumn m_shortcuts; // the clashes of the loaded file
     TreeRows m_rows;
     QList<Row*> m_widgetRows; // the widget row of each list index
     int m_lastTopIndex = 0;

@@ -16,6 +16,7 @@
 #include "ui/Controls.h"
 #include "ui/FieldGuard.h"
 #include "ui/PaneChanges.h"
+#include "ui/ShortcutField.h"
 #include "ui/SourceLocator.h"
 #include "ui/UndoStep.h"
 
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -52,6 +54,9 @@ SidePane::SidePane(const Setup& setup, AnchorLayout* layout, FieldGuard& guard, 
     m_notice->setWordWrap(true);
     m_notice->setVisible(false);
     m_nameField = Controls::textField(layout, name("NameField"), g.nameField, L | T);
+    m_shortcutField = Controls::make<ShortcutField>(layout, name("ShortcutField"), g.shortcutField, L | T);
+    m_shortcutField->setEnabled(false);
+    m_shortcutField->clearButton()->setObjectName(name("ShortcutClearButton"));
     m_contentLabel =
         Controls::label(layout, name("ContentLabel"), QStringLiteral("Content"), g.contentLabel, L | T);
     m_contentField = Controls::textArea(layout, name("ContentField"), g.contentField, L | T | B);
@@ -70,6 +75,8 @@ SidePane::SidePane(const Setup& setup, AnchorLayout* layout, FieldGuard& guard, 
         onFieldEdited();
     });
     connect(m_contentField, &QPlainTextEdit::textChanged, this, &SidePane::onFieldEdited);
+    connect(m_shortcutField, &ShortcutField::edited, this, &SidePane::onFieldEdited);
+    connect(m_shortcutField, &ShortcutField::refused, this, &SidePane::showNotice);
     connect(m_deleteButton, &QPushButton::clicked, this, &SidePane::onDeleteClicked);
     connect(m_saveButton, &QPushButton::clicked, this, &SidePane::onSaveClicked);
     connect(m_createButton, &QPushButton::clicked, this, &SidePane::createRequested);
@@ -141,11 +148,13 @@ void SidePane::showChangedSince()
                                                       "Nothing was changed; it is shown as it is now."));
 }
 
-void SidePane::keepTyping(const ShownItem& item, const QString& name, const QString& content)
+void SidePane::keepTyping(const ShownItem& item, const QString& name, const QString& content,
+                          const QString& shortcut)
 {
     const FieldGuard::Scope programChange(m_guard);
     m_contentField->setPlainText(content);
     m_nameField->setText(name);
+    m_shortcutField->setStored(shortcut);
     m_shown = item;
     m_typed = true;
     m_saveButton->setVisible(true);
@@ -239,6 +248,7 @@ void SidePane::setEditable(bool editable)
     editable = editable && !m_vanished;
     m_nameField->setReadOnly(!(editable && m_setup.nameEditable));
     m_contentField->setReadOnly(!editable);
+    m_shortcutField->setReadOnly(!editable);
     m_contentLabel->setText(editable ? QStringLiteral("Content--editable") : QStringLiteral("Content"));
 }
 
@@ -265,11 +275,13 @@ void SidePane::showItem(const QString& rowPath, const MacroItem& item)
     m_contentField->setPlainText(QString());
     if (!item.isFolder && !item.isSeparator())
         m_contentField->setPlainText(item.content);
+    m_shortcutField->setStored(item.shortcut);
     m_guard.setActive(false);
-    m_shown = {rowPath, item.name};
+    m_shown = {rowPath, item.name, item.shortcut, item.hasKey};
     m_typed = false;
     m_contentLabel->setEnabled(!item.isFolder);
     m_contentField->setEnabled(!item.isFolder);
+    m_shortcutField->setEnabled(!item.isFolder && !item.isSeparator());
 }
 
 void SidePane::clearFields()
@@ -278,6 +290,8 @@ void SidePane::clearFields()
     const FieldGuard::Scope programChange(m_guard);
     m_contentField->setPlainText(QString());
     m_nameField->setText(QString());
+    m_shortcutField->setStored(QString());
+    m_shortcutField->setEnabled(false);
     m_shown = {};
     m_typed = false;
 }

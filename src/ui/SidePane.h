@@ -20,12 +20,13 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class ShortcutField;
 class UndoHistory;
 
-// One side of the main window: its title, the tree of its file with a notice line above it, the name and
-// content fields of the shown item and its Delete, Save and Create buttons. The window makes two; what
-// differs between the sides is given in Setup. The controls are placed in the window's layout, so the pane is
-// no widget.
+// One side of the main window: its title, the tree of its file with a notice line above it, the name,
+// shortcut and content fields of the shown item and its Delete, Save and Create buttons. The window makes
+// two; what differs between the sides is given in Setup. The controls are placed in the window's layout, so
+// the pane is no widget.
 class SidePane : public QObject
 {
     Q_OBJECT
@@ -33,7 +34,7 @@ public:
     // Where the controls sit in the window's content area.
     struct Geometry {
         QRect title, tree, nameLabel, nameField, contentLabel, contentField, deleteButton, saveButton,
-            createButton;
+            createButton, shortcutField;
     };
     struct Setup {
         QString name;  // object name prefix of the controls: "left" or "right"
@@ -50,6 +51,8 @@ public:
     struct ShownItem {
         QString path; // the row path; empty while the fields show no item
         QString name;
+        QString shortcut;    // its "key" text
+        bool hasKey = false; // it holds a "key" pair
     };
 
     SidePane(const Setup& setup, AnchorLayout* layout, FieldGuard& guard, QObject* parent = nullptr);
@@ -62,6 +65,7 @@ public:
     QLineEdit* nameField() const { return m_nameField; }
     QLabel* contentLabel() const { return m_contentLabel; }
     QPlainTextEdit* contentField() const { return m_contentField; }
+    ShortcutField* shortcutField() const { return m_shortcutField; }
     QPushButton* deleteButton() const { return m_deleteButton; }
     QPushButton* saveButton() const { return m_saveButton; }
     QPushButton* createButton() const { return m_createButton; }
@@ -139,8 +143,10 @@ public:
     // An edit was refused because the file changed since it was shown: shows it as it now is, keeping the
     // view and any typed text, and says so in the notice line.
     void showChangedSince();
-    // Puts text the user typed for item back into the fields after a reload, for another Save.
-    void keepTyping(const ShownItem& item, const QString& name, const QString& content);
+    // Puts text the user typed for item back into the fields after a reload, for another Save; shortcut is
+    // the "key" text the shortcut field held.
+    void keepTyping(const ShownItem& item, const QString& name, const QString& content,
+                    const QString& shortcut);
     // The fields are to be taken as the program's doing from now on.
     void forgetTyping() { m_typed = false; }
 
@@ -185,6 +191,7 @@ private:
     QLineEdit* m_nameField;
     QLabel* m_contentLabel;
     QPlainTextEdit* m_contentField;
+    ShortcutField* m_shortcutField;
     QPushButton* m_deleteButton;
     QPushButton* m_saveButton;
     QPushButton* m_createButton;
