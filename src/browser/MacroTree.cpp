@@ -41,11 +41,13 @@ MacroTree::MacroTree(QWidget* parent)
             collapseRow(r);
     });
     // Whatever makes a row current (a click, the keys, type-ahead, a reload) shows its item; a reload after
-    // an outside change reports the item found again through changedOutside instead.
-    connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
-        if (!m_followingItems)
-            showDetails(rowOf(current));
-    });
+    // an outside change reports the item found again through changedOutside instead. A move between the
+    // columns of one row shows nothing anew.
+    connect(this, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* current, QTreeWidgetItem* previous) {
+                if (!m_followingItems && current != previous)
+                    showDetails(rowOf(current));
+            });
     connect(this, &QTreeWidget::itemSelectionChanged, this, [this] {
         syncSelection();
         emit selectionChanged();

@@ -5,6 +5,7 @@
 #include "model/MacroShortcut.h"
 
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QTreeWidget>
 
 void ShortcutColumn::setUp(QTreeWidget& tree)
@@ -20,6 +21,14 @@ void ShortcutColumn::setUp(QTreeWidget& tree)
     const QString sample =
         MacroShortcut(QChar('W'), MacroShortcut::Shift).toText(MacroShortcut::nativeNotation());
     header->resizeSection(index, tree.fontMetrics().horizontalAdvance(sample) + 36);
+    // The current cell stays in the Name column, where type-ahead searches, wherever a click lands.
+    QItemSelectionModel* selection = tree.selectionModel();
+    QObject::connect(selection, &QItemSelectionModel::currentColumnChanged, &tree,
+                     [selection](const QModelIndex& current) {
+                         if (current.column() != 0)
+                             selection->setCurrentIndex(current.siblingAtColumn(0),
+                                                        QItemSelectionModel::NoUpdate);
+                     });
 }
 
 QString ShortcutColumn::text(const QString& stored)

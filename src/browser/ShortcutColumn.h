@@ -16,7 +16,8 @@ public:
     // The column's index in the tree.
     static constexpr int index = 1;
 
-    // Gives tree its Name and Shortcut columns, the header shown, the names taking the spare width.
+    // Gives tree its Name and Shortcut columns, the header shown, the names taking the spare width; the
+    // current cell is kept in the Name column.
     static void setUp(QTreeWidget& tree);
     // The column's text for a stored "key" text; empty when blank.
     static QString text(const QString& stored);
