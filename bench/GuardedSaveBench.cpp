@@ -179,7 +179,7 @@ void BM_SaveGuardedAgainstPlain(benchmark::State& state)
                 const Stopwatch watch;
                 // The tree's state of the bytes it was read from, and the edit made only while they stand.
                 const MacroFileState shown = MacroFileState::ofBytes(original);
-                ok = EditOperations::saveItem(FileRef(path), shown, row, content, name, guarded).ok();
+                ok = EditOperations::saveItem(FileRef(path), shown, row, content, name, {}, guarded).ok();
                 guardedTimes.add(watch);
                 guardedMs = watch.wallMs();
                 break;

@@ -21,8 +21,7 @@ MacroTree::MacroTree(QWidget* parent)
     : QTreeWidget(parent), m_shown(new ShownFile(this)), m_dragOrigin(DragMimeData::newOrigin()),
       m_autoScroll(new DragAutoScroll(this))
 {
-    setColumnCount(1);
-    setHeaderHidden(true);
+    ShortcutColumn::setUp(*this);
     header()->setSectionsClickable(false);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setDragEnabled(true);
@@ -42,11 +41,13 @@ MacroTree::MacroTree(QWidget* parent)
             collapseRow(r);
     });
     // Whatever makes a row current (a click, the keys, type-ahead, a reload) shows its item; a reload after
-    // an outside change reports the item found again through changedOutside instead.
-    connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
-        if (!m_followingItems)
-            showDetails(rowOf(current));
-    });
+    // an outside change reports the item found again through changedOutside instead. A move between the
+    // columns of one row shows nothing anew.
+    connect(this, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* current, QTreeWidgetItem* previous) {
+                if (!m_followingItems && current != previous)
+                    showDetails(rowOf(current));
+            });
     connect(this, &QTreeWidget::itemSelectionChanged, this, [this] {
         syncSelection();
         emit selectionChanged();
@@ -71,9 +72,12 @@ QList<MacroItem> MacroTree::readItems(pugi::xml_node array, const QString& paren
     return std::move(read.items);
 }
 
-MacroTree::Row* MacroTree::makeRow(const MacroItem& item) const
+MacroTree::Row* MacroTree::makeRow(const MacroItem& item, const QString& path) const
 {
-    auto* row = new Row(!item.isFolder && item.isSeparator() ? m_separatorText : item.name);
+    const bool separator = !item.isFolder && item.isSeparator();
+    auto* row = item.isFolder || separator
+                    ? new Row(separator ? m_separatorText : item.name)
+                    : new Row(item.name, ShortcutColumn::text(item.shortcut), m_shortcuts.clashNote(path));
     if (item.isFolder)
         row->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
     return row;
@@ -88,6 +92,7 @@ void MacroTree::load()
         emit problemFound(problem);
     if (!file().isNull()) {
         m_rootNode = m_shown->document().rootNode();
+        m_shortcuts.read(m_rootNode);
         m_rows.setTopLevel(readItems(m_rootNode, QString()));
         m_lastTopIndex = m_rows.topLevelCount() - 1;
         addRowWidgets();
@@ -114,7 +119,7 @@ void MacroTree::addRowWidgets()
         const TreeRow row = m_rows.row(i);
         while (!around.isEmpty() && !row.path.startsWith(around.last().first))
             around.removeLast();
-        Row* widget = makeRow(m_rows.itemAt(i));
+        Row* widget = makeRow(m_rows.itemAt(i), row.path);
         m_widgetRows.append(widget);
         if (around.isEmpty())
             topLevel.append(widget);
@@ -138,7 +143,7 @@ void MacroTree::expandRow(int r)
     QList<QTreeWidgetItem*> widgetRows;
     int i = r + 1;
     for (; i < m_rows.count() && m_rows.row(i).path.startsWith(path + QLatin1Char(',')); ++i) {
-        Row* row = makeRow(m_rows.itemAt(i));
+        Row* row = makeRow(m_rows.itemAt(i), m_rows.row(i).path);
         widgetRows.append(row);
         m_widgetRows.insert(i, row);
     }

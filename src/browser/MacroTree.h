@@ -2,6 +2,7 @@
 
 #include "browser/RearrangePlan.h"
 #include "browser/RearrangeSpot.h"
+#include "browser/ShortcutColumn.h"
 #include "browser/ShownFile.h"
 #include "browser/TreeRows.h"
 #include "browser/ViewRows.h"
@@ -150,7 +151,8 @@ private:
     void expandRow(int r);
     // Forgets the items below the folder at list index r and removes their rows.
     void collapseRow(int r);
-    Row* makeRow(const MacroItem& item) const;
+    // The row of item at row path.
+    Row* makeRow(const MacroItem& item, const QString& path) const;
     // Makes the widget rows of every row, open folders expanded.
     void addRowWidgets();
     // The items of array, whose row path is parentPath ("" for the top level); malformed ones are told in
@@ -170,6 +172,7 @@ private:
     bool m_filtered = false;       // showRows picked the rows
     pugi::xml_node m_rootNode;
     QString m_separatorText;
+    ShortcutColumn m_shortcuts; // the clashes of the loaded file
     TreeRows m_rows;
     QList<Row*> m_widgetRows; // the widget row of each list index
     int m_lastTopIndex = 0;

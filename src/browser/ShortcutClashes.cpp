@@ -3,6 +3,38 @@
 #include "model/MacroShortcut.h"
 
 #include <QMap>
+#include <QSet>
+
+namespace
+{
+
+// True when two dicts below array hold the same non-blank "key" text (in canonical form where understood);
+// seen collects the texts met so far.
+bool anyKeyTwice(pugi::xml_node array, QSet<QString>& seen)
+{
+    for (pugi::xml_node dict = array.first_child(); dict; dict = dict.next_sibling()) {
+        for (pugi::xml_node key = dict.first_child(); key; key = key.next_sibling().next_sibling()) {
+            const pugi::xml_node value = key.next_sibling();
+            const char* name = key.first_child().value();
+            if (qstricmp(name, "submenu") == 0) {
+                if (anyKeyTwice(value, seen))
+                    return true;
+            } else if (qstricmp(name, "key") == 0) {
+                const QString stored = QString::fromUtf8(value.first_child().value()).trimmed();
+                if (stored.isEmpty())
+                    continue;
+                const MacroShortcut::Parsed parsed = MacroShortcut::parse(stored);
+                const QString form = parsed ? parsed.shortcut.toStored() : stored;
+                if (seen.contains(form))
+                    return true;
+                seen.insert(form);
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
 
 QHash<int, QList<int>> ShortcutClashes::find(const MacroItemTree& tree)
 {
@@ -27,6 +59,26 @@ QHash<int, QList<int>> ShortcutClashes::find(const MacroItemTree& tree)
         }
     }
     return clashes;
+}
+
+bool ShortcutClashes::mayHaveClashes(pugi::xml_node array)
+{
+    QSet<QString> seen;
+    return anyKeyTwice(array, seen);
+}
+
+QList<int> ShortcutClashes::usersOf(const MacroItemTree& tree, const QString& stored,
+                                    const QString& exceptPath)
+{
+    QList<int> users;
+    if (stored.trimmed().isEmpty())
+        return users;
+    for (int i = 0; i < tree.size(); ++i) {
+        if (tree.isMacro(i) && tree.node(i).path != exceptPath &&
+            MacroShortcut::sameStored(tree.node(i).item.shortcut, stored))
+            users << i;
+    }
+    return users;
 }
 
 QString ShortcutClashes::note(const MacroItemTree& tree, const QList<int>& others)

@@ -166,19 +166,34 @@ EditResult EditOperations::deleteItems(const FileRef& file, const MacroFileState
 }
 
 EditResult EditOperations::saveItem(const FileRef& file, const MacroFileState& shown, const QString& rowPath,
-                                    const QString& content, const QString& name, const PlisterTool& tool)
+                                    const QString& content, const QString& name, const KeyChange& key,
+                                    const PlisterTool& tool)
 {
     const QString item = TreeRow::toolPath(rowPath);
     const QString set = QStringLiteral("set");
     const QString string = QStringLiteral("string");
-    const QList<QStringList> commands = {
-        {set, string, content, file.path(), item + QStringLiteral("/content")},
-        {set, string, name, file.path(), item + QStringLiteral("/name")}};
+    QList<QStringList> commands = {{set, string, content, file.path(), item + QStringLiteral("/content")},
+                                   {set, string, name, file.path(), item + QStringLiteral("/name")}};
+    switch (key.kind) {
+    case KeyChange::Kind::Keep:
+        break;
+    case KeyChange::Kind::Set:
+        commands.append({set, string, key.stored, file.path(), item + QStringLiteral("/key")});
+        break;
+    case KeyChange::Kind::Add:
+        commands.append(
+            {QStringLiteral("insert"), QStringLiteral("key"), string, key.stored, file.path(), item});
+        break;
+    case KeyChange::Kind::Remove:
+        commands.append({QStringLiteral("remove"), file.path(), item + QStringLiteral("/key")});
+        break;
+    }
+    const QString what[] = {QStringLiteral("change content of"), QStringLiteral("change name of"),
+                            QStringLiteral("change shortcut of")};
     EditResult result = runAsOneChange(file, shown, commands, tool, [&](int index, const QString& output) {
         if (index < 0)
             return writeFailure(file, output);
-        return failure(index == 0 ? QStringLiteral("change content of") : QStringLiteral("change name of"),
-                       rowPath, output);
+        return failure(what[std::min(index, 2)], rowPath, output);
     });
     if (result.ok())
         result.changedPaths << item;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "browser/TreeRow.h"
+#include "editing/KeyChange.h"
 #include "editing/PlisterTool.h"
 #include "model/MacroFileState.h"
 #include "platform/FileRef.h"
@@ -38,9 +39,10 @@ public:
     static EditResult deleteItems(const FileRef& file, const MacroFileState& shown,
                                   const QStringList& rowPaths,
                                   const PlisterTool& tool = PlisterTool::installed());
-    // Sets the content and then the name of the item at rowPath, both or neither.
+    // Sets the content and then the name of the item at rowPath, then makes key's change of its "key" pair:
+    // all or none.
     static EditResult saveItem(const FileRef& file, const MacroFileState& shown, const QString& rowPath,
-                               const QString& content, const QString& name,
+                               const QString& content, const QString& name, const KeyChange& key = {},
                                const PlisterTool& tool = PlisterTool::installed());
     // Creates a new item of kind named name after the row anchor (inside it, first, when it is a folder),
     // or at the end of the top level, whose last index is lastTopIndex, when there is no anchor; the new

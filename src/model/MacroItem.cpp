@@ -74,6 +74,7 @@ MacroItem::MacroItem(pugi::xml_node dict)
                 name = value;
             } else if (same(t, "key")) {
                 shortcut = value;
+                hasKey = true;
             } else if (same(t, "content")) {
                 content = value;
             } else {

@@ -14,6 +14,7 @@ public:
 
     QString name;
     QString shortcut;
+    bool hasKey = false; // the dict holds a "key" pair, blank or not
     bool isFolder = false;
     QString content;
     pugi::xml_node submenu; // the submenu's array element, inside the browser's document

@@ -1,13 +1,18 @@
 #include "ui/PaneChanges.h"
 
+#include "browser/ClashPairs.h"
+#include "browser/MacroItemTree.h"
 #include "browser/MacroTree.h"
 #include "browser/RearrangePlan.h"
+#include "browser/ShortcutClashes.h"
 #include "browser/TreeRows.h"
 #include "editing/EditOperations.h"
 #include "model/MacroFileState.h"
+#include "model/MacroShortcut.h"
 #include "model/PlistSaver.h"
 #include "platform/Dialogs.h"
 #include "platform/Platform.h"
+#include "ui/ShortcutField.h"
 #include "ui/SidePane.h"
 #include "ui/UndoStep.h"
 
@@ -25,6 +30,11 @@ void showErrors(const EditResult& result)
         Platform::dialogs().message(error);
 }
 
+QString quoted(const QString& text)
+{
+    return QStringLiteral("\u201C") + text + QStringLiteral("\u201D");
+}
+
 } // namespace
 
 void PaneChanges::appendFragments(const QStringList& fragments)
@@ -36,6 +46,7 @@ void PaneChanges::appendFragments(const QStringList& fragments)
         return;
     if (SidePane::refusesApplicationFile(m_pane.tree()->file()))
         return;
+    const ClashPairs before = ClashPairs::of(m_pane.tree()->rootNode());
     // The side shows a file it was just given, whatever becomes of the items.
     bool reload = create;
     bool changedSince = false;
@@ -66,10 +77,40 @@ void PaneChanges::appendFragments(const QStringList& fragments)
                 reload = true;
         }
     });
-    if (changedSince)
+    if (changedSince) {
         m_pane.showChangedSince();
-    else if (reload)
+    } else if (reload) {
         m_pane.tree()->load();
+        tellNewClashes(before);
+    }
+}
+
+void PaneChanges::tellNewClashes(const ClashPairs& before)
+{
+    const QString notice = ClashPairs::of(m_pane.tree()->rootNode()).noticeOfNew(before);
+    if (!notice.isEmpty())
+        m_pane.showNotice(notice);
+}
+
+bool PaneChanges::mayShareShortcut(const SidePane::ShownItem& shown, const QString& name,
+                                   const QString& shortcut)
+{
+    const MacroItemTree tree = MacroItemTree::read(m_pane.tree()->rootNode());
+    const QList<int> users = ShortcutClashes::usersOf(tree, shortcut, shown.path);
+    if (users.isEmpty())
+        return true;
+    QStringList names;
+    for (int i : users)
+        names << quoted(tree.namePath(i).join(QStringLiteral(" \u203A ")));
+    const QString last = names.takeLast();
+    const QString others =
+        names.isEmpty() ? last : names.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+    return Platform::dialogs().askYesNo(others +
+                                        (users.size() == 1 ? QStringLiteral(" already has the shortcut ")
+                                                           : QStringLiteral(" already have the shortcut ")) +
+                                        MacroShortcut::display(shortcut, MacroShortcut::nativeNotation()) +
+                                        QStringLiteral(". Give ") + quoted(name) +
+                                        QStringLiteral(" the same shortcut?"));
 }
 
 void PaneChanges::deleteSelected()
@@ -128,9 +169,15 @@ bool PaneChanges::saveShownItem()
     }
     const QString content = m_pane.contentField()->toPlainText();
     const QString name = m_pane.nameField()->text();
+    const QString shortcut = m_pane.shortcutField()->stored();
+    const KeyChange key = KeyChange::between(shown.hasKey, shown.shortcut, shortcut);
+    // Declining writes nothing and keeps the typing, for a change of mind.
+    if ((key.kind == KeyChange::Kind::Set || key.kind == KeyChange::Kind::Add) &&
+        !mayShareShortcut(shown, name, shortcut))
+        return false;
     EditResult result;
     recordStep(UndoStep::namedLabel(QStringLiteral("Save"), name), [&] {
-        result = EditOperations::saveItem(file, m_pane.tree()->fileState(), shown.path, content, name);
+        result = EditOperations::saveItem(file, m_pane.tree()->fileState(), shown.path, content, name, key);
     });
     showErrors(result);
     if (result.changedSince) {
@@ -146,7 +193,7 @@ bool PaneChanges::saveShownItem()
     m_pane.forgetTyping();
     m_pane.tree()->reloadKeepingView();
     if (!result.ok())
-        m_pane.keepTyping(shown, name, content);
+        m_pane.keepTyping(shown, name, content, shortcut);
     return result.ok();
 }
 

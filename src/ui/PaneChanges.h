@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/SidePane.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -7,11 +9,12 @@
 
 class RearrangePlan;
 class SidePane;
+class ClashPairs;
 
 // The changes one side of the window makes to its file: Delete, Save, the items of a drop and a
-// rearrangement. Each is one undo step, made for the file as the side's tree shows it; when the file changed
-// meanwhile, nothing is written, the tree shows the file as it now is and the notice line says so, and typed
-// text stays.
+// rearrangement. A change that adds items tells in the notice line of the shortcut clashes it made. Each is
+// one undo step, made for the file as the side's tree shows it; when the file changed meanwhile, nothing is
+// written, the tree shows the file as it now is and the notice line says so, and typed text stays.
 class PaneChanges
 {
 public:
@@ -22,8 +25,9 @@ public:
     void appendFragments(const QStringList& fragments);
     // Removes every selected item from the file, then reloads.
     void deleteSelected();
-    // Writes the fields into the item they were filled from; true when the file took them. When it did not,
-    // the fields keep what the user typed and Save stays.
+    // Writes the fields (name, content and shortcut) into the item they were filled from; true when the file
+    // took them. A new shortcut another macro of the file has already is written only when the user says so.
+    // When the file did not take them, the fields keep what the user typed and Save stays.
     bool saveShownItem();
     // Moves the tree's selected rows into gap, all or nothing, and reloads keeping the view; a move that
     // cannot be made beeps and changes nothing.
@@ -35,6 +39,12 @@ public:
 private:
     // Carries out plan, a rearrangement of the tree's rows, as rearrange() says.
     void carryOut(const RearrangePlan& plan);
+    // After a change that added items and reloaded the tree: tells in the notice line the pairs of macros
+    // sharing a shortcut that the file has now and had not before (the pairs before are given).
+    void tellNewClashes(const ClashPairs& before);
+    // True when no other macro of the file has shortcut, or the user agrees that the item named name, shown,
+    // has it too.
+    bool mayShareShortcut(const SidePane::ShownItem& shown, const QString& name, const QString& shortcut);
     // Runs change, a change of the side's file, as one undoable step named label.
     void recordStep(const QString& label, const std::function<void()>& change);
 

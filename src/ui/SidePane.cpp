@@ -17,6 +17,7 @@
 #include "ui/FieldGuard.h"
 #include "ui/PaneChanges.h"
 #include "ui/SidePaneLayout.h"
+#include "ui/ShortcutField.h"
 #include "ui/SourceLocator.h"
 #include "ui/UndoStep.h"
 
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -43,6 +45,9 @@ SidePane::SidePane(const Setup& setup, FieldGuard& guard, QWidget* parent)
     m_notice->setWordWrap(true);
     m_notice->setVisible(false);
     m_nameField = Controls::textField(name("NameField"));
+    m_shortcutField = Controls::make<ShortcutField>(name("ShortcutField"));
+    m_shortcutField->setEnabled(false);
+    m_shortcutField->clearButton()->setObjectName(name("ShortcutClearButton"));
     m_contentLabel = Controls::label(name("ContentLabel"), QStringLiteral("Content"));
     m_contentField = Controls::textArea(name("ContentField"));
     m_deleteButton = Controls::button(name("DeleteButton"), QStringLiteral("&Delete selected"),
@@ -52,6 +57,9 @@ SidePane::SidePane(const Setup& setup, FieldGuard& guard, QWidget* parent)
     m_createButton = Controls::button(name("CreateButton"), QStringLiteral("C&reate..."),
                                       QStringLiteral("Create new item, submenu or separator"), true);
     m_rows = SidePaneLayout::arrange(*this, setup.sizes);
+    m_shortcutField->setFixedSize(SidePaneLayout::shortcutFieldWidth, SidePaneLayout::fieldHeight);
+    addBesideNameLabel(m_shortcutField);
+    m_rows.nameRow->insertSpacing(1, SidePaneLayout::shortcutFieldGap);
 
     connect(m_nameField, &QLineEdit::textChanged, this, [this] {
         emit nameChanged();
@@ -60,6 +68,8 @@ SidePane::SidePane(const Setup& setup, FieldGuard& guard, QWidget* parent)
     // Return in the name field does what Save does, when Save is there to do it.
     connect(m_nameField, &QLineEdit::returnPressed, this, &SidePane::saveIfEdited);
     connect(m_contentField, &QPlainTextEdit::textChanged, this, &SidePane::onFieldEdited);
+    connect(m_shortcutField, &ShortcutField::edited, this, &SidePane::onFieldEdited);
+    connect(m_shortcutField, &ShortcutField::refused, this, &SidePane::showNotice);
     connect(m_deleteButton, &QPushButton::clicked, this, &SidePane::onDeleteClicked);
     connect(m_saveButton, &QPushButton::clicked, this, &SidePane::onSaveClicked);
     connect(m_createButton, &QPushButton::clicked, this, &SidePane::createRequested);
@@ -94,6 +104,11 @@ void SidePane::addUnderNameField(QWidget* row)
 void SidePane::addBesideNameLabel(QWidget* control)
 {
     m_rows.nameRow->insertWidget(1, control, 0, Qt::AlignBottom);
+}
+
+void SidePane::addUnderTree(QWidget* control)
+{
+    m_rows.treeColumn->addWidget(control);
 }
 
 void SidePane::saveIfEdited()
@@ -153,11 +168,13 @@ void SidePane::showChangedSince()
                                                       "Nothing was changed; it is shown as it is now."));
 }
 
-void SidePane::keepTyping(const ShownItem& item, const QString& name, const QString& content)
+void SidePane::keepTyping(const ShownItem& item, const QString& name, const QString& content,
+                          const QString& shortcut)
 {
     const FieldGuard::Scope programChange(m_guard);
     m_contentField->setPlainText(content);
     m_nameField->setText(name);
+    m_shortcutField->setStored(shortcut);
     m_shown = item;
     m_typed = true;
     m_saveButton->setVisible(true);
@@ -251,6 +268,7 @@ void SidePane::setEditable(bool editable)
     editable = editable && !m_vanished;
     m_nameField->setReadOnly(!editable);
     m_contentField->setReadOnly(!editable);
+    m_shortcutField->setReadOnly(!editable);
     m_contentLabel->setText(editable ? QStringLiteral("Content--editable") : QStringLiteral("Content"));
 }
 
@@ -277,11 +295,13 @@ void SidePane::showItem(const QString& rowPath, const MacroItem& item)
     m_contentField->setPlainText(QString());
     if (!item.isFolder && !item.isSeparator())
         m_contentField->setPlainText(item.content);
+    m_shortcutField->setStored(item.shortcut);
     m_guard.setActive(false);
-    m_shown = {rowPath, item.name};
+    m_shown = {rowPath, item.name, item.shortcut, item.hasKey};
     m_typed = false;
     m_contentLabel->setEnabled(!item.isFolder);
     m_contentField->setEnabled(!item.isFolder);
+    m_shortcutField->setEnabled(!item.isFolder && !item.isSeparator());
 }
 
 void SidePane::clearFields()
@@ -290,6 +310,8 @@ void SidePane::clearFields()
     const FieldGuard::Scope programChange(m_guard);
     m_contentField->setPlainText(QString());
     m_nameField->setText(QString());
+    m_shortcutField->setStored(QString());
+    m_shortcutField->setEnabled(false);
     m_shown = {};
     m_typed = false;
 }

@@ -19,10 +19,11 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class ShortcutField;
 class UndoHistory;
 
-// One side of the main window: its title, the tree of its file with a notice line above it, the name and
-// content fields of the shown item and its Delete, Save and Create buttons. The window makes two; what
+// One side of the main window: its title, the tree of its file with a notice line above it, the name,
+// shortcut and content fields of the shown item and its Delete, Save and Create buttons. The window makes two; what
 // differs between the sides is given in Setup. The window shows the two side by side in a splitter.
 class SidePane : public QWidget
 {
@@ -42,6 +43,8 @@ public:
     struct ShownItem {
         QString path; // the row path; empty while the fields show no item
         QString name;
+        QString shortcut;    // its "key" text
+        bool hasKey = false; // it holds a "key" pair
     };
 
     SidePane(const Setup& setup, FieldGuard& guard, QWidget* parent = nullptr);
@@ -53,6 +56,8 @@ public:
     void addUnderNameField(QWidget* row);
     // Adds control right after the Name caption, in the room before the Create button.
     void addBesideNameLabel(QWidget* control);
+    // Adds control under the tree, which gives it the room while it is shown.
+    void addUnderTree(QWidget* control);
 
     MacroTree* tree() const { return m_tree; }
     QLabel* titleLabel() const { return m_title; }
@@ -61,6 +66,7 @@ public:
     QLineEdit* nameField() const { return m_nameField; }
     QLabel* contentLabel() const { return m_contentLabel; }
     QPlainTextEdit* contentField() const { return m_contentField; }
+    ShortcutField* shortcutField() const { return m_shortcutField; }
     QPushButton* deleteButton() const { return m_deleteButton; }
     QPushButton* saveButton() const { return m_saveButton; }
     QPushButton* createButton() const { return m_createButton; }
@@ -141,8 +147,10 @@ public:
     // An edit was refused because the file changed since it was shown: shows it as it now is, keeping the
     // view and any typed text, and says so in the notice line.
     void showChangedSince();
-    // Puts text the user typed for item back into the fields after a reload, for another Save.
-    void keepTyping(const ShownItem& item, const QString& name, const QString& content);
+    // Puts text the user typed for item back into the fields after a reload, for another Save; shortcut is
+    // the "key" text the shortcut field held.
+    void keepTyping(const ShownItem& item, const QString& name, const QString& content,
+                    const QString& shortcut);
     // The fields are to be taken as the program's doing from now on.
     void forgetTyping() { m_typed = false; }
 
@@ -187,6 +195,7 @@ private:
     QLineEdit* m_nameField;
     QLabel* m_contentLabel;
     QPlainTextEdit* m_contentField;
+    ShortcutField* m_shortcutField;
     QPushButton* m_deleteButton;
     QPushButton* m_saveButton;
     QPushButton* m_createButton;

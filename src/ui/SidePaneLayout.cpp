@@ -92,5 +92,5 @@ SidePaneLayout::Rows SidePaneLayout::arrange(SidePane& pane, const Sizes& sizes)
     side->setSpacing(topRowGap);
     side->addLayout(top);
     side->addLayout(body, 1);
-    return {top, column, nameRow, underNameField};
+    return {top, column, nameRow, treeColumn, underNameField};
 }

@@ -23,11 +23,13 @@ public:
         QMargins margins;      // round the side, within its half of the window
     };
 
-    // Where other controls go: the top row's end, the column under the name field and the Name caption's row.
+    // Where other controls go: the top row's end, the column under the name field, the Name caption's row and
+    // under the tree.
     struct Rows {
         QBoxLayout* top;
         QBoxLayout* column;
-        QBoxLayout* nameRow; // the Name caption's row: the caption, room, the Create button
+        QBoxLayout* nameRow;    // the Name caption's row: the caption, room, the Create button
+        QBoxLayout* treeColumn; // the notice line and the tree
         int underNameField;  // the column's index for a row right under the name field
     };
 
@@ -38,4 +40,6 @@ public:
     static constexpr int buttonHeight = 20;
     static constexpr int fieldHeight = 22;
     static constexpr int createSaveWidth = 80;
+    static constexpr int shortcutFieldWidth = 116;
+    static constexpr int shortcutFieldGap = 5; // from the Name caption
 };

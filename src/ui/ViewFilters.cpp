@@ -20,8 +20,6 @@
 namespace
 {
 
-// The count lines' widths at the design size: from the Name caption to clear of the Create button.
-constexpr int countWidths[] = {120, 122};
 constexpr int findFieldSize[] = {100, 20};
 
 // The tint of a differing row of verdict; none for the others.
@@ -69,8 +67,8 @@ ViewFilters::ViewFilters(SidePane& left, SidePane& right, MenuBar& menus, QObjec
     for (SidePane* pane : {&left, &right}) {
         QLabel* count = Controls::label(
             pane->objectName().replace(QStringLiteral("Pane"), QStringLiteral("CountLabel")), QString());
-        count->setFixedSize(countWidths[index], findFieldSize[1]);
-        pane->addBesideNameLabel(count);
+        count->setFixedHeight(findFieldSize[1]);
+        pane->addUnderTree(count);
         count->setAccessibleName(pane->titleLabel()->text() + QStringLiteral(" count"));
         count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         count->setVisible(false);

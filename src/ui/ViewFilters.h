@@ -23,7 +23,7 @@ class ViewFilters : public QObject
 {
     Q_OBJECT
 public:
-    // Makes the find field, for the window to place, and a count line per side beside its Name caption,
+    // Makes the find field, for the window to place, and a count line per side under its tree,
     // and follows the trees of left and right, Edit > Find and View > Show Differences of menus.
     ViewFilters(SidePane& left, SidePane& right, MenuBar& menus, QObject* parent = nullptr);
     ~ViewFilters() override;

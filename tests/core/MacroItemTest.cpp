@@ -213,3 +213,27 @@ TEST(MacroItem, SeparatorIsANonFolderNamedSeparatorInAnyCase)
         EXPECT_EQ(MacroItem(doc.document().first_child()).isSeparator(), c.separator);
     }
 }
+
+// Save sets a "key" pair that is there and adds one that is not, so a blank pair must count as there.
+TEST(MacroItem, KnowsWhetherTheDictHoldsAKeyPair)
+{
+    struct Case {
+        const char* xml;
+        bool hasKey;
+    };
+    const Case cases[] = {
+        {"<dict><key>name</key><string>Bold</string><key>key</key><string>B+ShiftKey</string></dict>", true},
+        {"<dict><key>name</key><string>Bold</string><key>key</key><string/></dict>", true},
+        {"<dict><key>content</key><string/><key>key</key><string></string><key>name</key><string>N</string>"
+         "</dict>",
+         true},
+        {"<dict><key>name</key><string>Bold</string><key>content</key><string>b</string></dict>", false},
+        {"<dict/>", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.xml);
+        MacroDocument doc;
+        ASSERT_TRUE(doc.loadText(QString::fromUtf8(c.xml)));
+        EXPECT_EQ(MacroItem(doc.document().first_child()).hasKey, c.hasKey);
+    }
+}

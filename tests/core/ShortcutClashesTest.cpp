@@ -78,6 +78,37 @@ TEST_P(Clashes, MarksEveryMacroSharingAShortcutNamingTheOthers)
         notes[file.tree().namePath(it.key()).join(QLatin1Char('/'))] =
             ShortcutClashes::note(file.tree(), it.value());
     EXPECT_EQ(notes, GetParam().notes);
+    // The quick look that lets a file skip the search never misses a clash.
+    if (!notes.empty()) {
+        EXPECT_TRUE(ShortcutClashes::mayHaveClashes(file.topLevel()));
+    }
+}
+
+TEST(ShortcutClashes, QuickLookPassesFilesWithoutTwoEqualKeys)
+{
+    EXPECT_FALSE(ShortcutClashes::mayHaveClashes(pugi::xml_node()));
+    const F distinct({F::macro("A", "", "A"), F::menu("M", {F::macro("B", "", "A+ShiftKey")}),
+                      F::macro("C", "", " "), F::macro("D", "", " ")});
+    EXPECT_FALSE(ShortcutClashes::mayHaveClashes(distinct.topLevel()));
+    const F nested({F::macro("A", "", "A+ShiftKey"), F::menu("M", {F::macro("B", "", "a+ShiftKey")})});
+    EXPECT_TRUE(ShortcutClashes::mayHaveClashes(nested.topLevel()));
+}
+
+TEST(ShortcutClashes, UsersOfAShortcutLeaveOutTheGivenRow)
+{
+    const F file({F::macro("A", "", "E+ShiftKey"), F::menu("M", {F::macro("B", "", "e+ShiftKey")}),
+                  F::macro("C", "", "E"), F::separator()});
+    const auto names = [&file](const QList<int>& nodes) {
+        QStringList found;
+        for (int i : nodes)
+            found << file.tree().namePath(i).join(QLatin1Char('/'));
+        return found;
+    };
+    EXPECT_EQ(names(ShortcutClashes::usersOf(file.tree(), "E+ShiftKey", "0")), QStringList{"M/B"});
+    EXPECT_EQ(names(ShortcutClashes::usersOf(file.tree(), "E+ShiftKey", "3")), (QStringList{"A", "M/B"}));
+    EXPECT_EQ(names(ShortcutClashes::usersOf(file.tree(), "E", "0")), QStringList{"C"});
+    EXPECT_TRUE(ShortcutClashes::usersOf(file.tree(), "", "9").isEmpty());
+    EXPECT_TRUE(ShortcutClashes::usersOf(file.tree(), "Q", "9").isEmpty());
 }
 
 TEST(ShortcutClashes, TeXShopsOwnFilesHaveNone)

@@ -25,6 +25,8 @@ public:
     SmallMacroFile& operator=(const SmallMacroFile&) = delete;
 
     const MacroItemTree& tree() const { return m_tree; }
+    // The file's top-level array.
+    pugi::xml_node topLevel() const { return m_document.rootNode(); }
     // The node whose names from the top are namePath joined by '/', e.g. "Greek/alpha"; -1 when none.
     int at(const QString& namePath) const;
     // Names of nodes, each indented two blanks per level and followed by marks: the rows of a view.
