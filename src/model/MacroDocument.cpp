@@ -13,6 +13,12 @@ bool MacroDocument::loadFile(const QString& path, QString* error)
     return finish(m_doc.load_file(name.constData(), parseOptions, pugi::encoding_auto), error);
 }
 
+QString MacroDocument::checkedFileProblem(const QString& path)
+{
+    QString error;
+    return MacroDocument().loadCheckedFile(path, &error) ? QString() : error;
+}
+
 bool MacroDocument::loadCheckedFile(const QString& path, QString* error)
 {
     std::string bytes;

@@ -24,6 +24,9 @@ public:
     // Like loadFile, but only a file that passes MacroPlistCheck is taken; false (document empty) with the
     // check's reason and byte offset, or with why the file could not be read.
     bool loadCheckedFile(const QString& path, QString* error = nullptr);
+    // Why the file at path cannot be read as a macro plist by every reader (loadCheckedFile); empty when it
+    // can.
+    static QString checkedFileProblem(const QString& path);
     // Like loadCheckedFile, for the bytes of a file already read.
     bool loadCheckedBytes(const std::string& bytes, QString* error = nullptr);
     // Replaces the document by the bytes of a whole file, parsed as loadFile parses a file; false (document

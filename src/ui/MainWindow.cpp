@@ -17,6 +17,7 @@
 #include "ui/MenuBar.h"
 #include "ui/SidePane.h"
 #include "ui/SourceLocator.h"
+#include "ui/TreeActions.h"
 #include "ui/UndoStep.h"
 
 #include <QCloseEvent>
@@ -38,13 +39,6 @@ constexpr int L = AnchorLayout::Left;
 constexpr int T = AnchorLayout::Top;
 constexpr int R = AnchorLayout::Right;
 constexpr int B = AnchorLayout::Bottom;
-
-// Why file cannot be read as a macro plist by every reader; empty when it can.
-QString macroPlistProblem(const FileRef& file)
-{
-    QString error;
-    return MacroDocument().loadCheckedFile(file.path(), &error) ? QString() : error;
-}
 
 } // namespace
 
@@ -131,6 +125,7 @@ MainWindow::MainWindow(QWidget* parent)
     connect(m_compareButton, &QPushButton::clicked, this, &MainWindow::onCompareClicked);
     connect(m_history, &UndoHistory::fileChanged, this, &MainWindow::onFileChangedBack);
     m_runCreateDialog = [](CreateItemDialog& dialog) { dialog.exec(); };
+    m_treeActions = new TreeActions(*this);
 
     fillInstalledChooser();
 }
@@ -216,7 +211,7 @@ void MainWindow::refreshBackup()
         return;
     FileRef backup = AppContext::macrosFolder.child(m_installedName + QStringLiteral("_orig.plist"));
     // A broken installed file never replaces the backup: that backup may be all the user has to go back to.
-    if (const QString problem = macroPlistProblem(installed); !problem.isEmpty()) {
+    if (const QString problem = MacroDocument::checkedFileProblem(installed.path()); !problem.isEmpty()) {
         Platform::dialogs().message(m_installedName + QStringLiteral(".plist cannot be read (") + problem +
                                     (backup.exists() ? QStringLiteral("). The backup ") + m_installedName +
                                                            QStringLiteral("_orig.plist was kept.")
@@ -288,7 +283,7 @@ void MainWindow::onCompareClicked()
         Platform::dialogs().message(said);
 }
 
-void MainWindow::showCreateDialog(SidePane& pane)
+void MainWindow::showCreateDialog(SidePane& pane, const std::function<void(CreateItemDialog&)>& prepare)
 {
     // The left side creates in the installed file the chooser names, the right one in the source file.
     const FileRef target = &pane == m_left
@@ -303,6 +298,8 @@ void MainWindow::showCreateDialog(SidePane& pane)
         return;
     // Each showing makes a fresh dialog, so it always starts as it opens.
     CreateItemDialog dialog(pane, target, this);
+    if (prepare)
+        prepare(dialog);
     m_runCreateDialog(dialog);
 }
 

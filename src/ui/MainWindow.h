@@ -10,6 +10,7 @@
 #include <functional>
 
 class CreateItemDialog;
+class TreeActions;
 class MenuBar;
 class SidePane;
 class QComboBox;
@@ -46,6 +47,8 @@ public:
     QLabel* installedLabel() const { return m_installedLabel; }
     QLabel* instructionsLabel() const { return m_instructionsLabel; }
     MenuBar* menus() const { return m_menus; }
+    // The commands on the trees' rows (Edit menu, keys, context menus).
+    TreeActions& treeActions() const { return *m_treeActions; }
     // The changes made to macro files in this window, for Edit > Undo and Redo.
     UndoHistory& history() const { return *m_history; }
 
@@ -73,6 +76,8 @@ public:
     void onRevertClicked();
     // Compare: shows the two contents in the diff viewer.
     void onCompareClicked();
+    // Shows the Create dialog for pane's file, made ready by prepare before it opens.
+    void showCreateDialog(SidePane& pane, const std::function<void(CreateItemDialog&)>& prepare = {});
 
 protected:
     bool event(QEvent* event) override;
@@ -90,7 +95,6 @@ private:
     void onDropped(int side, const QStringList& fragments);
     // An undo or redo changed the file at path: each side showing it shows it again.
     void onFileChangedBack(const QString& path);
-    void showCreateDialog(SidePane& pane);
 
     FieldGuard m_guard;
     UndoHistory* m_history;
@@ -105,6 +109,7 @@ private:
     QComboBox* m_installedChooser;
     QLabel* m_installedLabel;
     MenuBar* m_menus;
+    TreeActions* m_treeActions;
 
     bool m_activated = false;
     QString m_separatorText;

@@ -335,7 +335,8 @@ void SidePane::reloadKeepingView()
 {
     clearFields();
     m_saveButton->setVisible(false);
-    m_tree->reloadKeepingView();
+    m_tree->reloadFollowingItems();
+    followShownItem();
 }
 
 SidePane::~SidePane() = default;

@@ -65,6 +65,8 @@ public:
     QPushButton* deleteButton() const { return m_deleteButton; }
     QPushButton* saveButton() const { return m_saveButton; }
     QPushButton* createButton() const { return m_createButton; }
+    // The changes the side makes to its file.
+    PaneChanges& changes() const { return *m_changes; }
     // How the Create dialog names this side's file.
     const QString& createTarget() const { return m_setup.createTarget; }
 
