@@ -84,7 +84,7 @@ TEST_F(TreeCommands, ContextMenuOnEmptySpaceOffersPasteAndNew)
 // Compare is offered when the two shown items have the same name.
 TEST_F(TreeCommands, ContextMenuOffersCompareForMatchingNames)
 {
-    pick(2, {}, {1});
+    tree(2)->setSelectionIndex(1);
     std::unique_ptr<QMenu> other(actions().contextMenuAt(pane(1), pointOfRow(tree(1), 0)));
     EXPECT_FALSE(captions(other.get()).contains(QStringLiteral("Compare")));
     std::unique_ptr<QMenu> menu(actions().contextMenuAt(pane(1), pointOfRow(tree(1), 1)));
@@ -118,15 +118,20 @@ TEST_F(TreeCommands, ContextMenuCommandsChangeTheFile)
     EXPECT_TRUE(takeMessages().isEmpty());
 }
 
-// Rename… gives the name field the keys with its text selected, ready to be typed over.
+// Rename… gives the name field the keys with its text selected, ready to be typed over; where names
+// cannot be edited (the installed side), it is disabled.
 TEST_F(TreeCommands, RenameFocusesTheNameFieldWithItsTextSelected)
 {
     QApplication::setActiveWindow(w);
-    std::unique_ptr<QMenu> menu(actions().contextMenuAt(pane(1), pointOfRow(tree(1), 1)));
+    std::unique_ptr<QMenu> menu(actions().contextMenuAt(pane(2), pointOfRow(tree(2), 1)));
     choose(menu.get(), "treeMenuRename");
     QApplication::processEvents();
-    EXPECT_TRUE(pane(1).nameField()->hasFocus());
-    EXPECT_EQ(pane(1).nameField()->selectedText(), QStringLiteral("B"));
+    EXPECT_TRUE(pane(2).nameField()->hasFocus());
+    EXPECT_EQ(pane(2).nameField()->selectedText(), QStringLiteral("B"));
+
+    menu.reset(actions().contextMenuAt(pane(1), pointOfRow(tree(1), 1)));
+    ASSERT_TRUE(pane(1).nameField()->isReadOnly());
+    EXPECT_FALSE(menu->findChild<QAction*>(QStringLiteral("treeMenuRename"))->isEnabled());
 }
 
 // New Macro / Submenu / Separator open the Create dialog preset to that kind; the new row is selected.

@@ -182,13 +182,14 @@ TEST_F(TreeCommands, EditMenuHoldsTheTreeCommandsWithTheirKeys)
 // Backspace in the name field deletes a character, never the selected rows.
 TEST_F(TreeCommands, DeleteKeysInATextFieldStayTheFields)
 {
-    pick(1, {}, {1});
-    focus(pane(1).nameField());
-    ASSERT_EQ(pane(1).nameField()->text(), QStringLiteral("B"));
-    pane(1).nameField()->end(false);
-    QTest::keyClick(pane(1).nameField(), Qt::Key_Backspace);
-    EXPECT_EQ(pane(1).nameField()->text(), QString());
-    EXPECT_EQ(TestSandbox::readFile(leftPath), UndoRedo::startText());
+    tree(2)->setSelectionIndex(1);
+    focus(pane(2).nameField());
+    ASSERT_EQ(pane(2).nameField()->text(), QStringLiteral("B"));
+    pane(2).nameField()->end(false);
+    QTest::keyClick(pane(2).nameField(), Qt::Key_Backspace);
+    EXPECT_EQ(pane(2).nameField()->text(), QString());
+    QTest::keyClick(pane(2).nameField(), Qt::Key_Delete);
+    EXPECT_EQ(TestSandbox::readFile(rightPath), UndoRedo::startText());
     EXPECT_FALSE(w->history().canUndo());
 }
 

@@ -6,6 +6,7 @@
 #include "ui/TreeActions.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QScrollBar>
 
@@ -35,6 +36,8 @@ protected:
         TestSandbox::writeFile(rightPath, longText());
         tree(2)->load();
         tree(2)->setRowExpanded(0, true);
+        // The rows are laid out, and the scroll bar set, once the events are seen to.
+        QApplication::processEvents();
     }
 
     // The text of the row at the top of the view.
