@@ -90,7 +90,9 @@ void CreateItemDialog::resetFields()
 
 void CreateItemDialog::preset(Kind kind)
 {
-    (kind == Kind::Submenu ? submenuRadio : kind == Kind::Separator ? separatorRadio : itemRadio)
+    (kind == Kind::Submenu     ? submenuRadio
+     : kind == Kind::Separator ? separatorRadio
+                               : itemRadio)
         ->setChecked(true);
     onKindChosen();
     nameField->setFocus();

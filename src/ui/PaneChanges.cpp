@@ -115,8 +115,9 @@ void PaneChanges::deleteSelected(const QString& verb)
         paths << tree->treeRow(i).path;
     const TreeViewMemo view = TreeViewMemo::of(*tree);
     const QString after = TreeReload::rowAfterDelete(*tree);
-    recordStep(UndoStep::itemsLabel(verb, int(paths.size()), tree->rows().itemAt(tree->selectionIndex()).name),
-               [&] { result = EditOperations::deleteItems(file, tree->fileState(), paths); });
+    recordStep(
+        UndoStep::itemsLabel(verb, int(paths.size()), tree->rows().itemAt(tree->selectionIndex()).name),
+        [&] { result = EditOperations::deleteItems(file, tree->fileState(), paths); });
     showErrors(result);
     if (result.changedSince) {
         m_pane.showChangedSince();

@@ -10,9 +10,9 @@
 class SidePane;
 
 // The changes one side of the window makes to its file: Delete (and Cut), Save, the items of a drop or a
-// paste, Duplicate, and a rearrangement (by dragging, or Move Up / Move Down). Each is one undo step, made for the file as the side's tree shows it; when the file changed
-// meanwhile, nothing is written, the tree shows the file as it now is and the notice line says so, and typed
-// text stays.
+// paste, Duplicate, and a rearrangement (by dragging, or Move Up / Move Down). Each is one undo step, made
+// for the file as the side's tree shows it; when the file changed meanwhile, nothing is written, the tree
+// shows the file as it now is and the notice line says so, and typed text stays.
 class PaneChanges
 {
 public:

@@ -66,8 +66,8 @@ TreeActions::TreeActions(MainWindow& window)
     connect(m_duplicate, &QAction::triggered, this, [this] { target().changes().duplicateSelected(); });
     connect(m_moveUp, &QAction::triggered, this, [this] { target().changes().moveSelected(false); });
     connect(m_moveDown, &QAction::triggered, this, [this] { target().changes().moveSelected(true); });
-    for (QAction* action : {m_menus.EditCut, m_menus.EditCopy, m_menus.EditPaste, m_menus.EditClear,
-                            m_menus.EditSelectAll})
+    for (QAction* action :
+         {m_menus.EditCut, m_menus.EditCopy, m_menus.EditPaste, m_menus.EditClear, m_menus.EditSelectAll})
         connect(action, &QAction::triggered, this, [this, action] { perform(action); });
     connect(&m_menus, &MenuBar::editActionsUpdated, this, &TreeActions::updateEnabled);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { trackFocus(now); });

@@ -13,7 +13,8 @@
 namespace
 {
 
-void add(QMenu* menu, const char* name, const QString& caption, bool enabled, const std::function<void()>& run)
+void add(QMenu* menu, const char* name, const QString& caption, bool enabled,
+         const std::function<void()>& run)
 {
     QAction* action = menu->addAction(caption);
     action->setObjectName(QString::fromLatin1(name));
@@ -41,7 +42,8 @@ QMenu* TreeContextMenu::build(TreeActions& actions, SidePane& pane, bool onRow, 
             [side] { side->changes().duplicateSelected(); });
         add(menu, "treeMenuDelete", QStringLiteral("Delete"), can.remove,
             [side] { side->changes().deleteSelected(); });
-        add(menu, "treeMenuRename", QStringLiteral("Rename\u2026"), can.rename, [on, side] { on->rename(*side); });
+        add(menu, "treeMenuRename", QStringLiteral("Rename\u2026"), can.rename,
+            [on, side] { on->rename(*side); });
     }
     menu->addSeparator();
     // Creating needs what Create... needs: its button shown.
@@ -54,7 +56,8 @@ QMenu* TreeContextMenu::build(TreeActions& actions, SidePane& pane, bool onRow, 
         [on, side] { on->create(*side, Kind::Separator); });
     if (onRow && actions.offersCompare()) {
         menu->addSeparator();
-        add(menu, "treeMenuCompare", QStringLiteral("Compare"), actions.canCompare(), [on] { on->compare(); });
+        add(menu, "treeMenuCompare", QStringLiteral("Compare"), actions.canCompare(),
+            [on] { on->compare(); });
     }
     return menu;
 }

@@ -48,14 +48,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         MoveCase{"UpAtTop", {"2"}, false, false, {{"2", "1"}, {"1", "2"}, {"1,0", "2,0"}, {"0", "0"}}},
         MoveCase{"DownPastOpenSubmenu", {"0"}, true, false, {{"0", "1"}, {"1", "0"}, {"1,1", "0,1"}}},
-        MoveCase{"RunDown", {"1", "1,0", "2"}, true, false, {{"1", "2"}, {"2", "3"}, {"3", "1"}, {"1,0", "2,0"}}},
+        MoveCase{
+            "RunDown", {"1", "1,0", "2"}, true, false, {{"1", "2"}, {"2", "3"}, {"3", "1"}, {"1,0", "2,0"}}},
         MoveCase{"InsideSubmenu", {"1,1"}, false, false, {{"1,1", "1,0"}, {"1,0", "1,1"}, {"1", "1"}}},
-        MoveCase{"FirstUp", {"0"}, false, true, {{"0", "0"}}},
-        MoveCase{"LastDown", {"3"}, true, true, {}},
-        MoveCase{"LastInSubmenuDown", {"1,1"}, true, true, {}},
-        MoveCase{"Gap", {"0", "2"}, true, true, {}},
-        MoveCase{"TwoLevels", {"0", "1,0"}, true, true, {}},
-        MoveCase{"Nothing", {}, false, true, {}}),
+        MoveCase{"FirstUp", {"0"}, false, true, {{"0", "0"}}}, MoveCase{"LastDown", {"3"}, true, true, {}},
+        MoveCase{"LastInSubmenuDown", {"1,1"}, true, true, {}}, MoveCase{"Gap", {"0", "2"}, true, true, {}},
+        MoveCase{"TwoLevels", {"0", "1,0"}, true, true, {}}, MoveCase{"Nothing", {}, false, true, {}}),
     [](const ::testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.name); });
 
 } // namespace

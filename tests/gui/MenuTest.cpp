@@ -66,7 +66,10 @@ TEST(Menus, ItemsNamesCaptionsAndShortcutsInOrder)
         {"EditCut", "Cu&t", QKeySequence::Cut},
         {"EditCopy", "&Copy", QKeySequence::Copy},
         {"EditPaste", "&Paste", QKeySequence::Paste},
-        {"EditClear", "&Delete", {}},
+        {"EditClear", "&Delete", QKeySequence::Delete},
+        {"EditDuplicate", "D&uplicate", QKeySequence(Qt::CTRL | Qt::Key_D)},
+        {"EditMoveUp", "Move Up", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Up)},
+        {"EditMoveDown", "Move Down", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Down)},
         {"UntitledMenu0", nullptr, {}},
         {"EditSelectAll", "Select &All", QKeySequence::SelectAll},
     };

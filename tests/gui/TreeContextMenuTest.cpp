@@ -50,8 +50,8 @@ TEST_F(TreeCommands, ContextMenuOnARowOffersTheRowCommands)
 {
     pick(1, {}, {0});
     std::unique_ptr<QMenu> menu(actions().contextMenuAt(pane(1), pointOfRow(tree(1), 3)));
-    EXPECT_EQ(captions(menu.get()), (QStringList{"Copy", "Paste", "Duplicate", "Delete", "Rename\u2026"} +
-                                     newCommands));
+    EXPECT_EQ(captions(menu.get()),
+              (QStringList{"Copy", "Paste", "Duplicate", "Delete", "Rename\u2026"} + newCommands));
     EXPECT_EQ(selectedTexts(tree(1)), QStringList{"C"});
     EXPECT_FALSE(menu->findChild<QAction*>(QStringLiteral("treeMenuPaste"))->isEnabled());
     EXPECT_FALSE(menu->accessibleName().isEmpty());
@@ -172,14 +172,27 @@ TEST_P(NewCommands, OpenTheCreateDialogPresetToTheirKind)
     EXPECT_EQ(selectedTexts(tree(1)), c.selected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, NewCommands,
-    ::testing::Values(NewCase{"treeMenuNewMacro", &CreateItemDialog::itemRadio, "New item", true,
-                              {"A", "B", "New item", "Menu", "C", "D"}, {"New item"}},
-                      NewCase{"treeMenuNewSubmenu", &CreateItemDialog::submenuRadio, "submenu", false,
-                              {"A", "B", "Menu", "C", "D", "submenu"}, {"submenu"}},
-                      NewCase{"treeMenuNewSeparator", &CreateItemDialog::separatorRadio, "New item", true,
-                              {"A", "B", "Separator", "Menu", "C", "D"}, {"============="}}),
-    [](const ::testing::TestParamInfo<NewCase>& info) { return std::string(info.param.command); });
+INSTANTIATE_TEST_SUITE_P(Kinds, NewCommands,
+                         ::testing::Values(NewCase{"treeMenuNewMacro",
+                                                   &CreateItemDialog::itemRadio,
+                                                   "New item",
+                                                   true,
+                                                   {"A", "B", "New item", "Menu", "C", "D"},
+                                                   {"New item"}},
+                                           NewCase{"treeMenuNewSubmenu",
+                                                   &CreateItemDialog::submenuRadio,
+                                                   "submenu",
+                                                   false,
+                                                   {"A", "B", "Menu", "C", "D", "submenu"},
+                                                   {"submenu"}},
+                                           NewCase{"treeMenuNewSeparator",
+                                                   &CreateItemDialog::separatorRadio,
+                                                   "New item",
+                                                   true,
+                                                   {"A", "B", "Separator", "Menu", "C", "D"},
+                                                   {"============="}}),
+                         [](const ::testing::TestParamInfo<NewCase>& info) {
+                             return std::string(info.param.command);
+                         });
 
 } // namespace

@@ -20,8 +20,8 @@ using W = WindowHarness;
 // A file longer than the tree: the submenu Menu (x, y) first, then M0 to M59.
 QByteArray longText()
 {
-    QStringList items = {W::submenu(QStringLiteral("Menu"), {W::macro(QStringLiteral("x")),
-                                                             W::macro(QStringLiteral("y"))})};
+    QStringList items = {
+        W::submenu(QStringLiteral("Menu"), {W::macro(QStringLiteral("x")), W::macro(QStringLiteral("y"))})};
     for (int i = 0; i < 60; ++i)
         items << W::macro(QStringLiteral("M%1").arg(i), QStringLiteral("m"));
     return W::plist(items);
