@@ -77,7 +77,8 @@ QString TreeReload::rowAfterDelete(const MacroTree& tree)
     return {};
 }
 
-void TreeReload::showRows(MacroTree& tree, const TreeViewMemo& view, const QStringList& rowPaths)
+void TreeReload::showRows(MacroTree& tree, const TreeViewMemo& view, const QStringList& rowPaths,
+                          bool makeCurrent)
 {
     TreeViewMemo kept = view;
     kept.selectOnly({});
@@ -98,5 +99,6 @@ void TreeReload::showRows(MacroTree& tree, const TreeViewMemo& view, const QStri
         return;
     tree.scrollToItem(shown.last());
     tree.scrollToItem(shown.first());
-    tree.setCurrentItem(shown.first(), 0, QItemSelectionModel::NoUpdate);
+    if (makeCurrent)
+        tree.setCurrentItem(shown.first(), 0, QItemSelectionModel::NoUpdate);
 }

@@ -21,7 +21,8 @@ public:
     // them that stays, else the row above them; as a row path after the delete, empty when none is left.
     static QString rowAfterDelete(const MacroTree& tree);
     // Reloads tree putting back view (noted before the change), then selects the rows at rowPaths of the
-    // changed file, opening the submenus above them; the first becomes current and they are scrolled into
-    // view.
-    static void showRows(MacroTree& tree, const TreeViewMemo& view, const QStringList& rowPaths);
+    // changed file, opening the submenus above them, and scrolls them into view; the first becomes current
+    // unless makeCurrent is false (the fields hold typing for another row).
+    static void showRows(MacroTree& tree, const TreeViewMemo& view, const QStringList& rowPaths,
+                         bool makeCurrent = true);
 };

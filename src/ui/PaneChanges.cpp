@@ -80,7 +80,8 @@ void PaneChanges::appendFragments(const QStringList& fragments)
     if (changedSince)
         m_pane.showChangedSince();
     else if (written > 0)
-        TreeReload::showRows(*m_pane.tree(), view, added);
+        // Typing in the fields stays with its row until the user moves on.
+        TreeReload::showRows(*m_pane.tree(), view, added, !m_pane.hasUnsavedTyping());
     else if (reload)
         m_pane.tree()->load();
 }

@@ -116,7 +116,8 @@ public:
     // asking for a new file where the side does, and reloads; a file of an application is left alone.
     void appendFragments(const QStringList& fragments);
     // Shows the file again after it changed underneath (an undo or redo): empties the fields as the
-    // program's doing and reloads the tree keeping its open submenus and selection.
+    // program's doing and reloads the tree keeping its open submenus, scroll position and selection, by
+    // item (RowIdentity); a selection whose items are gone stays at its place. The fields show it.
     void reloadKeepingView();
 
     // Delete selected: removes every selected item from the file, then reloads.

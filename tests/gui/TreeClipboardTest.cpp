@@ -8,10 +8,13 @@
 #include "model/PlistSaver.h"
 #include "ui/MainWindow.h"
 #include "ui/MenuBar.h"
+#include "ui/TreeActions.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -126,6 +129,27 @@ TEST_F(TreeCommands, PastedTextIsTakenAsADropOfThatText)
     EXPECT_TRUE(w->menus()->EditPaste->isEnabled());
     press(1, pasteKeys);
     EXPECT_EQ(W::namesAt(leftPath), (QStringList{"A", "B", "Menu", "C", "D", "Z"}));
+}
+
+// A paste on a side with unsaved typing asks nothing: the new rows are selected, the typing stays in the
+// fields for the row it was typed for.
+TEST_F(TreeCommands, PasteLeavesUnsavedTypingAlone)
+{
+    tree(2)->setSelectionIndex(1);
+    focus(pane(2).contentField());
+    QTest::keyClicks(pane(2).contentField(), QStringLiteral("typed"));
+    ASSERT_TRUE(pane(2).hasUnsavedTyping());
+    const QString typed = pane(2).contentField()->toPlainText();
+    pick(1, {}, {0});
+    actions().copy(pane(1));
+
+    actions().paste(pane(2));
+
+    EXPECT_TRUE(h->sandbox.dialogs.saveQuestions.isEmpty());
+    EXPECT_EQ(W::namesAt(rightPath), (QStringList{"A", "B", "Menu", "C", "D", "A"}));
+    EXPECT_EQ(selectedTexts(tree(2)), QStringList{"A"});
+    EXPECT_EQ(pane(2).contentField()->toPlainText(), typed);
+    EXPECT_EQ(pane(2).shownItem().path, QStringLiteral("1"));
 }
 
 // With nothing selected there is nothing to copy, cut or delete.
