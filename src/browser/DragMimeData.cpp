@@ -1,5 +1,7 @@
 #include "browser/DragMimeData.h"
 
+#include "browser/DragPayload.h"
+
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QIODevice>
@@ -20,16 +22,50 @@ QByteArray DragMimeData::newOrigin()
     return QByteArray::number(QCoreApplication::applicationPid()) + '/' + QByteArray::number(++trees);
 }
 
-QMimeData* DragMimeData::make(const QStringList& payloads, const QByteArray& origin)
+namespace
+{
+
+QByteArray streamed(const QStringList& payloads)
 {
     QByteArray bytes;
     QDataStream stream(&bytes, QIODevice::WriteOnly);
     stream << payloads;
+    return bytes;
+}
+
+} // namespace
+
+QMimeData* DragMimeData::make(const QStringList& payloads, const QByteArray& origin)
+{
     auto* data = new QMimeData;
-    data->setData(payloadMimeType, bytes);
+    data->setData(payloadMimeType, streamed(payloads));
     data->setData(originMimeType, origin);
     data->setText(payloads.join(QLatin1Char('\n')));
     return data;
+}
+
+QMimeData* DragMimeData::forClipboard(const QStringList& payloads, const QStringList& fragments)
+{
+    // No origin: a paste copies, on either side.
+    auto* data = new QMimeData;
+    data->setData(payloadMimeType, streamed(payloads));
+    QString text;
+    for (const QString& fragment : fragments)
+        text += fragment.endsWith(QLatin1Char('\n')) ? fragment : fragment + QLatin1Char('\n');
+    data->setText(text);
+    return data;
+}
+
+QStringList DragMimeData::fragmentsOf(const QMimeData* data)
+{
+    QStringList fragments;
+    if (!data)
+        return fragments;
+    for (const QString& text : payloadsOf(data)) {
+        if (const std::optional<QString> fragment = DragPayload::fragmentOf(text))
+            fragments << *fragment;
+    }
+    return fragments;
 }
 
 QStringList DragMimeData::payloadsOf(const QMimeData* data)

@@ -19,8 +19,14 @@ public:
     static QByteArray newOrigin();
     // The data of a drag of payloads from the tree named origin.
     static QMimeData* make(const QStringList& payloads, const QByteArray& origin);
+    // What Copy puts on the clipboard: the payloads in the drag's own format, so that pasting them is
+    // dropping them, and as plain text the items' XML fragments one after another, for other programs.
+    static QMimeData* forClipboard(const QStringList& payloads, const QStringList& fragments);
     // The payloads data carries: those of a tree's drag, else its plain text as one payload.
     static QStringList payloadsOf(const QMimeData* data);
+    // The XML fragments of the payloads data carries that have the payload's form, in order; none for no
+    // data (an empty clipboard).
+    static QStringList fragmentsOf(const QMimeData* data);
     // True when data is a drag from the tree named origin.
     static bool comesFrom(const QMimeData* data, const QByteArray& origin);
 };

@@ -2,7 +2,6 @@
 
 #include "browser/DragAutoScroll.h"
 #include "browser/DragMimeData.h"
-#include "browser/DragPayload.h"
 #include "browser/ItemArrayReader.h"
 #include "browser/MacroTreeRow.h"
 #include "browser/RowPaths.h"
@@ -29,7 +28,7 @@ MacroTree::MacroTree(QWidget* parent)
     setDropIndicatorShown(true);
     setDragDropMode(QAbstractItemView::DragDrop);
     setDefaultDropAction(Qt::CopyAction);
-    setContextMenuPolicy(Qt::NoContextMenu);
+    setContextMenuPolicy(Qt::CustomContextMenu);
     setUniformRowHeights(true);
 
     connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
@@ -186,12 +185,7 @@ QMimeData* MacroTree::selectionMimeData()
 
 void MacroTree::dropPayloads(const QMimeData* data)
 {
-    QStringList fragments;
-    for (const QString& text : DragMimeData::payloadsOf(data)) {
-        if (const std::optional<QString> fragment = DragPayload::fragmentOf(text))
-            fragments << *fragment;
-    }
-    emit fragmentsDropped(fragments);
+    emit fragmentsDropped(DragMimeData::fragmentsOf(data));
 }
 
 bool MacroTree::isOwnDrag(const QMimeData* data) const
@@ -266,7 +260,11 @@ void MacroTree::reloadKeepingView()
 
 void MacroTree::reloadFollowingItems()
 {
-    const TreeViewMemo view = TreeViewMemo::of(*this);
+    reloadRestoring(TreeViewMemo::of(*this));
+}
+
+void MacroTree::reloadRestoring(const TreeViewMemo& view)
+{
     m_followingItems = true;
     load();
     view.restoreTo(*this);

@@ -17,6 +17,7 @@
 
 class DragAutoScroll;
 class FileWatch;
+class TreeViewMemo;
 class QMimeData;
 
 // A macro plist shown as a tree of rows. Only the top level is built by load; the rows of a submenu are
@@ -97,6 +98,8 @@ public:
     // Reloads after a change made elsewhere: the open submenus, the selected rows, the current row and the
     // row at the top are found again by identity (RowIdentity) where they still exist.
     void reloadFollowingItems();
+    // Reloads as reloadFollowingItems does, putting back view (noted before the change) instead.
+    void reloadRestoring(const TreeViewMemo& view);
     // Reloads after a change that moved rows: opens the folders at openPaths and selects the rows at
     // selectedPaths (row paths in the changed file), showing the first of them.
     void reloadShowing(const QStringList& openPaths, const QStringList& selectedPaths);

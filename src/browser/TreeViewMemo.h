@@ -18,6 +18,13 @@ public:
     // stays as it was when the row at the top is gone.
     void restoreTo(MacroTree& tree) const;
 
+    // Makes row the one selected and current row to put back, in place of those noted.
+    void selectOnly(const RowIdentity& row)
+    {
+        m_selected = row.isNull() ? QList<RowIdentity>() : QList<RowIdentity>{row};
+        m_current = row;
+    }
+
     // The noted open submenus, in list order, and the selected rows.
     const QList<RowIdentity>& openFolders() const { return m_open; }
     const QList<RowIdentity>& selected() const { return m_selected; }

@@ -248,6 +248,33 @@ EditResult EditOperations::createItem(const FileRef& file, const MacroFileState&
     return result;
 }
 
+EditResult EditOperations::duplicateItems(const FileRef& file, const MacroFileState& shown,
+                                          const QStringList& rowPaths, const PlisterTool& tool)
+{
+    QList<QStringList> commands;
+    for (int i = int(rowPaths.size()) - 1; i >= 0; --i) {
+        const QString& row = rowPaths[i];
+        // A row inside a submenu that is copied too comes along with it.
+        const bool inCopied = std::any_of(rowPaths.cbegin(), rowPaths.cbegin() + i, [&row](const QString& p) {
+            return row.startsWith(p + QLatin1Char(','));
+        });
+        if (inCopied)
+            continue;
+        const QString item = TreeRow::toolPath(row);
+        const int slash = int(item.lastIndexOf(QLatin1Char('/')));
+        const QString next = QString::number(item.mid(slash + 1).toInt() + 1);
+        commands.append({QStringLiteral("insert"), next, QStringLiteral("copy"), file.path(), item,
+                         file.path(), item.left(slash)});
+    }
+    EditResult result = runAsOneChange(file, shown, commands, tool,
+                                       commandFailure(file, QStringLiteral("Error with cmd: "), commands));
+    if (result.ok()) {
+        for (const QStringList& args : std::as_const(commands))
+            result.changedPaths << args.last() + QLatin1Char('/') + args.at(1);
+    }
+    return result;
+}
+
 EditResult EditOperations::rearrange(const FileRef& file, const MacroFileState& shown,
                                      const QList<QStringList>& commands, const PlisterTool& tool)
 {

@@ -50,6 +50,11 @@ public:
     static EditResult createItem(const FileRef& file, const MacroFileState& shown, NewKind kind,
                                  const QString& name, const std::optional<TreeRow>& anchor, int lastTopIndex,
                                  const PlisterTool& tool = PlisterTool::installed());
+    // Copies the items at rowPaths (given in list order) each right after itself, last first, so that no
+    // copy moves an item still to be copied; rows inside a copied submenu go with it. All or none.
+    static EditResult duplicateItems(const FileRef& file, const MacroFileState& shown,
+                                     const QStringList& rowPaths,
+                                     const PlisterTool& tool = PlisterTool::installed());
     // Runs the copies and deletes of a rearrangement of file's items (RearrangePlan::commands), all or
     // none.
     static EditResult rearrange(const FileRef& file, const MacroFileState& shown,

@@ -1,6 +1,8 @@
 #include "ui/CreateItemDialog.h"
 
 #include "browser/MacroTree.h"
+#include "browser/TreeReload.h"
+#include "browser/TreeViewMemo.h"
 #include "editing/EditOperations.h"
 #include "platform/Dialogs.h"
 #include "platform/Platform.h"
@@ -86,6 +88,17 @@ void CreateItemDialog::resetFields()
     update();
 }
 
+void CreateItemDialog::preset(Kind kind)
+{
+    (kind == Kind::Submenu     ? submenuRadio
+     : kind == Kind::Separator ? separatorRadio
+                               : itemRadio)
+        ->setChecked(true);
+    onKindChosen();
+    nameField->setFocus();
+    nameField->selectAll();
+}
+
 CreateItemDialog::Kind CreateItemDialog::kind() const
 {
     if (submenuRadio->isChecked())
@@ -125,6 +138,7 @@ void CreateItemDialog::onOkClicked()
     // A separator is written with the name "Separator", whatever the field says.
     const QString label = UndoStep::namedLabel(QStringLiteral("Create"),
                                                k == Kind::Separator ? QStringLiteral("Separator") : name);
+    const TreeViewMemo view = TreeViewMemo::of(*tree);
     EditResult result;
     UndoStep::record(m_pane.history(), m_target.path(), label, [&] {
         result =
@@ -144,7 +158,9 @@ void CreateItemDialog::onOkClicked()
         return;
     }
     m_pane.clearFields();
-    tree->reloadKeepingView();
+    // The new row is selected and shown: "/submenu/3/submenu/0" is row 3,0.
+    QString row = result.changedPaths.value(0).mid(QStringLiteral("/submenu/").size());
+    TreeReload::showRows(*tree, view, {row.replace(QStringLiteral("/submenu/"), QStringLiteral(","))});
     accept();
 }
 

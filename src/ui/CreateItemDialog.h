@@ -37,6 +37,8 @@ public:
 
     // Sets the fields as the dialog opens: an item named "New item", in the side's file.
     void resetFields();
+    // Chooses kind as if its radio button were clicked, the name field keeping the keys.
+    void preset(Kind kind);
     // Adapts the name field to the chosen kind.
     void onKindChosen();
     // OK: checks the name, runs the plister commands, refreshes the side and closes.

@@ -18,6 +18,7 @@
 #include "ui/SaveCommand.h"
 #include "ui/SidePane.h"
 #include "ui/SourceLocator.h"
+#include "ui/TreeActions.h"
 #include "ui/UndoStep.h"
 #include "ui/ViewFilters.h"
 #include "ui/WindowSettings.h"
@@ -116,6 +117,7 @@ MainWindow::MainWindow(QWidget* parent)
     connect(m_compareButton, &QPushButton::clicked, this, &MainWindow::onCompareClicked);
     connect(m_history, &UndoHistory::fileChanged, this, &MainWindow::onFileChangedBack);
     m_runCreateDialog = [](CreateItemDialog& dialog) { dialog.exec(); };
+    m_treeActions = new TreeActions(*this);
 
     fillInstalledChooser();
 }
@@ -260,7 +262,7 @@ void MainWindow::onCompareClicked()
                          m_left->contentField()->toPlainText(), m_right->contentField()->toPlainText());
 }
 
-void MainWindow::showCreateDialog(SidePane& pane)
+void MainWindow::showCreateDialog(SidePane& pane, const std::function<void(CreateItemDialog&)>& prepare)
 {
     // The left side creates in the installed file the chooser names, the right one in the source file.
     const FileRef target = &pane == m_left
@@ -275,6 +277,8 @@ void MainWindow::showCreateDialog(SidePane& pane)
         return;
     // Each showing makes a fresh dialog, so it always starts as it opens.
     CreateItemDialog dialog(pane, target, this);
+    if (prepare)
+        prepare(dialog);
     m_runCreateDialog(dialog);
 }
 

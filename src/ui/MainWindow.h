@@ -10,6 +10,7 @@
 #include <functional>
 
 class CreateItemDialog;
+class TreeActions;
 class MenuBar;
 class SidePane;
 class QComboBox;
@@ -53,6 +54,8 @@ public:
     MenuBar* menus() const { return m_menus; }
     // The find field and Show Differences, which pick the rows both trees show.
     ViewFilters& filters() const { return *m_filters; }
+    // The commands on the trees' rows (Edit menu, keys, context menus).
+    TreeActions& treeActions() const { return *m_treeActions; }
     // The changes made to macro files in this window, for Edit > Undo and Redo.
     UndoHistory& history() const { return *m_history; }
 
@@ -86,6 +89,8 @@ public:
     void onRevertClicked();
     // Compare: starts the diff viewer on the two contents, without waiting for it to end.
     void onCompareClicked();
+    // Shows the Create dialog for pane's file, made ready by prepare before it opens.
+    void showCreateDialog(SidePane& pane, const std::function<void(CreateItemDialog&)>& prepare = {});
 
 protected:
     bool event(QEvent* event) override;
@@ -101,7 +106,6 @@ private:
     void onDropped(int side, const QStringList& fragments);
     // An undo or redo changed the file at path: each side showing it shows it again.
     void onFileChangedBack(const QString& path);
-    void showCreateDialog(SidePane& pane);
 
     FieldGuard m_guard;
     UndoHistory* m_history;
@@ -120,6 +124,7 @@ private:
     WindowSettings* m_settings = nullptr;
     MenuBar* m_menus;
     ViewFilters* m_filters;
+    TreeActions* m_treeActions;
 
     bool m_activated = false;
     QString m_separatorText;

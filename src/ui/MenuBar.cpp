@@ -157,6 +157,7 @@ void MenuBar::updateEditActions()
     EditPaste->setEnabled(writable && clipboardHasText());
     EditClear->setEnabled(writable && selection);
     EditSelectAll->setEnabled(hasText);
+    emit editActionsUpdated();
 }
 
 bool MenuBar::eventFilter(QObject* watched, QEvent* event)

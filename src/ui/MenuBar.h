@@ -37,6 +37,12 @@ public:
     // Enables each Edit command by what the focused text control and the history allow now, and names
     // the file step Undo and Redo would take.
     void updateEditActions();
+    // True while the Edit commands act on a text field or text area; otherwise they are the trees' to take.
+    bool actsOnText() const { return m_tracked != nullptr; }
+
+signals:
+    // updateEditActions has set the commands for the text controls, which others may now set anew.
+    void editActionsUpdated();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

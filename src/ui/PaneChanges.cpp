@@ -5,7 +5,10 @@
 #include "browser/MacroTree.h"
 #include "browser/RearrangePlan.h"
 #include "browser/ShortcutClashes.h"
+#include "browser/SiblingMove.h"
+#include "browser/TreeReload.h"
 #include "browser/TreeRows.h"
+#include "browser/TreeViewMemo.h"
 #include "editing/EditOperations.h"
 #include "model/MacroFileState.h"
 #include "model/MacroShortcut.h"
@@ -50,6 +53,10 @@ void PaneChanges::appendFragments(const QStringList& fragments)
     // The side shows a file it was just given, whatever becomes of the items.
     bool reload = create;
     bool changedSince = false;
+    // The new items follow the top level the tree shows; in a file made for them they are all there is.
+    const int first = create ? 0 : m_pane.tree()->rows().topLevelCount();
+    const TreeViewMemo view = TreeViewMemo::of(*m_pane.tree());
+    int written = 0;
     const QString path = m_pane.tree()->file().path();
     // The file is read after the save dialog: a chosen file that exists loses its content, and an undo
     // gives it back.
@@ -62,6 +69,7 @@ void PaneChanges::appendFragments(const QStringList& fragments)
             if (result) {
                 create = false;
                 reload = true;
+                ++written;
                 shown = result.written;
                 continue;
             }
@@ -77,12 +85,21 @@ void PaneChanges::appendFragments(const QStringList& fragments)
                 reload = true;
         }
     });
+    QStringList added;
+    for (int i = 0; i < written; ++i)
+        added << QString::number(first + i);
     if (changedSince) {
         m_pane.showChangedSince();
-    } else if (reload) {
-        m_pane.tree()->load();
-        tellNewClashes(before);
+        return;
     }
+    if (!reload)
+        return;
+    if (written > 0)
+        // Typing in the fields stays with its row until the user moves on.
+        TreeReload::showRows(*m_pane.tree(), view, added, !m_pane.hasUnsavedTyping());
+    else
+        m_pane.tree()->load();
+    tellNewClashes(before);
 }
 
 void PaneChanges::tellNewClashes(const ClashPairs& before)
@@ -113,29 +130,39 @@ bool PaneChanges::mayShareShortcut(const SidePane::ShownItem& shown, const QStri
                                         QStringLiteral(" the same shortcut?"));
 }
 
-void PaneChanges::deleteSelected()
+bool PaneChanges::mayWrite(const FileRef& file) const
 {
-    if (m_pane.tree()->selectionIndex() < 0)
-        return;
-    const FileRef file = m_pane.targetFile();
     if (SidePane::refusesApplicationFile(file))
-        return;
+        return false;
     if (m_pane.usesTargetPath()) {
         if (file.isNull() || !file.exists())
-            return;
+            return false;
         if (!file.isWriteable()) {
             Platform::dialogs().message(QStringLiteral("Target file: ") + file.shellPath() +
                                         QStringLiteral(" is not writeable. Bailing."));
-            return;
+            return false;
         }
     }
+    return true;
+}
+
+void PaneChanges::deleteSelected(const QString& verb)
+{
+    MacroTree* tree = m_pane.tree();
+    if (tree->selectionIndex() < 0)
+        return;
+    const FileRef file = m_pane.targetFile();
+    if (!mayWrite(file))
+        return;
     EditResult result;
     QStringList paths;
-    for (int i : m_pane.tree()->rows().selectedRows())
-        paths << m_pane.tree()->treeRow(i).path;
-    recordStep(UndoStep::itemsLabel(QStringLiteral("Delete"), int(paths.size()),
-                                    m_pane.tree()->rows().itemAt(m_pane.tree()->selectionIndex()).name),
-               [&] { result = EditOperations::deleteItems(file, m_pane.tree()->fileState(), paths); });
+    for (int i : tree->rows().selectedRows())
+        paths << tree->treeRow(i).path;
+    const TreeViewMemo view = TreeViewMemo::of(*tree);
+    const QString after = TreeReload::rowAfterDelete(*tree);
+    recordStep(
+        UndoStep::itemsLabel(verb, int(paths.size()), tree->rows().itemAt(tree->selectionIndex()).name),
+        [&] { result = EditOperations::deleteItems(file, tree->fileState(), paths); });
     showErrors(result);
     if (result.changedSince) {
         m_pane.showChangedSince();
@@ -143,7 +170,75 @@ void PaneChanges::deleteSelected()
     }
     m_pane.clearFields();
     m_pane.deleteButton()->setVisible(false);
-    m_pane.tree()->load();
+    if (result.ok())
+        TreeReload::showRows(*tree, view, after.isEmpty() ? QStringList() : QStringList{after});
+    else
+        tree->reloadRestoring(view);
+}
+
+void PaneChanges::duplicateSelected()
+{
+    MacroTree* tree = m_pane.tree();
+    const QStringList items = TreeReload::selectedItems(*tree);
+    const FileRef file = m_pane.targetFile();
+    if (items.isEmpty() || !mayWrite(file) || !m_pane.mayLeaveShownItem())
+        return;
+    const TreeViewMemo view = TreeViewMemo::of(*tree);
+    const ClashPairs before = ClashPairs::of(tree->rootNode());
+    EditResult result;
+    recordStep(UndoStep::itemsLabel(QStringLiteral("Duplicate"), int(items.size()),
+                                    tree->rows().itemAt(tree->selectionIndex()).name),
+               [&] { result = EditOperations::duplicateItems(file, tree->fileState(), items); });
+    showErrors(result);
+    if (result.changedSince) {
+        m_pane.showChangedSince();
+        return;
+    }
+    m_pane.clearFields();
+    if (!result.ok()) {
+        tree->reloadRestoring(view);
+        return;
+    }
+    // Each copy stands right after its item, which the copies above it have moved down.
+    QStringList copies;
+    for (const QString& item : items) {
+        const QString at = TreeReload::shifted(item, items, 1);
+        const int comma = int(at.lastIndexOf(QLatin1Char(',')));
+        copies << at.left(comma + 1) + QString::number(at.mid(comma + 1).toInt() + 1);
+    }
+    TreeReload::showRows(*tree, view, copies);
+    tellNewClashes(before);
+}
+
+void PaneChanges::moveSelected(bool down)
+{
+    MacroTree* tree = m_pane.tree();
+    const FileRef file = m_pane.targetFile();
+    const SiblingMove move = SiblingMove::plan(tree->planRows(), file.path(), down);
+    if (move.isRefused() || !m_pane.canChangeFile()) {
+        QApplication::beep();
+        return;
+    }
+    if (!m_pane.mayLeaveShownItem())
+        return;
+    const TreeViewMemo view = TreeViewMemo::of(*tree);
+    QStringList selected;
+    for (const QString& item : TreeReload::selectedItems(*tree))
+        selected << move.pathAfter(item);
+    EditResult result;
+    recordStep(UndoStep::itemsLabel(QStringLiteral("Move"), move.count(),
+                                    tree->rows().itemAt(tree->selectionIndex()).name),
+               [&] { result = EditOperations::rearrange(file, tree->fileState(), move.commands()); });
+    showErrors(result);
+    if (result.changedSince) {
+        m_pane.showChangedSince();
+        return;
+    }
+    m_pane.clearFields();
+    if (result.ok())
+        TreeReload::showRows(*tree, view, selected);
+    else
+        tree->reloadRestoring(view);
 }
 
 bool PaneChanges::saveShownItem()

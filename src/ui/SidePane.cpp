@@ -16,8 +16,8 @@
 #include "ui/Controls.h"
 #include "ui/FieldGuard.h"
 #include "ui/PaneChanges.h"
-#include "ui/SidePaneLayout.h"
 #include "ui/ShortcutField.h"
+#include "ui/SidePaneLayout.h"
 #include "ui/SourceLocator.h"
 #include "ui/UndoStep.h"
 
@@ -369,7 +369,14 @@ void SidePane::reloadKeepingView()
 {
     clearFields();
     m_saveButton->setVisible(false);
-    m_tree->reloadKeepingView();
+    const int held = m_tree->selectionIndex();
+    m_tree->reloadFollowingItems();
+    // Selected items the change took away leave the selection at their place.
+    if (m_tree->selectionIndex() < 0 && held >= 0)
+        m_tree->setSelectionIndex(std::min(held, m_tree->rowCount() - 1));
+    // The fields show the current row, or else the first selected one.
+    const int current = m_tree->currentRowIndex();
+    m_tree->showDetails(current >= 0 ? current : m_tree->selectionIndex());
 }
 
 SidePane::~SidePane() = default;

@@ -23,8 +23,8 @@ class ShortcutField;
 class UndoHistory;
 
 // One side of the main window: its title, the tree of its file with a notice line above it, the name,
-// shortcut and content fields of the shown item and its Delete, Save and Create buttons. The window makes two; what
-// differs between the sides is given in Setup. The window shows the two side by side in a splitter.
+// shortcut and content fields of the shown item and its Delete, Save and Create buttons. The window makes
+// two; what differs between the sides is given in Setup. The window shows the two side by side in a splitter.
 class SidePane : public QWidget
 {
     Q_OBJECT
@@ -70,6 +70,8 @@ public:
     QPushButton* deleteButton() const { return m_deleteButton; }
     QPushButton* saveButton() const { return m_saveButton; }
     QPushButton* createButton() const { return m_createButton; }
+    // The changes the side makes to its file.
+    PaneChanges& changes() const { return *m_changes; }
     // How the Create dialog names this side's file.
     const QString& createTarget() const { return m_setup.createTarget; }
 
@@ -119,7 +121,8 @@ public:
     // asking for a new file where the side does, and reloads; a file of an application is left alone.
     void appendFragments(const QStringList& fragments);
     // Shows the file again after it changed underneath (an undo or redo): empties the fields as the
-    // program's doing and reloads the tree keeping its open submenus and selection.
+    // program's doing and reloads the tree keeping its open submenus, scroll position and selection, by
+    // item (RowIdentity); a selection whose items are gone stays at its place. The fields show it.
     void reloadKeepingView();
 
     // Delete selected: removes every selected item from the file, then reloads.

@@ -30,7 +30,7 @@ public:
         QBoxLayout* column;
         QBoxLayout* nameRow;    // the Name caption's row: the caption, room, the Create button
         QBoxLayout* treeColumn; // the notice line and the tree
-        int underNameField;  // the column's index for a row right under the name field
+        int underNameField;     // the column's index for a row right under the name field
     };
 
     // Gives pane a layout holding its controls.

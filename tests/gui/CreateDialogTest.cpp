@@ -133,12 +133,13 @@ TEST_F(CreateDialog, CreatesEachKindAfterTheSelectionOrAtTheEnd)
         int at;
         QString expectedName;
         bool submenu;
+        int newRow; // the list row of the new item, selected afterwards
     };
     const Case cases[] = {
-        {"item at the end", -1, 1, "  Foo  ", {}, 3, "Foo", false},
-        {"submenu after an item", 0, 2, "Sub", {}, 1, "Sub", true},
-        {"separator into a closed submenu", 1, 3, "ignored", {1}, 0, "Separator", false},
-        {"item after the last top-level item", 2, 1, "Last", {}, 3, "Last", false},
+        {"item at the end", -1, 1, "  Foo  ", {}, 3, "Foo", false, 3},
+        {"submenu after an item", 0, 2, "Sub", {}, 1, "Sub", true, 1},
+        {"separator into a closed submenu", 1, 3, "ignored", {1}, 0, "Separator", false, 2},
+        {"item after the last top-level item", 2, 1, "Last", {}, 3, "Last", false, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -165,9 +166,11 @@ TEST_F(CreateDialog, CreatesEachKindAfterTheSelectionOrAtTheEnd)
         if (c.radio == 1) {
             EXPECT_EQ(made.find(QStringLiteral("content"))->text, QString());
         }
-        EXPECT_EQ(w->leftPane().tree()->selectionIndex(), c.selectedRow);
+        // The new row is the selected one, shown: a closed submenu receiving it opens.
+        EXPECT_EQ(w->leftPane().tree()->selectionIndex(), c.newRow);
+        EXPECT_EQ(w->leftPane().tree()->rows().selectedRows().size(), 1);
         if (c.selectedRow == 1) {
-            EXPECT_FALSE(w->leftPane().tree()->treeRow(1).isOpen);
+            EXPECT_TRUE(w->leftPane().tree()->treeRow(1).isOpen);
         }
     }
 }
@@ -187,8 +190,9 @@ TEST_F(CreateDialog, InsideAnOpenSubmenuTheViewComesBack)
     EXPECT_EQ(menu->items.at(1).find(QStringLiteral("name"))->text, QStringLiteral("Between"));
     EXPECT_TRUE(w->leftPane().tree()->treeRow(1).isOpen);
     EXPECT_EQ(w->leftPane().tree()->rowText(3), QStringLiteral("Between"));
-    EXPECT_EQ(w->leftPane().tree()->selectionIndex(), 2);
-    EXPECT_EQ(w->leftPane().nameField()->text(), QStringLiteral("x"));
+    // The new row is selected, and the fields show it.
+    EXPECT_EQ(w->leftPane().tree()->selectionIndex(), 3);
+    EXPECT_EQ(w->leftPane().nameField()->text(), QStringLiteral("Between"));
 }
 
 TEST_F(CreateDialog, AnEmptyNameOrAFailedCommandKeepsTheDialogOpen)

@@ -73,7 +73,9 @@ TEST_F(EditOperations, DeleteRemovesSelectedRowsFromTheBottomUp)
     ASSERT_FALSE(w->leftPane().deleteButton()->isHidden());
     w->leftPane().deleteButton()->click();
     EXPECT_EQ(WindowHarness::namesAt(leftPath), (QStringList{"A", "Menu", "D"}));
-    EXPECT_TRUE(w->leftPane().deleteButton()->isHidden());
+    // The row after the deleted ones is selected, so Delete stays for it.
+    EXPECT_EQ(w->leftPane().tree()->rows().selectedRows(), QList<int>{2});
+    EXPECT_FALSE(w->leftPane().deleteButton()->isHidden());
     EXPECT_EQ(w->leftPane().tree()->rowCount(), 3);
     EXPECT_TRUE(h->sandbox.dialogs.messages.isEmpty()) << h->sandbox.dialogs.messages.join('|').toStdString();
 }
@@ -85,7 +87,8 @@ TEST_F(EditOperations, DeletingAnOpenSubmenuWithOneOfItsChildrenNeedsNoMessage)
     w->rightPane().deleteButton()->click();
     EXPECT_EQ(WindowHarness::namesAt(rightPath), (QStringList{"A", "B", "C", "D"}));
     EXPECT_TRUE(h->sandbox.dialogs.messages.isEmpty()) << h->sandbox.dialogs.messages.join('|').toStdString();
-    EXPECT_TRUE(w->rightPane().nameField()->text().isEmpty());
+    // The fields show the row after the deleted ones.
+    EXPECT_EQ(w->rightPane().nameField()->text(), QStringLiteral("C"));
 }
 
 TEST_F(EditOperations, DeleteOnAReadOnlyRightFileSaysSoAndKeepsTheFile)

@@ -1,6 +1,7 @@
 #include "UndoRedoFixture.h"
 
 #include "browser/MacroTree.h"
+#include "browser/RowIdentity.h"
 #include "editing/UndoHistory.h"
 #include "ui/CreateItemDialog.h"
 #include "ui/MainWindow.h"
@@ -222,16 +223,23 @@ TEST_P(UndoRedoStep, UndoAndRedoRestoreTheBytesAndKeepTheView)
         tree->setRowExpanded(2, true);
     if (tree->selectionIndex() < 0)
         tree->setSelectionIndex(0);
-    const int selected = tree->selectionIndex();
+    // The selection follows its item wherever undo and redo move it (RowIdentity); when the item is gone,
+    // a row at its place stays selected. The fields show the selected row.
     const QStringList rowsAfter = rowTexts(tree);
+    RowIdentity held;
+    const auto noteSelection = [&] { held = RowIdentity::of(tree->rows(), tree->selectionIndex()); };
+    noteSelection();
     const auto expectView = [&] {
         if (menuShown) {
             EXPECT_TRUE(tree->treeRow(2).isFolder && tree->treeRow(2).isOpen);
         }
-        EXPECT_EQ(tree->selectionIndex(), selected);
-        if (selected >= 0 && selected < tree->rowCount()) {
-            EXPECT_EQ(pane.nameField()->text(), tree->rows().itemAt(selected).name);
+        const int selected = tree->selectionIndex();
+        ASSERT_GE(selected, 0);
+        if (const int found = held.findIn(tree->rows()); found >= 0) {
+            EXPECT_EQ(selected, found) << held.path().toStdString();
         }
+        EXPECT_EQ(pane.nameField()->text(), tree->rows().itemAt(selected).name);
+        noteSelection();
         EXPECT_TRUE(pane.saveButton()->isHidden());
     };
 

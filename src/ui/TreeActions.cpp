@@ -1,0 +1,218 @@
+#include "ui/TreeActions.h"
+
+#include "browser/DragMimeData.h"
+#include "browser/MacroTree.h"
+#include "browser/SiblingMove.h"
+#include "browser/TreeReload.h"
+#include "model/MacroWriter.h"
+#include "ui/CreateItemDialog.h"
+#include "ui/MainWindow.h"
+#include "ui/MenuBar.h"
+#include "ui/PaneChanges.h"
+#include "ui/SidePane.h"
+#include "ui/TreeContextMenu.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+
+namespace
+{
+
+QAction* treeCommand(QMenu* menu, QAction* before, const char* name, const QString& caption,
+                     const QList<QKeySequence>& keys)
+{
+    auto* action = new QAction(caption, menu);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setShortcuts(keys);
+    menu->insertAction(before, action);
+    return action;
+}
+
+// Delete also takes Backspace, the key Mac keyboards label delete; the Mac's own is Cmd+Backspace.
+QList<QKeySequence> deleteKeys()
+{
+    QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Delete);
+#ifdef Q_OS_MACOS
+    keys << QKeySequence(Qt::CTRL | Qt::Key_Backspace);
+#else
+    keys << QKeySequence(Qt::Key_Backspace);
+#endif
+    return keys;
+}
+
+} // namespace
+
+TreeActions::TreeActions(MainWindow& window)
+    : QObject(&window), m_window(window), m_menus(*window.menus()), m_target(&window.leftPane())
+{
+    setObjectName(QStringLiteral("treeActions"));
+    QMenu* edit = m_menus.EditMenu;
+    // The tree commands follow Delete, before Select All.
+    const QList<QAction*> items = edit->actions();
+    QAction* before = items.value(items.indexOf(m_menus.EditClear) + 1);
+    m_menus.EditClear->setShortcuts(deleteKeys());
+    // Qt's Ctrl is the Mac's Cmd, and its Alt the Mac's Option.
+    m_duplicate = treeCommand(edit, before, "EditDuplicate", QStringLiteral("D&uplicate"),
+                              {QKeySequence(Qt::CTRL | Qt::Key_D)});
+    m_moveUp = treeCommand(edit, before, "EditMoveUp", QStringLiteral("Move Up"),
+                           {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Up)});
+    m_moveDown = treeCommand(edit, before, "EditMoveDown", QStringLiteral("Move Down"),
+                             {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Down)});
+
+    connect(m_duplicate, &QAction::triggered, this, [this] { target().changes().duplicateSelected(); });
+    connect(m_moveUp, &QAction::triggered, this, [this] { target().changes().moveSelected(false); });
+    connect(m_moveDown, &QAction::triggered, this, [this] { target().changes().moveSelected(true); });
+    for (QAction* action :
+         {m_menus.EditCut, m_menus.EditCopy, m_menus.EditPaste, m_menus.EditClear, m_menus.EditSelectAll})
+        connect(action, &QAction::triggered, this, [this, action] { perform(action); });
+    connect(&m_menus, &MenuBar::editActionsUpdated, this, &TreeActions::updateEnabled);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { trackFocus(now); });
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &TreeActions::updateEnabled);
+    for (SidePane* pane : {&window.leftPane(), &window.rightPane()}) {
+        MacroTree* tree = pane->tree();
+        connect(tree, &QWidget::customContextMenuRequested, this, [this, pane](const QPoint& pos) {
+            QMenu* menu = contextMenuAt(*pane, pos);
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(pane->tree()->viewport()->mapToGlobal(pos));
+        });
+        connect(tree, &MacroTree::selectionChanged, this, &TreeActions::updateEnabled);
+        connect(tree, &MacroTree::loaded, this, &TreeActions::updateEnabled);
+    }
+    updateEnabled();
+}
+
+SidePane& TreeActions::target() const
+{
+    return *m_target;
+}
+
+void TreeActions::trackFocus(QWidget* now)
+{
+    for (SidePane* pane : {&m_window.leftPane(), &m_window.rightPane()}) {
+        if (now == pane->tree())
+            m_target = pane;
+    }
+    updateEnabled();
+}
+
+TreeActions::Enabled TreeActions::enabledFor(const SidePane& pane) const
+{
+    const MacroTree* tree = pane.tree();
+    const bool selection = tree->selectionIndex() >= 0;
+    const bool changeable = pane.canChangeFile();
+    Enabled can;
+    can.copy = selection;
+    can.cut = can.remove = can.duplicate = selection && changeable;
+    can.paste = !DragMimeData::fragmentsOf(QApplication::clipboard()->mimeData()).isEmpty();
+    if (selection && changeable) {
+        const QList<RearrangePlan::Row> rows = tree->planRows();
+        can.moveUp = !SiblingMove::plan(rows, QString(), false).isRefused();
+        can.moveDown = !SiblingMove::plan(rows, QString(), true).isRefused();
+    }
+    can.rename = tree->rows().selectedRows().size() == 1 && !pane.nameField()->isReadOnly();
+    can.selectAll = tree->rowCount() > 0;
+    return can;
+}
+
+void TreeActions::updateEnabled()
+{
+    const Enabled can = enabledFor(target());
+    m_duplicate->setEnabled(can.duplicate);
+    m_moveUp->setEnabled(can.moveUp);
+    m_moveDown->setEnabled(can.moveDown);
+    if (m_menus.actsOnText())
+        return;
+    m_menus.EditCut->setEnabled(can.cut);
+    m_menus.EditCopy->setEnabled(can.copy);
+    m_menus.EditPaste->setEnabled(can.paste);
+    m_menus.EditClear->setEnabled(can.remove);
+    m_menus.EditSelectAll->setEnabled(can.selectAll);
+}
+
+void TreeActions::perform(QAction* action)
+{
+    if (m_menus.actsOnText())
+        return;
+    updateEnabled();
+    if (!action->isEnabled())
+        return;
+    SidePane& pane = target();
+    if (action == m_menus.EditCut)
+        cut(pane);
+    else if (action == m_menus.EditCopy)
+        copy(pane);
+    else if (action == m_menus.EditPaste)
+        paste(pane);
+    else if (action == m_menus.EditClear)
+        pane.changes().deleteSelected();
+    else if (action == m_menus.EditSelectAll)
+        pane.tree()->selectAll();
+}
+
+void TreeActions::copy(SidePane& pane)
+{
+    const MacroTree* tree = pane.tree();
+    QStringList payloads, fragments;
+    for (const QString& path : TreeReload::selectedItems(*tree)) {
+        const MacroItem& item = tree->rows().itemAt(tree->rows().indexOfPath(path));
+        payloads << MacroWriter::payloadOf(item);
+        fragments << MacroWriter::fragment(item);
+    }
+    if (!payloads.isEmpty())
+        QApplication::clipboard()->setMimeData(DragMimeData::forClipboard(payloads, fragments));
+}
+
+void TreeActions::cut(SidePane& pane)
+{
+    if (!enabledFor(pane).cut)
+        return;
+    copy(pane);
+    pane.changes().deleteSelected(QStringLiteral("Cut"));
+}
+
+void TreeActions::paste(SidePane& pane)
+{
+    pane.appendFragments(DragMimeData::fragmentsOf(QApplication::clipboard()->mimeData()));
+}
+
+void TreeActions::rename(SidePane& pane)
+{
+    pane.nameField()->setFocus(Qt::ShortcutFocusReason);
+    pane.nameField()->selectAll();
+}
+
+void TreeActions::create(SidePane& pane, EditOperations::NewKind kind)
+{
+    m_window.showCreateDialog(pane, [kind](CreateItemDialog& dialog) { dialog.preset(kind); });
+}
+
+bool TreeActions::offersCompare() const
+{
+    return !m_window.compareButton()->isHidden();
+}
+
+bool TreeActions::canCompare() const
+{
+    return offersCompare() && m_window.compareButton()->isEnabled();
+}
+
+void TreeActions::compare()
+{
+    m_window.onCompareClicked();
+}
+
+QMenu* TreeActions::contextMenuAt(SidePane& pane, const QPoint& pos)
+{
+    MacroTree* tree = pane.tree();
+    m_target = &pane;
+    const int row = tree->rowOf(tree->itemAt(pos));
+    if (row < 0)
+        tree->clearSelection();
+    else if (!tree->isRowSelected(row))
+        tree->setSelectionIndex(row);
+    return TreeContextMenu::build(*this, pane, row >= 0, tree);
+}
