@@ -12,7 +12,6 @@
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QHeaderView>
 #include <QMimeData>
 #include <QPainter>
 
@@ -21,7 +20,6 @@ MacroTree::MacroTree(QWidget* parent)
       m_autoScroll(new DragAutoScroll(this))
 {
     ShortcutColumn::setUp(*this);
-    header()->setSectionsClickable(false);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setDragEnabled(true);
     setAcceptDrops(true);

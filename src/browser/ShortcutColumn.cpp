@@ -14,6 +14,7 @@ void ShortcutColumn::setUp(QTreeWidget& tree)
     tree.setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Shortcut")});
     tree.setHeaderHidden(false);
     QHeaderView* header = tree.header();
+    header->setSectionsClickable(false);
     header->setStretchLastSection(false);
     header->setSectionResizeMode(0, QHeaderView::Stretch);
     header->setSectionResizeMode(index, QHeaderView::Interactive);

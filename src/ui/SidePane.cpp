@@ -3,12 +3,8 @@
 #include "app/AppContext.h"
 #include "app/MacroFileTypes.h"
 #include "browser/MacroTree.h"
-#include "browser/RearrangePlan.h"
-#include "browser/TreeRows.h"
-#include "editing/EditOperations.h"
 #include "model/MacroFileState.h"
 #include "model/MacroItem.h"
-#include "model/PlistSaver.h"
 #include "platform/AppBundle.h"
 #include "platform/Dialogs.h"
 #include "platform/Platform.h"
@@ -17,11 +13,8 @@
 #include "ui/FieldGuard.h"
 #include "ui/PaneChanges.h"
 #include "ui/ShortcutField.h"
-#include "ui/SidePaneLayout.h"
 #include "ui/SourceLocator.h"
-#include "ui/UndoStep.h"
 
-#include <QApplication>
 #include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>

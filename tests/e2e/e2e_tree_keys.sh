@@ -99,14 +99,17 @@ done
 [[ -n "$window" ]] || fail "no window \"Branwick\" appeared"
 sleep 1
 eval "$(xdotool getwindowgeometry --shell "$window")"
-# The content area (940 x 587) lies below the menu bar; the trees' first rows near their tops.
+# The content area (940 x 587) lies below the menu bar; the trees' rows start under their headers. A click
+# lands on one of the first rows, and Home then makes the first row current and selected alone.
 bar=$((HEIGHT - 587))
-left_row=(60 $((bar + 42)))
-right_row=(540 $((bar + 42)))
+left_row=(60 $((bar + 75)))
+right_row=(540 $((bar + 75)))
 
 click() {
     xdotool mousemove --window "$window" "$1" "$2" click 1
-    sleep 0.5
+    sleep 0.3
+    xdotool key --clearmodifiers Home
+    sleep 0.3
 }
 
 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"

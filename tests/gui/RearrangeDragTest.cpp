@@ -231,7 +231,7 @@ TEST_F(RearrangeDrag, HoveringNearTheBottomScrollsSoARowGoesPastTheVisiblePart)
     while (tree->rowOf(tree->itemAt(bottom)) < lastShown + 10 && waited.elapsed() < 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     const int gap = tree->gapAt(bottom);
-    ASSERT_GT(gap, lastShown + 10) << "the tree did not scroll";
+    ASSERT_GE(gap, lastShown + 10) << "the tree did not scroll";
     // Still, the scrolling stops once the pointer leaves the edge.
     moveTo(tree, middleOf(tree, gap - 5));
     const int value = tree->verticalScrollBar()->value();

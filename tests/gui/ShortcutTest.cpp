@@ -340,7 +340,7 @@ TEST_F(Shortcuts, ADropThatMakesAClashMarksBothRowsAndSaysSo)
         rightPath, WindowHarness::plist({WindowHarness::macro(QStringLiteral("Note"), QStringLiteral("n"),
                                                               QStringLiteral("F+ShiftKey"))}));
     h->sandbox.dialogs.openAnswers << rightPath;
-    w->sourceChooser()->setCurrentIndex(4); // "Other plist"
+    WindowHarness::pick(w->sourceChooser(), 4); // "Other plist"
     ASSERT_EQ(w->rightPane().tree()->rowCount(), 1);
     EXPECT_TRUE(tree()->widgetRow(0)->data(1, Qt::ToolTipRole).toString().indexOf(QStringLiteral("Same")) <
                 0);

@@ -118,8 +118,7 @@ TEST_F(TreeCommands, ContextMenuCommandsChangeTheFile)
     EXPECT_TRUE(takeMessages().isEmpty());
 }
 
-// Rename… gives the name field the keys with its text selected, ready to be typed over; where names
-// cannot be edited (the installed side), it is disabled.
+// Rename… gives the name field the keys with its text selected, ready to be typed over, on either side.
 TEST_F(TreeCommands, RenameFocusesTheNameFieldWithItsTextSelected)
 {
     QApplication::setActiveWindow(w);
@@ -130,8 +129,11 @@ TEST_F(TreeCommands, RenameFocusesTheNameFieldWithItsTextSelected)
     EXPECT_EQ(pane(2).nameField()->selectedText(), QStringLiteral("B"));
 
     menu.reset(actions().contextMenuAt(pane(1), pointOfRow(tree(1), 1)));
-    ASSERT_TRUE(pane(1).nameField()->isReadOnly());
-    EXPECT_FALSE(menu->findChild<QAction*>(QStringLiteral("treeMenuRename"))->isEnabled());
+    choose(menu.get(), "treeMenuRename");
+    QApplication::processEvents();
+    EXPECT_FALSE(pane(1).nameField()->isReadOnly());
+    EXPECT_TRUE(pane(1).nameField()->hasFocus());
+    EXPECT_EQ(pane(1).nameField()->selectedText(), pane(1).nameField()->text());
 }
 
 // New Macro / Submenu / Separator open the Create dialog preset to that kind; the new row is selected.
