@@ -17,11 +17,8 @@ void ShortcutColumn::setUp(QTreeWidget& tree)
     header->setSectionsClickable(false);
     header->setStretchLastSection(false);
     header->setSectionResizeMode(0, QHeaderView::Stretch);
-    header->setSectionResizeMode(index, QHeaderView::Interactive);
-    // Wide enough for a common shortcut with a warning mark beside it.
-    const QString sample =
-        MacroShortcut(QChar('W'), MacroShortcut::Shift).toText(MacroShortcut::nativeNotation());
-    header->resizeSection(index, tree.fontMetrics().horizontalAdvance(sample) + 36);
+    // As wide as the shortcuts shown need, so that a narrow tree leaves the names their room.
+    header->setSectionResizeMode(index, QHeaderView::ResizeToContents);
     // The current cell stays in the Name column, where type-ahead searches, wherever a click lands.
     QItemSelectionModel* selection = tree.selectionModel();
     QObject::connect(selection, &QItemSelectionModel::currentColumnChanged, &tree,
