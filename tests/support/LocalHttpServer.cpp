@@ -99,6 +99,8 @@ void LocalHttpServer::answer(int connection)
             return;
         request.append(buffer, static_cast<int>(n));
     }
+    // Counted before the answer goes out: the client may be done with it before this thread runs again.
+    ++m_requests;
     const char* p = m_response.constData();
     qsizetype left = m_response.size();
     while (left > 0) {
@@ -108,7 +110,6 @@ void LocalHttpServer::answer(int connection)
         p += n;
         left -= n;
     }
-    ++m_requests;
     ::shutdown(connection, SHUT_WR);
 }
 

@@ -19,7 +19,7 @@ public:
 
     // http://127.0.0.1:<port>/ followed by path.
     QString url(const QString& path) const;
-    // Number of requests answered so far.
+    // Number of requests received in full so far, each counted before its answer is sent.
     int requests() const { return m_requests; }
 
     // A URL on 127.0.0.1 where nothing listens while the returned holder lives (connections are refused).
