@@ -3,6 +3,7 @@
 // generated 10,000-item macro file of about 3 MB; every run removes its first macro from a fresh copy.
 //
 //   plister_memory [RUNS]
+#include "GeneratedMacros.h"
 #include "SpawnedProcess.h"
 
 #include <algorithm>
@@ -17,28 +18,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-
-// 10,000 macros: 100 submenus of 100 macros with LaTeX-like contents, in the system's layout.
-std::string generatedMacros()
-{
-    std::string text =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n\t<key>name"
-        "</key>\n\t<string>ROOT</string>\n\t<key>submenu</key>\n\t<array>\n";
-    for (int a = 0; a < 100; ++a) {
-        text += "\t\t<dict>\n\t\t\t<key>name</key>\n\t\t\t<string>Topic " + std::to_string(a) +
-                "</string>\n\t\t\t<key>submenu</key>\n\t\t\t<array>\n";
-        for (int b = 0; b < 100; ++b) {
-            const std::string n = std::to_string(a * 100 + b);
-            text += "\t\t\t\t<dict>\n\t\t\t\t\t<key>content</key>\n\t\t\t\t\t<string>\\begin{environment" +
-                    n + "}\n\t#SEL#\n\\end{environment" + n +
-                    "}\n% inserts the environment with its label \\label{env:" + n +
-                    "}</string>\n\t\t\t\t\t<key>name</key>\n\t\t\t\t\t<string>Environment " + n +
-                    "</string>\n\t\t\t\t</dict>\n";
-        }
-        text += "\t\t\t</array>\n\t\t</dict>\n";
-    }
-    return text + "\t</array>\n</dict>\n</plist>\n";
-}
 
 // The least peak (KiB) of runs runs of command on a fresh copy of text at file, each measured by peak_memory.
 long leastPeak(std::vector<std::string> command, const std::string& file, const std::string& text, int runs)
@@ -64,7 +43,7 @@ int main(int argc, char* argv[])
     const fs::path scratch = fs::path(BRANWICK_BENCH_SCRATCH) / "memory";
     fs::create_directories(scratch);
     const std::string file = (scratch / "Macros_Large.plist").string();
-    const std::string text = generatedMacros();
+    const std::string text = GeneratedMacros::text(false);
     const double fileKiB = double(text.size()) / 1024;
     const long tool =
         leastPeak({BRANWICK_PLISTER_TOOL, "remove", file, "/submenu/0/submenu/0"}, file, text, runs);

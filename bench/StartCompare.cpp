@@ -4,6 +4,7 @@
 // shown and to settled, and the ratios to the hello window's.
 //
 //   start_compare [ROUNDS]
+#include "GeneratedMacros.h"
 #include "WindowStart.h"
 
 #include <X11/Xlib.h>
@@ -22,29 +23,6 @@ namespace
 {
 
 constexpr int quietMs = 400;
-
-// A generated installed file of 10,000 macros: 100 submenus of 100 macros with LaTeX-like contents.
-std::string generatedMacros()
-{
-    std::string text =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n\t<key>name"
-        "</key>\n\t<string>ROOT</string>\n\t<key>submenu</key>\n\t<array>\n";
-    for (int a = 0; a < 100; ++a) {
-        text += "\t\t<dict>\n\t\t\t<key>name</key>\n\t\t\t<string>Topic " + std::to_string(a) +
-                "</string>\n\t\t\t<key>submenu</key>\n\t\t\t<array>\n";
-        for (int b = 0; b < 100; ++b) {
-            const std::string n = std::to_string(a * 100 + b);
-            text += "\t\t\t\t<dict>\n\t\t\t\t\t<key>content</key>\n\t\t\t\t\t<string>\\begin{environment" +
-                    n + "}\n\t#SEL#\n\\end{environment" + n +
-                    "}\n% inserts the environment with its label \\label{env:" + n +
-                    "}</string>\n\t\t\t\t\t<key>key</key>\n\t\t\t\t\t<string></string>\n\t\t\t\t\t<key>name"
-                    "</key>\n\t\t\t\t\t<string>Environment " +
-                    n + "</string>\n\t\t\t\t</dict>\n";
-        }
-        text += "\t\t\t</array>\n\t\t</dict>\n";
-    }
-    return text + "\t</array>\n</dict>\n</plist>\n";
-}
 
 // A home as Branwick finds it on a Mac with TeXShop: the installed file, TeXShop's bundle file, its New
 // folder and plister in place (so that start-up asks nothing).
@@ -99,7 +77,8 @@ int main(int argc, char* argv[])
     const std::string latexText((std::istreambuf_iterator<char>(latex)), std::istreambuf_iterator<char>());
     const fs::path scratch = fs::path(BRANWICK_BENCH_SCRATCH) / "start";
     fs::remove_all(scratch);
-    if (!layOutHome(scratch / "texshop", latexText) || !layOutHome(scratch / "large", generatedMacros())) {
+    if (!layOutHome(scratch / "texshop", latexText) ||
+        !layOutHome(scratch / "large", GeneratedMacros::text(true))) {
         std::fprintf(stderr, "start_compare: cannot lay out the homes in %s\n", scratch.c_str());
         return 2;
     }
