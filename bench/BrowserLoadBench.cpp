@@ -1,10 +1,10 @@
 // Loading a macro file into a browser, beside a bare parse of the same file.
-#include "app/AppContext.h"
 #include "browser/MacroTree.h"
 #include "model/MacroDocument.h"
 #include "platform/Platform.h"
 #include "platform/SandboxFolders.h"
 #include "support/ScriptedDialogs.h"
+#include "ui/AppContext.h"
 #include "ui/MainWindow.h"
 #include "ui/SidePane.h"
 
@@ -60,13 +60,14 @@ struct Setup {
     QTemporaryDir dir;
     SandboxFolders folders{dir.path()};
     ScriptedDialogs dialogs;
+    AppContext context; // no plister, no files installed: the window only shows
     std::unique_ptr<MainWindow> window;
 
     Setup()
     {
         folders.createAll();
         Platform::install(&folders, nullptr, &dialogs);
-        window = std::make_unique<MainWindow>();
+        window = std::make_unique<MainWindow>(context);
     }
 };
 
@@ -88,8 +89,8 @@ void bareParse(benchmark::State& state, const QString& path)
 }
 
 #ifdef __GLIBC__
-// The memory a browser holds once it has loaded path, as a multiple of the file's size: what the C library has
-// handed out (heap and mapped blocks) with the file shown, less what it had with no file shown.
+// The memory a browser holds once it has loaded path, as a multiple of the file's size: what the C library
+// has handed out (heap and mapped blocks) with the file shown, less what it had with no file shown.
 double heldPerFileByte(MacroTree* browser, const QString& path)
 {
     const auto allocated = [] {

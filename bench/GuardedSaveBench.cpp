@@ -10,9 +10,7 @@
 // BRANWICK_BENCH_PLAIN_PLISTER names another plister (one without the lock, say) for the unguarded Save.
 #include "SettledFile.h"
 
-#include "app/AppContext.h"
 #include "editing/EditOperations.h"
-#include "editing/PlisterCommands.h"
 #include "model/MacroDocument.h"
 #include "model/MacroFileState.h"
 #include "model/MacroItem.h"
@@ -62,29 +60,6 @@ QString firstMacro(pugi::xml_node array, const QString& parent)
     }
     return {};
 }
-
-// A plister with the features its --version line names.
-struct Tool {
-    QString path;
-    QStringList features;
-
-    static Tool at(const QString& path)
-    {
-        AppContext::plisterPath = path;
-        AppContext::plisterFeatures.reset();
-        AppContext::plisterBatch.reset();
-        PlisterCommands::hasBatchMode();
-        return {path, *AppContext::plisterFeatures};
-    }
-
-    // Makes this the plister the editing functions run.
-    void use() const
-    {
-        AppContext::plisterPath = path;
-        AppContext::plisterFeatures = features;
-        AppContext::plisterBatch = features.contains(QLatin1String("batch"));
-    }
-};
 
 // Wall-clock and processor time (this process and the children it waited for) of one run.
 class Stopwatch
@@ -151,14 +126,13 @@ void BM_SaveGuardedAgainstPlain(benchmark::State& state)
     const QList<QStringList> checkedCommands =
         QList<QStringList>{{QStringLiteral("if-sha256"), path, digest}} + commands;
 
-    const Tool guardedTool = Tool::at(QStringLiteral(BRANWICK_PLISTER_TOOL));
+    const PlisterTool guarded(QStringLiteral(BRANWICK_PLISTER_TOOL), runner);
     const QByteArray other = qgetenv("BRANWICK_BENCH_PLAIN_PLISTER");
-    const Tool plainTool = other.isEmpty() ? guardedTool : Tool::at(QString::fromLocal8Bit(other));
-    if (!guardedTool.features.contains(QLatin1String("if-sha256"))) {
-        state.SkipWithError("plister has no if-sha256");
+    const PlisterTool plain = other.isEmpty() ? guarded : PlisterTool(QString::fromLocal8Bit(other), runner);
+    if (!guarded.checksState() || !plain.hasBatch()) {
+        state.SkipWithError("plister has no if-sha256 or no batch mode");
         return;
     }
-    const PlisterTool guarded(&PlisterCommands::runCommand, &PlisterCommands::runBatch, true);
 
     // Three ways, in a turning order: the guarded Save; the same batch with the if-sha256 line but no
     // digest taken (plister's side of the guard alone); the plain batch.
@@ -175,26 +149,23 @@ void BM_SaveGuardedAgainstPlain(benchmark::State& state)
             bool ok = true;
             switch ((first + turn) % 3) {
             case 0: {
-                guardedTool.use();
                 const Stopwatch watch;
                 // The tree's state of the bytes it was read from, and the edit made only while they stand.
                 const MacroFileState shown = MacroFileState::ofBytes(original);
-                ok = EditOperations::saveItem(FileRef(path), shown, row, content, name, {}, guarded).ok();
+                ok = EditOperations(guarded).saveItem(FileRef(path), shown, row, content, name).ok();
                 guardedTimes.add(watch);
                 guardedMs = watch.wallMs();
                 break;
             }
             case 1: {
-                guardedTool.use();
                 const Stopwatch watch;
-                ok = PlisterCommands::runBatch(checkedCommands).ok();
+                ok = guarded.runBatch(checkedCommands).ok();
                 checkedTimes.add(watch);
                 break;
             }
             default: {
-                plainTool.use();
                 const Stopwatch watch;
-                ok = PlisterCommands::runBatch(commands).ok();
+                ok = plain.runBatch(commands).ok();
                 plainTimes.add(watch);
             }
             }

@@ -5,7 +5,6 @@
 #include "SettledFile.h"
 #include "SpawnedProcess.h"
 
-#include "app/AppContext.h"
 #include "browser/RearrangePlan.h"
 #include "editing/EditOperations.h"
 #include "editing/PlisterCommands.h"
@@ -44,7 +43,6 @@ public:
     {
         static QtProcessRunner runner;
         Platform::install(nullptr, &runner, nullptr);
-        AppContext::plisterPath = QStringLiteral(BRANWICK_PLISTER_TOOL);
         QDir().mkpath(QStringLiteral(BRANWICK_BENCH_SCRATCH));
         original = macroFile();
         MacroDocument document;
@@ -101,10 +99,22 @@ void timeProcess(benchmark::State& state, const Scene& scene, const std::vector<
     }
 }
 
+// The built plister, run with its batch mode or as one without it.
+PlisterTool builtPlister(bool batch)
+{
+    const QString path = QStringLiteral(BRANWICK_PLISTER_TOOL);
+    ProcessRunner& runner = Platform::runner();
+    QStringList features =
+        PlisterCommands::versionFeatures(runner.run(path, {QStringLiteral("--version")}).output);
+    if (!batch)
+        features.removeAll(QStringLiteral("batch"));
+    return PlisterTool(path, runner, features);
+}
+
 void rearrange(benchmark::State& state, bool batch)
 {
     Scene scene;
-    AppContext::plisterBatch = batch;
+    const PlisterTool plister = builtPlister(batch);
     const QList<RearrangePlan::Row> rows = scene.rows(static_cast<int>(state.range(0)));
     // The tree took the file's state when it loaded it; every run starts from the same bytes.
     scene.reset(state);
@@ -114,7 +124,7 @@ void rearrange(benchmark::State& state, bool batch)
         scene.reset(state);
         state.ResumeTiming();
         const RearrangePlan plan = RearrangePlan::compose(rows, Scene::path, 0);
-        if (!EditOperations::rearrange(FileRef(Scene::path), shown, plan.commands()).ok())
+        if (!EditOperations(plister).rearrange(FileRef(Scene::path), shown, plan.commands()).ok())
             state.SkipWithError("rearrangement failed");
         Scene::reload(state);
     }

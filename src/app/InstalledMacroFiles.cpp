@@ -1,6 +1,5 @@
 #include "app/InstalledMacroFiles.h"
 
-#include "app/AppContext.h"
 #include "platform/Dialogs.h"
 #include "platform/Platform.h"
 
@@ -24,11 +23,10 @@ bool isListedMacroFile(const QString& name)
 
 } // namespace
 
-void InstalledMacroFiles::list()
+QStringList InstalledMacroFiles::list(FileRef folder)
 {
     // Listed in-process: folders (which a listing would open rather than name) and names holding a
     // line feed (which would split into two entries) are not macro files.
-    FileRef folder = AppContext::macrosFolder;
     QStringList names;
     QStringList selected;
     if (folder.entryNames(names)) {
@@ -39,10 +37,10 @@ void InstalledMacroFiles::list()
     }
     if (selected.isEmpty()) {
         Platform::dialogs().message(QStringLiteral("Bailing out! Shell failure 'ls Macros'"));
-        AppContext::installedFiles.clear();
-        return;
+        return {};
     }
-    AppContext::installedFiles.clear();
+    QStringList files;
     for (QString name : selected)
-        AppContext::installedFiles << name.remove(QStringLiteral(".plist"), Qt::CaseInsensitive);
+        files << name.remove(QStringLiteral(".plist"), Qt::CaseInsensitive);
+    return files;
 }

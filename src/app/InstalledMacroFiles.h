@@ -1,9 +1,13 @@
 #pragma once
 
+#include "platform/FileRef.h"
+
+#include <QStringList>
+
 // The macro files installed in TeXShop's macros folder, as the left chooser offers them.
 class InstalledMacroFiles
 {
 public:
-    // Fills AppContext::installedFiles from the macros folder; says so when there is none.
-    static void list();
+    // The base names of the macro files in folder, in listing order; none, said so, when there is none.
+    static QStringList list(FileRef folder);
 };

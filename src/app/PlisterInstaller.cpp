@@ -1,6 +1,5 @@
 #include "app/PlisterInstaller.h"
 
-#include "app/AppContext.h"
 #include "platform/Dialogs.h"
 #include "platform/FileRef.h"
 #include "platform/Platform.h"
@@ -40,7 +39,12 @@ QString sha256Of(const QString& path)
 
 } // namespace
 
-bool PlisterInstaller::install()
+PlisterInstaller::PlisterInstaller(const PlisterDownload& download, const QString& supportFolder)
+    : m_download(download), m_supportFolder(supportFolder)
+{
+}
+
+bool PlisterInstaller::install() const
 {
     Dialogs& dialogs = Platform::dialogs();
     ProcessRunner& runner = Platform::runner();
@@ -73,8 +77,8 @@ bool PlisterInstaller::install()
                                   QStringLiteral("--output"),
                                   archive,
                                   QStringLiteral("--url"),
-                                  AppContext::plisterUrl};
-    const QString expected = AppContext::plisterDigest.trimmed().toLower();
+                                  m_download.url};
+    const QString expected = m_download.digest.trimmed().toLower();
     if (!runner.run(QStringLiteral("curl"), curlArgs, work).ok() || expected.isEmpty() ||
         sha256Of(work + QLatin1Char('/') + archive) != expected) {
         dialogs.message(downloadFailure);
@@ -133,13 +137,13 @@ bool PlisterInstaller::install()
         return false;
     }
 
-    // The destination names the file itself: were AppContext::supportFolder missing, cp would otherwise
+    // The destination names the file itself: were the support folder missing, cp would otherwise
     // create a file called Branwick in its place.
     if (!runner
              .run(QStringLiteral("cp"),
                   {QStringLiteral("-f"), QStringLiteral("-p"), QStringLiteral("--"),
                    QStringLiteral("Library/Frameworks/Abracode.framework/Versions/A/Support/plister"),
-                   AppContext::supportFolder + QStringLiteral("/plister")},
+                   m_supportFolder + QStringLiteral("/plister")},
                   work)
              .ok()) {
         dialogs.message(QStringLiteral("Failure copying plister to Application Support/Branwick"));

@@ -136,24 +136,26 @@ QString writeFailure(const FileRef& file, const QString& output)
 }
 
 // The message of a failed command shown by its display form.
-FailureText commandFailure(const FileRef& file, const QString& lead, const QList<QStringList>& commands)
+FailureText commandFailure(const FileRef& file, const PlisterTool& tool, const QString& lead,
+                           const QList<QStringList>& commands)
 {
-    return [file, lead, commands](int index, const QString& output) {
+    return [file, toolPath = tool.path(), lead, commands](int index, const QString& output) {
         if (index < 0)
             return writeFailure(file, output);
-        return lead + PlisterCommands::displayForm(commands.value(index)) + QLatin1Char('\n') + output;
+        return lead + PlisterCommands::displayForm(toolPath, commands.value(index)) + QLatin1Char('\n') +
+               output;
     };
 }
 
 } // namespace
 
 EditResult EditOperations::deleteItems(const FileRef& file, const MacroFileState& shown,
-                                       const QStringList& rowPaths, const PlisterTool& tool)
+                                       const QStringList& rowPaths) const
 {
     QList<QStringList> commands;
     for (auto it = rowPaths.crbegin(); it != rowPaths.crend(); ++it)
         commands.append({QStringLiteral("remove"), file.path(), TreeRow::toolPath(*it)});
-    EditResult result = runAsOneChange(file, shown, commands, tool, [&](int index, const QString& output) {
+    EditResult result = runAsOneChange(file, shown, commands, m_tool, [&](int index, const QString& output) {
         if (index < 0)
             return writeFailure(file, output);
         return failure(QStringLiteral("remove"), rowPaths[rowPaths.size() - 1 - index], output);
@@ -166,8 +168,7 @@ EditResult EditOperations::deleteItems(const FileRef& file, const MacroFileState
 }
 
 EditResult EditOperations::saveItem(const FileRef& file, const MacroFileState& shown, const QString& rowPath,
-                                    const QString& content, const QString& name, const KeyChange& key,
-                                    const PlisterTool& tool)
+                                    const QString& content, const QString& name, const KeyChange& key) const
 {
     const QString item = TreeRow::toolPath(rowPath);
     const QString set = QStringLiteral("set");
@@ -190,7 +191,7 @@ EditResult EditOperations::saveItem(const FileRef& file, const MacroFileState& s
     }
     const QString what[] = {QStringLiteral("change content of"), QStringLiteral("change name of"),
                             QStringLiteral("change shortcut of")};
-    EditResult result = runAsOneChange(file, shown, commands, tool, [&](int index, const QString& output) {
+    EditResult result = runAsOneChange(file, shown, commands, m_tool, [&](int index, const QString& output) {
         if (index < 0)
             return writeFailure(file, output);
         return failure(what[std::min(index, 2)], rowPath, output);
@@ -202,7 +203,7 @@ EditResult EditOperations::saveItem(const FileRef& file, const MacroFileState& s
 
 EditResult EditOperations::createItem(const FileRef& file, const MacroFileState& shown, NewKind kind,
                                       const QString& name, const std::optional<TreeRow>& anchor,
-                                      int lastTopIndex, const PlisterTool& tool)
+                                      int lastTopIndex) const
 {
     const QString path = file.path();
     const QString insert = QStringLiteral("insert");
@@ -241,15 +242,16 @@ EditResult EditOperations::createItem(const FileRef& file, const MacroFileState&
                                 item};
         break;
     }
-    EditResult result = runAsOneChange(file, shown, commands, tool,
-                                       commandFailure(file, QStringLiteral("Error executing: "), commands));
+    EditResult result =
+        runAsOneChange(file, shown, commands, m_tool,
+                       commandFailure(file, m_tool, QStringLiteral("Error executing: "), commands));
     if (result.ok())
         result.changedPaths << item;
     return result;
 }
 
 EditResult EditOperations::duplicateItems(const FileRef& file, const MacroFileState& shown,
-                                          const QStringList& rowPaths, const PlisterTool& tool)
+                                          const QStringList& rowPaths) const
 {
     QList<QStringList> commands;
     for (int i = int(rowPaths.size()) - 1; i >= 0; --i) {
@@ -266,8 +268,9 @@ EditResult EditOperations::duplicateItems(const FileRef& file, const MacroFileSt
         commands.append({QStringLiteral("insert"), next, QStringLiteral("copy"), file.path(), item,
                          file.path(), item.left(slash)});
     }
-    EditResult result = runAsOneChange(file, shown, commands, tool,
-                                       commandFailure(file, QStringLiteral("Error with cmd: "), commands));
+    EditResult result =
+        runAsOneChange(file, shown, commands, m_tool,
+                       commandFailure(file, m_tool, QStringLiteral("Error with cmd: "), commands));
     if (result.ok()) {
         for (const QStringList& args : std::as_const(commands))
             result.changedPaths << args.last() + QLatin1Char('/') + args.at(1);
@@ -276,8 +279,8 @@ EditResult EditOperations::duplicateItems(const FileRef& file, const MacroFileSt
 }
 
 EditResult EditOperations::rearrange(const FileRef& file, const MacroFileState& shown,
-                                     const QList<QStringList>& commands, const PlisterTool& tool)
+                                     const QList<QStringList>& commands) const
 {
-    return runAsOneChange(file, shown, commands, tool,
-                          commandFailure(file, QStringLiteral("Error with cmd: "), commands));
+    return runAsOneChange(file, shown, commands, m_tool,
+                          commandFailure(file, m_tool, QStringLiteral("Error with cmd: "), commands));
 }

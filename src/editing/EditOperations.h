@@ -34,30 +34,31 @@ class EditOperations
 public:
     enum class NewKind { Item, Submenu, Separator };
 
+    // Operations run by tool, which outlives them.
+    explicit EditOperations(const PlisterTool& tool) : m_tool(tool) {}
+
     // Removes the items at rowPaths (given in list order) from file, last first, so that removing one
     // never moves one still to be removed; all of them or, when one cannot go, none.
-    static EditResult deleteItems(const FileRef& file, const MacroFileState& shown,
-                                  const QStringList& rowPaths,
-                                  const PlisterTool& tool = PlisterTool::installed());
+    EditResult deleteItems(const FileRef& file, const MacroFileState& shown,
+                           const QStringList& rowPaths) const;
     // Sets the content and then the name of the item at rowPath, then makes key's change of its "key" pair:
     // all or none.
-    static EditResult saveItem(const FileRef& file, const MacroFileState& shown, const QString& rowPath,
-                               const QString& content, const QString& name, const KeyChange& key = {},
-                               const PlisterTool& tool = PlisterTool::installed());
+    EditResult saveItem(const FileRef& file, const MacroFileState& shown, const QString& rowPath,
+                        const QString& content, const QString& name, const KeyChange& key = {}) const;
     // Creates a new item of kind named name after the row anchor (inside it, first, when it is a folder),
     // or at the end of the top level, whose last index is lastTopIndex, when there is no anchor; the new
     // dict and its keys are made together or not at all.
-    static EditResult createItem(const FileRef& file, const MacroFileState& shown, NewKind kind,
-                                 const QString& name, const std::optional<TreeRow>& anchor, int lastTopIndex,
-                                 const PlisterTool& tool = PlisterTool::installed());
+    EditResult createItem(const FileRef& file, const MacroFileState& shown, NewKind kind, const QString& name,
+                          const std::optional<TreeRow>& anchor, int lastTopIndex) const;
     // Copies the items at rowPaths (given in list order) each right after itself, last first, so that no
     // copy moves an item still to be copied; rows inside a copied submenu go with it. All or none.
-    static EditResult duplicateItems(const FileRef& file, const MacroFileState& shown,
-                                     const QStringList& rowPaths,
-                                     const PlisterTool& tool = PlisterTool::installed());
+    EditResult duplicateItems(const FileRef& file, const MacroFileState& shown,
+                              const QStringList& rowPaths) const;
     // Runs the copies and deletes of a rearrangement of file's items (RearrangePlan::commands), all or
     // none.
-    static EditResult rearrange(const FileRef& file, const MacroFileState& shown,
-                                const QList<QStringList>& commands,
-                                const PlisterTool& tool = PlisterTool::installed());
+    EditResult rearrange(const FileRef& file, const MacroFileState& shown,
+                         const QList<QStringList>& commands) const;
+
+private:
+    const PlisterTool& m_tool;
 };

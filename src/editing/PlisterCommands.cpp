@@ -1,10 +1,7 @@
 #include "editing/PlisterCommands.h"
 
-#include "app/AppContext.h"
 #include "model/PlistCharacters.h"
 #include "platform/FileRef.h"
-#include "platform/Platform.h"
-#include "platform/ProcessRunner.h"
 
 #include <QRegularExpression>
 
@@ -99,34 +96,7 @@ QList<Shown> layoutOf(const QStringList& args)
     return {};
 }
 
-// What a run of plister printed, or why it failed when it printed nothing: empty only for a success.
-QString outputOf(const ProcessRunner::Result& result)
-{
-    if (!result.started) {
-        return result.output.isEmpty()
-                   ? QStringLiteral("Unable to start plister at \"%1\"").arg(AppContext::plisterPath)
-                   : result.output;
-    }
-    // A tool that crashed or failed without a word must not pass for a success.
-    if (result.output.isEmpty() && result.exitStatus != 0) {
-        return result.exitStatus < 0 ? QStringLiteral("plister did not end normally")
-                                     : QStringLiteral("plister ended with status %1").arg(result.exitStatus);
-    }
-    return result.output;
-}
-
 } // namespace
-
-QString PlisterCommands::runPlister(const QStringList& args)
-{
-    return runCommand(args).output;
-}
-
-PlisterTool::Outcome PlisterCommands::runCommand(const QStringList& args)
-{
-    const ProcessRunner::Result result = Platform::runner().run(AppContext::plisterPath, args);
-    return {outputOf(result), -1, result.started && result.exitStatus == changedSinceStatus};
-}
 
 QStringList PlisterCommands::versionFeatures(const QString& versionOutput)
 {
@@ -141,23 +111,6 @@ QStringList PlisterCommands::versionFeatures(const QString& versionOutput)
 bool PlisterCommands::versionHasBatch(const QString& versionOutput)
 {
     return versionFeatures(versionOutput).contains(QLatin1String("batch"));
-}
-
-bool PlisterCommands::hasFeature(const QString& feature)
-{
-    if (!AppContext::plisterFeatures) {
-        const ProcessRunner::Result result =
-            Platform::runner().run(AppContext::plisterPath, {QStringLiteral("--version")});
-        AppContext::plisterFeatures = result.ok() ? versionFeatures(result.output) : QStringList();
-    }
-    return AppContext::plisterFeatures->contains(feature);
-}
-
-bool PlisterCommands::hasBatchMode()
-{
-    if (!AppContext::plisterBatch)
-        AppContext::plisterBatch = hasFeature(QStringLiteral("batch"));
-    return *AppContext::plisterBatch;
 }
 
 QByteArray PlisterCommands::batchInput(const QList<QStringList>& commands, bool endLine)
@@ -197,23 +150,10 @@ PlisterTool::Outcome PlisterCommands::batchFailure(const QString& output, int co
     return {QStringLiteral("plister: ") + match.captured(2) + QLatin1Char('\n'), number - 1, false};
 }
 
-PlisterTool::Outcome PlisterCommands::runBatch(const QList<QStringList>& commands)
-{
-    const ProcessRunner::Result result = Platform::runner().runWithInput(
-        AppContext::plisterPath, {QStringLiteral("batch"), QStringLiteral("-")},
-        batchInput(commands, hasFeature(QStringLiteral("end"))));
-    const QString output = outputOf(result);
-    if (output.isEmpty())
-        return {};
-    PlisterTool::Outcome outcome = batchFailure(output, static_cast<int>(commands.size()));
-    outcome.changedSince = result.started && result.exitStatus == changedSinceStatus;
-    return outcome;
-}
-
-QString PlisterCommands::displayForm(const QStringList& args)
+QString PlisterCommands::displayForm(const QString& toolPath, const QStringList& args)
 {
     const QList<Shown> layout = layoutOf(args);
-    QString text = FileRef::shellEscape(AppContext::plisterPath);
+    QString text = FileRef::shellEscape(toolPath);
     for (int i = 0; i < args.size(); ++i) {
         const QString& arg = args[i];
         text += QLatin1Char(' ');

@@ -4,10 +4,14 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
+#include <memory>
+#include <optional>
 
-// The plister that editing operations run: one command per run, and, when the tool has a batch mode,
-// many commands in one run that changes the file only when all of them succeed.
+class ProcessRunner;
+
+// The installed plister that editing operations run: its path and the runner that starts it. One command per
+// run, and, when the tool has a batch mode, many commands in one run that changes the file only when all of
+// them succeed. Copies share what the tool was asked about itself.
 class PlisterTool
 {
 public:
@@ -20,28 +24,36 @@ public:
         bool changedSince = false;
         bool ok() const { return output.isEmpty() && !changedSince; }
     };
-    // Runs one command (its arguments, options first).
-    using Runner = std::function<Outcome(const QStringList& args)>;
-    // Runs commands in one run; on failure no file is changed.
-    using BatchRunner = std::function<Outcome(const QList<QStringList>& commands)>;
 
-    // A tool running each command with run, and whole sequences with batch when it is given; checksState
-    // says that the tool itself refuses a file that is no longer what it is told (--if-sha256).
-    explicit PlisterTool(Runner run, BatchRunner batch = {}, bool checksState = false);
-    // The installed plister, with its batch mode and its state check when it has them.
-    static PlisterTool installed();
+    // No plister: isInstalled() is false, and a run fails saying the tool could not be started.
+    PlisterTool() = default;
+    // The plister at path, started by runner (which outlives the tool and its copies); its features are asked
+    // of it (--version) at first need, once.
+    PlisterTool(const QString& path, ProcessRunner& runner);
+    // The plister at path with the feature words of its --version line given: it is never asked.
+    PlisterTool(const QString& path, ProcessRunner& runner, const QStringList& features);
 
-    // Runs one command; its output, empty on success.
-    Outcome run(const QStringList& args) const { return m_run(args); }
+    // True when there is a plister to run.
+    bool isInstalled() const { return m_runner != nullptr && !m_path.isEmpty(); }
+    // The tool's path; empty when none is installed.
+    const QString& path() const { return m_path; }
+
+    // Runs one command (its arguments, options first) and waits for it to end.
+    Outcome run(const QStringList& args) const;
     // True when sequences run as one batch.
-    bool hasBatch() const { return static_cast<bool>(m_batch); }
-    // Runs commands as one batch; only when hasBatch().
-    Outcome runBatch(const QList<QStringList>& commands) const { return m_batch(commands); }
-    // True when the tool checks, under its lock, that a file is still the one it is told.
-    bool checksState() const { return m_checksState; }
+    bool hasBatch() const { return hasFeature(QStringLiteral("batch")); }
+    // Runs commands as one "plister batch -" run, changing the files only when all succeed; only when
+    // hasBatch().
+    Outcome runBatch(const QList<QStringList>& commands) const;
+    // True when the tool checks, under its lock, that a file is still the one it is told (--if-sha256).
+    bool checksState() const { return hasFeature(QStringLiteral("if-sha256")); }
+    // True when the tool's --version line names feature.
+    bool hasFeature(const QString& feature) const;
+    // How a command is shown to the user, with this tool's path (PlisterCommands::displayForm).
+    QString displayForm(const QStringList& args) const;
 
 private:
-    Runner m_run;
-    BatchRunner m_batch;
-    bool m_checksState;
+    QString m_path;
+    ProcessRunner* m_runner = nullptr;
+    std::shared_ptr<std::optional<QStringList>> m_features = std::make_shared<std::optional<QStringList>>();
 };

@@ -141,8 +141,8 @@ void CreateItemDialog::onOkClicked()
     const TreeViewMemo view = TreeViewMemo::of(*tree);
     EditResult result;
     UndoStep::record(m_pane.history(), m_target.path(), label, [&] {
-        result =
-            EditOperations::createItem(m_target, tree->fileState(), k, name, anchor, tree->lastTopIndex());
+        result = EditOperations(m_pane.plister())
+                     .createItem(m_target, tree->fileState(), k, name, anchor, tree->lastTopIndex());
     });
     if (result.changedSince) {
         // Made for the file as it was shown, the item would land in the wrong place: nothing was made.

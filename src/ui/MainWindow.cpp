@@ -1,6 +1,5 @@
 #include "ui/MainWindow.h"
 
-#include "app/AppContext.h"
 #include "browser/MacroTree.h"
 #include "editing/UndoHistory.h"
 #include "model/MacroFileState.h"
@@ -8,6 +7,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Platform.h"
 #include "platform/SpecialFolders.h"
+#include "ui/AppContext.h"
 #include "ui/Chooser.h"
 #include "ui/Controls.h"
 #include "ui/CreateItemDialog.h"
@@ -36,8 +36,8 @@
 
 const QSize MainWindow::contentSize = MainWindowLayout::designSize;
 
-MainWindow::MainWindow(QWidget* parent)
-    : QMainWindow(parent),
+MainWindow::MainWindow(const AppContext& context, QWidget* parent)
+    : QMainWindow(parent), m_context(context),
       m_history(new UndoHistory(UndoHistory::defaultMaxSteps, UndoHistory::defaultMaxBytes, this))
 {
     setObjectName(QStringLiteral("MainWindow"));
@@ -48,8 +48,8 @@ MainWindow::MainWindow(QWidget* parent)
 
     auto* content = new QWidget(this);
     content->setObjectName(QStringLiteral("content"));
-    m_left = new SidePane(MainWindowLayout::leftSetup, m_guard);
-    m_right = new SidePane(MainWindowLayout::rightSetup, m_guard);
+    m_left = new SidePane(MainWindowLayout::leftSetup, m_guard, context.plister);
+    m_right = new SidePane(MainWindowLayout::rightSetup, m_guard, context.plister);
     m_sourceChooser = Controls::make<Chooser>(QStringLiteral("sourceChooser"));
     m_sourceChooser->setAccessibleName(QStringLiteral("Source of the right side"));
     m_sourceLabel = Controls::label(QStringLiteral("sourceLabel"), QStringLiteral("Source:"));
@@ -131,23 +131,22 @@ void MainWindow::fillInstalledChooser()
     m_left->tree()->setSeparatorText(m_separatorText);
     m_right->tree()->setSeparatorText(m_separatorText);
     m_installedName = QStringLiteral("Macros_latex");
-    m_left->setEditable(AppContext::hasPlister);
-    m_left->createButton()->setVisible(AppContext::hasPlister);
+    m_left->setEditable(m_context.plister.isInstalled());
+    m_left->createButton()->setVisible(m_context.plister.isInstalled());
     m_installedChooser->clear();
     int position = -1;
-    for (int i = 0; i < AppContext::installedFiles.size(); ++i) {
-        if (AppContext::installedFiles.at(i).compare(QLatin1String("Macros_LaTeX"), Qt::CaseInsensitive) ==
-            0) {
+    for (int i = 0; i < m_context.installedFiles.size(); ++i) {
+        if (m_context.installedFiles.at(i).compare(QLatin1String("Macros_LaTeX"), Qt::CaseInsensitive) == 0) {
             position = i;
             break;
         }
     }
-    m_installedChooser->addItems(AppContext::installedFiles);
+    m_installedChooser->addItems(m_context.installedFiles);
     m_installedChooser->setCurrentIndex(position >= 0 ? position : 0);
     m_installedRow = m_installedChooser->currentIndex();
     // Without a LaTeX set the chooser shows its first file, so the left side works on that file.
-    if (position < 0 && !AppContext::installedFiles.isEmpty())
-        m_installedName = AppContext::installedFiles.constFirst();
+    if (position < 0 && !m_context.installedFiles.isEmpty())
+        m_installedName = m_context.installedFiles.constFirst();
 }
 
 void MainWindow::onFirstActivation()
@@ -160,7 +159,7 @@ void MainWindow::onFirstActivation()
                                QStringLiteral("Other plist")});
     m_sourceChooser->setCurrentIndex(0);
     m_sourceRow = 0;
-    const FileRef installed = AppContext::macrosFolder.child(m_installedName + QStringLiteral(".plist"));
+    const FileRef installed = m_context.macrosFolder.child(m_installedName + QStringLiteral(".plist"));
     m_left->tree()->setFile(installed);
     // The backup is refreshed from the bytes the tree reads, checked before the tree parses them.
     m_left->tree()->showNextRead([this, installed](const std::string* bytes, const QString& readError) {
@@ -213,7 +212,7 @@ void MainWindow::showEvent(QShowEvent* event)
 
 void MainWindow::onRevertClicked()
 {
-    const FileRef backup = AppContext::macrosFolder.child(m_installedName + QStringLiteral("_orig.plist"));
+    const FileRef backup = m_context.macrosFolder.child(m_installedName + QStringLiteral("_orig.plist"));
     if (!backup.exists() || !m_left->mayLeaveShownItem())
         return;
     FileRef installed = m_left->tree()->file();
@@ -258,7 +257,7 @@ void MainWindow::onRevertClicked()
 void MainWindow::onCompareClicked()
 {
     // The same name stands on both sides whenever Compare shows.
-    m_comparison.compare(AppContext::diffViewer, m_left->nameField()->text(),
+    m_comparison.compare(m_context.diffViewer, m_left->nameField()->text(),
                          m_left->contentField()->toPlainText(), m_right->contentField()->toPlainText());
 }
 
@@ -266,7 +265,7 @@ void MainWindow::showCreateDialog(SidePane& pane, const std::function<void(Creat
 {
     // The left side creates in the installed file the chooser names, the right one in the source file.
     const FileRef target = &pane == m_left
-                               ? AppContext::macrosFolder.child(m_installedName + QStringLiteral(".plist"))
+                               ? m_context.macrosFolder.child(m_installedName + QStringLiteral(".plist"))
                                : sourceFile();
     if (target.isNull()) {
         Platform::dialogs().message(
@@ -293,14 +292,14 @@ void MainWindow::updateCompareButton()
     const QString b = m_right->nameField()->text();
     const bool sameName = !a.isEmpty() && !b.isEmpty() && a == b;
 #ifdef Q_OS_MACOS
-    if (!AppContext::diffViewer.isValid())
+    if (!m_context.diffViewer.isValid())
         return;
 #endif
     // Without a viewer on Linux the button still appears, disabled, so that its tip can say which
     // programs would make it work.
     m_compareButton->setVisible(sameName);
-    m_compareButton->setEnabled(AppContext::diffViewer.isValid());
-    m_compareButton->setToolTip(AppContext::diffViewer.isValid()
+    m_compareButton->setEnabled(m_context.diffViewer.isValid());
+    m_compareButton->setToolTip(m_context.diffViewer.isValid()
                                     ? QStringLiteral("Compare content of selected macros")
                                     : DiffViewer::missingHint());
 }
@@ -310,7 +309,7 @@ void MainWindow::onInstalledChosen()
     if (m_guard.isActive())
         return;
     const FileRef chosen =
-        AppContext::macrosFolder.child(m_installedChooser->currentText() + QStringLiteral(".plist"));
+        m_context.macrosFolder.child(m_installedChooser->currentText() + QStringLiteral(".plist"));
     if (!m_left->mayLeaveShownItem() || SourceLocator::isAlreadyOpen(chosen, m_right->tree()->file())) {
         // The chooser names the file still shown.
         const FieldGuard::Scope programChange(m_guard);

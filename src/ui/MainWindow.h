@@ -9,6 +9,7 @@
 
 #include <functional>
 
+struct AppContext;
 class CreateItemDialog;
 class TreeActions;
 class MenuBar;
@@ -33,8 +34,9 @@ public:
     // The content area's size when the window opens for the first time.
     static const QSize contentSize;
 
-    // Builds the controls and fills the installed chooser; the rest waits for the first activation.
-    explicit MainWindow(QWidget* parent = nullptr);
+    // Builds the controls and fills the installed chooser with what start-up found (context, which outlives
+    // the window); the rest waits for the first activation.
+    explicit MainWindow(const AppContext& context, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // The instructions text shown at the bottom.
@@ -107,6 +109,7 @@ private:
     // An undo or redo changed the file at path: each side showing it shows it again.
     void onFileChangedBack(const QString& path);
 
+    const AppContext& m_context;
     FieldGuard m_guard;
     UndoHistory* m_history;
     SidePane* m_left;

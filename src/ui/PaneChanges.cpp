@@ -40,6 +40,8 @@ QString quoted(const QString& text)
 
 } // namespace
 
+PaneChanges::PaneChanges(SidePane& pane) : m_pane(pane), m_edits(pane.plister()) {}
+
 void PaneChanges::appendFragments(const QStringList& fragments)
 {
     if (fragments.isEmpty())
@@ -162,7 +164,7 @@ void PaneChanges::deleteSelected(const QString& verb)
     const QString after = TreeReload::rowAfterDelete(*tree);
     recordStep(
         UndoStep::itemsLabel(verb, int(paths.size()), tree->rows().itemAt(tree->selectionIndex()).name),
-        [&] { result = EditOperations::deleteItems(file, tree->fileState(), paths); });
+        [&] { result = m_edits.deleteItems(file, tree->fileState(), paths); });
     showErrors(result);
     if (result.changedSince) {
         m_pane.showChangedSince();
@@ -188,7 +190,7 @@ void PaneChanges::duplicateSelected()
     EditResult result;
     recordStep(UndoStep::itemsLabel(QStringLiteral("Duplicate"), int(items.size()),
                                     tree->rows().itemAt(tree->selectionIndex()).name),
-               [&] { result = EditOperations::duplicateItems(file, tree->fileState(), items); });
+               [&] { result = m_edits.duplicateItems(file, tree->fileState(), items); });
     showErrors(result);
     if (result.changedSince) {
         m_pane.showChangedSince();
@@ -228,7 +230,7 @@ void PaneChanges::moveSelected(bool down)
     EditResult result;
     recordStep(UndoStep::itemsLabel(QStringLiteral("Move"), move.count(),
                                     tree->rows().itemAt(tree->selectionIndex()).name),
-               [&] { result = EditOperations::rearrange(file, tree->fileState(), move.commands()); });
+               [&] { result = m_edits.rearrange(file, tree->fileState(), move.commands()); });
     showErrors(result);
     if (result.changedSince) {
         m_pane.showChangedSince();
@@ -272,7 +274,7 @@ bool PaneChanges::saveShownItem()
         return false;
     EditResult result;
     recordStep(UndoStep::namedLabel(QStringLiteral("Save"), name), [&] {
-        result = EditOperations::saveItem(file, m_pane.tree()->fileState(), shown.path, content, name, key);
+        result = m_edits.saveItem(file, m_pane.tree()->fileState(), shown.path, content, name, key);
     });
     showErrors(result);
     if (result.changedSince) {
@@ -320,7 +322,7 @@ void PaneChanges::carryOut(const RearrangePlan& plan)
                                     m_pane.tree()->rows().itemAt(m_pane.tree()->selectionIndex()).name),
                [&] {
                    const EditResult result =
-                       EditOperations::rearrange(file, m_pane.tree()->fileState(), plan.commands());
+                       m_edits.rearrange(file, m_pane.tree()->fileState(), plan.commands());
                    showErrors(result);
                    done = result.ok();
                    changedSince = result.changedSince;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editing/EditOperations.h"
 #include "platform/FileRef.h"
 #include "ui/SidePane.h"
 
@@ -20,7 +21,8 @@ class ClashPairs;
 class PaneChanges
 {
 public:
-    explicit PaneChanges(SidePane& pane) : m_pane(pane) {}
+    // The changes of pane's file, made with the pane's plister.
+    explicit PaneChanges(SidePane& pane);
 
     // Adds the dropped or pasted items' XML fragments to the end of the file, in order, asking for a new file
     // where the side does, and reloads with the new rows selected and shown.
@@ -60,4 +62,5 @@ private:
     void recordStep(const QString& label, const std::function<void()>& change);
 
     SidePane& m_pane;
+    const EditOperations m_edits;
 };

@@ -1,7 +1,5 @@
 #include "ui/SidePane.h"
 
-#include "app/AppContext.h"
-#include "app/MacroFileTypes.h"
 #include "browser/MacroTree.h"
 #include "model/MacroFileState.h"
 #include "model/MacroItem.h"
@@ -11,6 +9,7 @@
 #include "platform/SpecialFolders.h"
 #include "ui/Controls.h"
 #include "ui/FieldGuard.h"
+#include "ui/MacroFileTypes.h"
 #include "ui/PaneChanges.h"
 #include "ui/ShortcutField.h"
 #include "ui/SourceLocator.h"
@@ -24,8 +23,9 @@
 
 #include <algorithm>
 
-SidePane::SidePane(const Setup& setup, FieldGuard& guard, QWidget* parent)
-    : QWidget(parent), m_setup(setup), m_guard(guard), m_changes(std::make_unique<PaneChanges>(*this))
+SidePane::SidePane(const Setup& setup, FieldGuard& guard, const PlisterTool& plister, QWidget* parent)
+    : QWidget(parent), m_setup(setup), m_guard(guard), m_plister(plister),
+      m_changes(std::make_unique<PaneChanges>(*this))
 {
     setObjectName(setup.name + QStringLiteral("Pane"));
     setAccessibleName(setup.title);
@@ -216,8 +216,8 @@ bool SidePane::canChangeFile() const
     if (m_vanished)
         return false;
     if (!m_setup.usesTargetPath)
-        return AppContext::hasPlister && !AppBundle::holds(file.path());
-    return AppContext::hasPlister && !file.isNull() && file.exists() && file.isWriteable() &&
+        return m_plister.isInstalled() && !AppBundle::holds(file.path());
+    return m_plister.isInstalled() && !file.isNull() && file.exists() && file.isWriteable() &&
            !AppBundle::holds(file.path());
 }
 

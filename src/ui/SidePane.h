@@ -15,6 +15,7 @@ class MacroFileState;
 class MacroItem;
 class MacroTree;
 class PaneChanges;
+class PlisterTool;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -47,7 +48,8 @@ public:
         bool hasKey = false; // it holds a "key" pair
     };
 
-    SidePane(const Setup& setup, FieldGuard& guard, QWidget* parent = nullptr);
+    // A side laid out by setup, its typing watched by guard, its file changed by plister (which outlives it).
+    SidePane(const Setup& setup, FieldGuard& guard, const PlisterTool& plister, QWidget* parent = nullptr);
     ~SidePane() override;
 
     // Adds control at the end of the top row, after the room left free there.
@@ -109,6 +111,8 @@ public:
     void updateActions();
     // Shows Save after an edit, as the file allows.
     void updateSaveButton();
+    // The plister that changes this side's file.
+    const PlisterTool& plister() const { return m_plister; }
     // Marks the fields editable (content caption, read-only flags) or not.
     void setEditable(bool editable);
     // Shows item, found at rowPath, in the fields as the program's doing; a folder's content field is
@@ -181,6 +185,7 @@ private:
     Setup m_setup;
     SidePaneLayout::Rows m_rows;
     FieldGuard& m_guard;
+    const PlisterTool& m_plister;
     QString m_targetPath;
     UndoHistory* m_history = nullptr;
     const SidePane* m_partner = nullptr;

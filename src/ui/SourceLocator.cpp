@@ -1,10 +1,10 @@
 #include "ui/SourceLocator.h"
 
-#include "app/MacroFileTypes.h"
 #include "platform/Dialogs.h"
 #include "platform/FileIdentity.h"
 #include "platform/Platform.h"
 #include "platform/SpecialFolders.h"
+#include "ui/MacroFileTypes.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "app/AppContext.h"
+#include "app/PlisterDownload.h"
 #include "app/Startup.h"
 #include "editing/EditOperations.h"
 #include "model/MacroFileState.h"
@@ -17,25 +17,26 @@
 TEST(DefaultPlisterArchive, FirstStartInstallsAWorkingPlister)
 {
     TestSandbox sandbox;
-    ASSERT_TRUE(AppContext::plisterUrl.startsWith(QStringLiteral("file://")))
-        << AppContext::plisterUrl.toStdString();
-    ASSERT_EQ(AppContext::plisterDigest.size(), 64);
+    const PlisterDownload download = PlisterDownload::builtIn();
+    ASSERT_TRUE(download.url.startsWith(QStringLiteral("file://"))) << download.url.toStdString();
+    ASSERT_EQ(download.digest.size(), 64);
     const QString file = sandbox.macrosFolder() + QStringLiteral("/Macros_LaTeX.plist");
     ASSERT_TRUE(QFile::copy(TestSandbox::sample(QStringLiteral("installed/Macros_LaTeX.plist")), file));
     QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
 
     sandbox.dialogs.yesNoAnswers << true;
-    ASSERT_TRUE(Startup::run());
+    const std::optional<AppContext> context = Startup::run(download);
+    ASSERT_TRUE(context);
     EXPECT_EQ(sandbox.dialogs.questions,
               QStringList{QStringLiteral("Program plister not found. Download and install?")});
     EXPECT_TRUE(sandbox.dialogs.messages.isEmpty()) << sandbox.dialogs.messages.join('|').toStdString();
-    ASSERT_TRUE(AppContext::hasPlister);
-    EXPECT_EQ(AppContext::plisterPath,
+    ASSERT_TRUE(context->plister.isInstalled());
+    EXPECT_EQ(context->plister.path(),
               sandbox.folders().applicationData() + QStringLiteral("/Branwick/plister"));
 
-    const EditResult result =
-        EditOperations::saveItem(FileRef(file), MacroFileState::read(file), QStringLiteral("0"),
-                                 QStringLiteral("$x$ & \"y\""), QStringLiteral("Renamed"));
+    const EditResult result = EditOperations(context->plister)
+                                  .saveItem(FileRef(file), MacroFileState::read(file), QStringLiteral("0"),
+                                            QStringLiteral("$x$ & \"y\""), QStringLiteral("Renamed"));
     EXPECT_TRUE(result.ok()) << result.errors.join('|').toStdString();
     const auto root = PlistReference::read(file);
     ASSERT_TRUE(root);

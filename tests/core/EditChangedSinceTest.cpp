@@ -2,7 +2,6 @@
 #include "editing/PlisterCommands.h"
 #include "model/MacroFileState.h"
 
-#include "app/AppContext.h"
 #include "platform/QtProcessRunner.h"
 #include "support/PlistReference.h"
 #include "support/TestSandbox.h"
@@ -33,7 +32,7 @@ enum class Tool { Current, SingleRuns };
 
 struct EditCase {
     const char* name;
-    std::function<EditResult(const FileRef&, const MacroFileState&)> edit;
+    std::function<EditResult(const EditOperations&, const FileRef&, const MacroFileState&)> edit;
 };
 
 void PrintTo(const EditCase& c, std::ostream* os)
@@ -42,34 +41,31 @@ void PrintTo(const EditCase& c, std::ostream* os)
 }
 
 const EditCase editCases[] = {
-    {"Delete",
-     [](const FileRef& f, const MacroFileState& s) { return EditOperations::deleteItems(f, s, {"1"}); }},
-    {"Save", [](const FileRef& f,
-                const MacroFileState& s) { return EditOperations::saveItem(f, s, "1", "typed", "B2"); }},
+    {"Delete", [](const EditOperations& e, const FileRef& f,
+                  const MacroFileState& s) { return e.deleteItems(f, s, {"1"}); }},
+    {"Save", [](const EditOperations& e, const FileRef& f,
+                const MacroFileState& s) { return e.saveItem(f, s, "1", "typed", "B2"); }},
     {"Create",
-     [](const FileRef& f, const MacroFileState& s) {
-         return EditOperations::createItem(f, s, EditOperations::NewKind::Item, "New", TreeRow{"1", false},
-                                           2);
+     [](const EditOperations& e, const FileRef& f, const MacroFileState& s) {
+         return e.createItem(f, s, EditOperations::NewKind::Item, "New", TreeRow{"1", false}, 2);
      }},
     {"Rearrange",
-     [](const FileRef& f, const MacroFileState& s) {
-         return EditOperations::rearrange(
-             f, s,
-             {{"insert", "0", "copy", f.path(), "/submenu/2", f.path(), "/submenu"},
-              {"remove", f.path(), "/submenu/3"}});
+     [](const EditOperations& e, const FileRef& f, const MacroFileState& s) {
+         return e.rearrange(f, s,
+                            {{"insert", "0", "copy", f.path(), "/submenu/2", f.path(), "/submenu"},
+                             {"remove", f.path(), "/submenu/3"}});
      }},
 };
 
 class EditChangedSince : public ::testing::TestWithParam<std::tuple<EditCase, Tool>>
 {
 protected:
-    void SetUp() override
+    // The real tool, or the same as one without features (asked nothing).
+    PlisterTool tool()
     {
-        AppContext::plisterPath = QStringLiteral(BRANWICK_PLISTER_TOOL);
-        if (std::get<1>(GetParam()) == Tool::SingleRuns) {
-            AppContext::plisterBatch = false;
-            AppContext::plisterFeatures = QStringList();
-        }
+        const QString path = QStringLiteral(BRANWICK_PLISTER_TOOL);
+        return std::get<1>(GetParam()) == Tool::SingleRuns ? PlisterTool(path, sandbox.runner, QStringList())
+                                                           : PlisterTool(path, sandbox.runner);
     }
 
     TestSandbox sandbox;
@@ -85,7 +81,8 @@ TEST_P(EditChangedSince, AFileChangedAfterItWasShownIsLeftAsItIs)
     const QByteArray outside = macroFile({"Top", "A", "B", "C"});
     TestSandbox::writeFile(path, outside);
 
-    const EditResult result = std::get<0>(GetParam()).edit(FileRef(path), shown);
+    const PlisterTool plister = tool();
+    const EditResult result = std::get<0>(GetParam()).edit(EditOperations(plister), FileRef(path), shown);
 
     EXPECT_TRUE(result.changedSince);
     EXPECT_FALSE(result.ok());
@@ -99,7 +96,9 @@ TEST_P(EditChangedSince, TheFileAsShownIsChanged)
     const QByteArray before = macroFile({"A", "B", "C"});
     TestSandbox::writeFile(path, before);
 
-    const EditResult result = std::get<0>(GetParam()).edit(FileRef(path), MacroFileState::ofBytes(before));
+    const PlisterTool plister = tool();
+    const EditResult result =
+        std::get<0>(GetParam()).edit(EditOperations(plister), FileRef(path), MacroFileState::ofBytes(before));
 
     EXPECT_TRUE(result.ok()) << result.errors.join('\n').toStdString();
     EXPECT_NE(TestSandbox::readFile(path), before);
@@ -116,12 +115,10 @@ INSTANTIATE_TEST_SUITE_P(EditOperations, EditChangedSince,
 class EditOutcome : public ::testing::Test
 {
 protected:
-    void SetUp() override { AppContext::plisterPath = QStringLiteral("/opt/tools/plister"); }
-
     // Answers --version with line and every other run with run.
     void script(const QString& line, const std::function<ProcessRunner::Result(const QByteArray&)>& run)
     {
-        sandbox.runner.script(AppContext::plisterPath, [=](const ScriptedProcessRunner::Call& call) {
+        sandbox.runner.script(tool.path(), [=](const ScriptedProcessRunner::Call& call) {
             if (call.args == QStringList{"--version"})
                 return ProcessRunner::Result{true, 0, line + "\n"};
             return run(call.input);
@@ -131,6 +128,7 @@ protected:
     QStringList names() const { return PlistReference::topLevelNames(path); }
 
     TestSandbox sandbox;
+    const PlisterTool tool{QStringLiteral("/opt/tools/plister"), sandbox.runner};
     QString path = sandbox.macrosFolder() + QStringLiteral("/Macros_Test.plist");
 };
 
@@ -148,7 +146,7 @@ TEST_F(EditOutcome, AToolThatChecksStatesIsToldTheStateAndTheEnd)
     });
 
     const EditResult result =
-        EditOperations::deleteItems(FileRef(path), MacroFileState::ofBytes(before), {"0"});
+        EditOperations(tool).deleteItems(FileRef(path), MacroFileState::ofBytes(before), {"0"});
 
     const QList<QByteArray> lines = sent.split('\n');
     ASSERT_EQ(lines.size(), 4) << sent.toStdString();
@@ -174,7 +172,7 @@ TEST_F(EditOutcome, ARunKilledAfterItsWriteRemovesNothingMore)
     });
 
     const EditResult result =
-        EditOperations::deleteItems(FileRef(path), MacroFileState::ofBytes(before), {"1", "3"});
+        EditOperations(tool).deleteItems(FileRef(path), MacroFileState::ofBytes(before), {"1", "3"});
 
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(names(), (QStringList{"A", "C", "E"}));
@@ -211,7 +209,7 @@ TEST_F(EditOutcome, ADeleteKilledAtAnyMomentLeavesTheFileAsItWasOrAsAsked)
         });
 
         const EditResult result =
-            EditOperations::deleteItems(FileRef(path), MacroFileState::ofBytes(before), {"1", "4"});
+            EditOperations(tool).deleteItems(FileRef(path), MacroFileState::ofBytes(before), {"1", "4"});
 
         const QStringList now = names();
         if (now == QStringList{"A", "C", "D", "F", "G"}) {
@@ -237,7 +235,7 @@ TEST_F(EditOutcome, AWriteFailureNamesTheFile)
     });
 
     const EditResult result =
-        EditOperations::saveItem(FileRef(path), MacroFileState::ofBytes(before), "0", "c", "n");
+        EditOperations(tool).saveItem(FileRef(path), MacroFileState::ofBytes(before), "0", "c", "n");
 
     EXPECT_EQ(result.errors, QStringList{"Error writing " + path +
                                          "\nPlister returned plister: cannot write: No "

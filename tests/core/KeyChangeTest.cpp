@@ -3,7 +3,6 @@
 #include "editing/PlisterCommands.h"
 #include "model/MacroFileState.h"
 
-#include "app/AppContext.h"
 #include "support/PlistReference.h"
 #include "support/TestSandbox.h"
 
@@ -71,9 +70,8 @@ void PrintTo(const SaveCase& c, std::ostream* os)
 class SaveItemKey : public ::testing::TestWithParam<SaveCase>
 {
 protected:
-    void SetUp() override { AppContext::plisterPath = QStringLiteral(BRANWICK_PLISTER_TOOL); }
-
     TestSandbox sandbox;
+    const PlisterTool tool{QStringLiteral(BRANWICK_PLISTER_TOOL), sandbox.runner};
     QString file = sandbox.macrosFolder() + QStringLiteral("/Macros_Test.plist");
 };
 
@@ -106,8 +104,8 @@ TEST_P(SaveItemKey, RunsOneBatchAndLeavesThePairAsAsked)
               "<dict><key>content</key><string>b</string><key>name</key><string>B</string></dict>\n"
               "</array>\n</dict>\n</plist>\n");
     const QString row = QString::number(c.item);
-    const EditResult result = EditOperations::saveItem(FileRef(file), MacroFileState::read(file), row,
-                                                       QStringLiteral("C"), QStringLiteral("N"), c.key);
+    const EditResult result = EditOperations(tool).saveItem(FileRef(file), MacroFileState::read(file), row,
+                                                            QStringLiteral("C"), QStringLiteral("N"), c.key);
     ASSERT_TRUE(result.ok()) << result.errors.join('\n').toStdString();
 
     ASSERT_FALSE(sandbox.runner.calls.isEmpty());

@@ -3,7 +3,6 @@
 #include "editing/PlisterTool.h"
 #include "model/MacroFileState.h"
 
-#include "app/AppContext.h"
 #include "support/PlistReference.h"
 #include "support/TestSandbox.h"
 
@@ -32,17 +31,18 @@ void PrintTo(const VersionCase& c, std::ostream* os)
 class PlisterVersion : public ::testing::TestWithParam<VersionCase>
 {
 protected:
-    void SetUp() override { AppContext::plisterPath = QStringLiteral("/opt/tools/plister"); }
     TestSandbox sandbox;
+    const PlisterTool tool{QStringLiteral("/opt/tools/plister"), sandbox.runner};
 };
 
-// Branwick picks batch or one run per command by what "plister --version" says, and asks once per run.
+// Branwick picks batch or one run per command by what "plister --version" says, and asks once per run: copies
+// of the tool share the answer.
 TEST_P(PlisterVersion, PicksBatchOnlyForBranwicksPlisterWithTheFeature)
 {
     const VersionCase& c = GetParam();
-    sandbox.runner.script(AppContext::plisterPath, c.exitStatus, c.output);
-    EXPECT_EQ(PlisterTool::installed().hasBatch(), c.batch);
-    EXPECT_EQ(PlisterTool::installed().hasBatch(), c.batch);
+    sandbox.runner.script(tool.path(), c.exitStatus, c.output);
+    EXPECT_EQ(tool.hasBatch(), c.batch);
+    EXPECT_EQ(PlisterTool(tool).hasBatch(), c.batch);
     ASSERT_EQ(sandbox.runner.calls.size(), 1);
     EXPECT_EQ(sandbox.runner.calls.first().args, QStringList{QStringLiteral("--version")});
 }
@@ -62,8 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PlisterBatchMode, ATargetThatCannotStartHasNoBatchMode)
 {
     TestSandbox sandbox;
-    AppContext::plisterPath = sandbox.root() + QStringLiteral("/missing/plister");
-    EXPECT_FALSE(PlisterTool::installed().hasBatch());
+    EXPECT_FALSE(PlisterTool(sandbox.root() + QStringLiteral("/missing/plister"), sandbox.runner).hasBatch());
+    EXPECT_FALSE(PlisterTool().hasBatch());
 }
 
 TEST(PlisterBatchMode, InputIsOneCompactJsonArrayPerLine)
@@ -151,17 +151,14 @@ INSTANTIATE_TEST_SUITE_P(
 class PlisterBatchDelete : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        AppContext::plisterPath = QStringLiteral(BRANWICK_PLISTER_TOOL);
-        TestSandbox::writeFile(file, text);
-    }
+    void SetUp() override { TestSandbox::writeFile(file, text); }
 
     int runs() const { return static_cast<int>(sandbox.runner.calls.size()); }
 
     QStringList names() const { return PlistReference::topLevelNames(file); }
 
     TestSandbox sandbox;
+    const PlisterTool tool{QStringLiteral(BRANWICK_PLISTER_TOOL), sandbox.runner};
     QString file = sandbox.macrosFolder() + QStringLiteral("/Macros_Test.plist");
     QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
                       "<key>name</key><string>ROOT</string><key>submenu</key><array>\n"
@@ -173,10 +170,10 @@ protected:
 
 TEST_F(PlisterBatchDelete, AllRowsInOneRun)
 {
-    ASSERT_TRUE(PlisterTool::installed().hasBatch());
+    ASSERT_TRUE(tool.hasBatch());
     const int before = runs();
     const EditResult result =
-        EditOperations::deleteItems(FileRef(file), MacroFileState::read(file), {"0", "2"});
+        EditOperations(tool).deleteItems(FileRef(file), MacroFileState::read(file), {"0", "2"});
     EXPECT_TRUE(result.ok()) << result.errors.join('\n').toStdString();
     EXPECT_EQ(runs() - before, 1);
     EXPECT_EQ(names(), QStringList{"B"});
@@ -186,7 +183,7 @@ TEST_F(PlisterBatchDelete, AllRowsInOneRun)
 TEST_F(PlisterBatchDelete, ARowThatCannotGoKeepsEveryRow)
 {
     const EditResult result =
-        EditOperations::deleteItems(FileRef(file), MacroFileState::read(file), {"0", "1,4", "2"});
+        EditOperations(tool).deleteItems(FileRef(file), MacroFileState::read(file), {"0", "1,4", "2"});
     ASSERT_EQ(result.errors.size(), 1);
     EXPECT_TRUE(result.errors.first().startsWith("Error trying to remove 1,4\nPlister returned plister: "))
         << result.errors.first().toStdString();

@@ -2,7 +2,6 @@
 #include "editing/EditOperations.h"
 #include "model/MacroFileState.h"
 
-#include "app/AppContext.h"
 #include "platform/QtProcessRunner.h"
 #include "support/PlistReference.h"
 #include "support/TestSandbox.h"
@@ -20,14 +19,6 @@ using Value = PlistReference::Value;
 class PlisterCommandsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        AppContext::plisterPath = QStringLiteral(BRANWICK_PLISTER_TOOL);
-        // These cases judge single runs; batches have cases of their own.
-        AppContext::plisterBatch = false;
-        AppContext::plisterFeatures = QStringList();
-    }
-
     // A writable copy of the project's sample LaTeX macros: item 3 a macro, items 6, 7 and 9 submenus.
     QString copyLatexSample()
     {
@@ -89,10 +80,13 @@ protected:
     {
         return static_cast<int>(
             std::count_if(sandbox.runner.calls.begin(), sandbox.runner.calls.end(),
-                          [](const auto& call) { return call.program == AppContext::plisterPath; }));
+                          [this](const auto& call) { return call.program == tool.path(); }));
     }
 
     TestSandbox sandbox;
+    // These cases judge single runs; batches have cases of their own.
+    PlisterTool tool{QStringLiteral(BRANWICK_PLISTER_TOOL), sandbox.runner, QStringList()};
+    EditOperations edits{tool};
 };
 
 TEST(PlisterToolPathTest, ReplacesEveryCommaAndPrefixesTheTopArray)
@@ -110,8 +104,7 @@ TEST(PlisterToolPathTest, ReplacesEveryCommaAndPrefixesTheTopArray)
 
 TEST(PlisterDisplayFormTest, QuotesKeysAndValuesEscapesFilesAndLeavesTheRestBare)
 {
-    TestSandbox sandbox;
-    AppContext::plisterPath = QStringLiteral("/Users/me/Library/Application Support/Branwick/plister");
+    const QString path = QStringLiteral("/Users/me/Library/Application Support/Branwick/plister");
     const QString tool = QStringLiteral("/Users/me/Library/Application\\ Support/Branwick/plister ");
     const QString file = QStringLiteral("/Users/me/My Macros/Macros_Latex (copy).plist");
     const QString shown = QStringLiteral("/Users/me/My\\ Macros/Macros_Latex\\ \\(copy\\).plist");
@@ -134,35 +127,36 @@ TEST(PlisterDisplayFormTest, QuotesKeysAndValuesEscapesFilesAndLeavesTheRestBare
          "insert 0 copy " + shown + " /submenu/1 /tmp/other\\ file.plist /submenu/2/submenu/"},
     };
     for (const auto& [args, expected] : cases)
-        EXPECT_EQ(PlisterCommands::displayForm(args), tool + expected) << args.join(' ').toStdString();
+        EXPECT_EQ(PlisterCommands::displayForm(path, args), tool + expected) << args.join(' ').toStdString();
 }
 
 TEST_F(PlisterCommandsTest, RunPlisterGivesEmptyTextOnSuccessAndTheToolsLineOnFailure)
 {
     const QString file = copyLatexSample();
-    EXPECT_EQ(PlisterCommands::runPlister({"set", "string", "x", file, "/submenu/0/name"}), QString());
-    const QString failure = PlisterCommands::runPlister({"remove", file, "/submenu/99"});
+    EXPECT_EQ(tool.run({"set", "string", "x", file, "/submenu/0/name"}).output, QString());
+    const QString failure = tool.run({"remove", file, "/submenu/99"}).output;
     EXPECT_TRUE(failure.startsWith("plister: ")) << failure.toStdString();
     EXPECT_TRUE(failure.contains("/submenu")) << failure.toStdString();
 }
 
 TEST_F(PlisterCommandsTest, RunPlisterReportsEveryWayTheToolCanFailSilently)
 {
-    AppContext::plisterPath = sandbox.root() + QStringLiteral("/no such folder/plister");
-    EXPECT_FALSE(PlisterCommands::runPlister({"remove", "/x.plist", "/submenu/0"}).isEmpty());
+    const QStringList args = {"remove", "/x.plist", "/submenu/0"};
+    EXPECT_FALSE(PlisterTool(sandbox.root() + QStringLiteral("/no such folder/plister"), sandbox.runner)
+                     .run(args)
+                     .output.isEmpty());
+    EXPECT_FALSE(PlisterTool(QString(), sandbox.runner).run(args).output.isEmpty());
+    EXPECT_FALSE(PlisterTool().run(args).output.isEmpty());
 
-    AppContext::plisterPath.clear();
-    EXPECT_FALSE(PlisterCommands::runPlister({"remove", "/x.plist", "/submenu/0"}).isEmpty());
-
-    AppContext::plisterPath = QStringLiteral("/opt/tools/plister");
-    sandbox.runner.script(AppContext::plisterPath, -1); // crashed
-    EXPECT_FALSE(PlisterCommands::runPlister({"remove", "/x.plist", "/submenu/0"}).isEmpty());
-    sandbox.runner.script(AppContext::plisterPath, 3); // failed without a word
-    EXPECT_FALSE(PlisterCommands::runPlister({"remove", "/x.plist", "/submenu/0"}).isEmpty());
-    sandbox.runner.script(AppContext::plisterPath, 0, "warning: odd file\n");
-    EXPECT_EQ(PlisterCommands::runPlister({"remove", "/x.plist", "/submenu/0"}), "warning: odd file\n");
-    sandbox.runner.script(AppContext::plisterPath, 0);
-    EXPECT_EQ(PlisterCommands::runPlister({"remove", "/x.plist", "/submenu/0"}), QString());
+    const PlisterTool scripted(QStringLiteral("/opt/tools/plister"), sandbox.runner);
+    sandbox.runner.script(scripted.path(), -1); // crashed
+    EXPECT_FALSE(scripted.run(args).output.isEmpty());
+    sandbox.runner.script(scripted.path(), 3); // failed without a word
+    EXPECT_FALSE(scripted.run(args).output.isEmpty());
+    sandbox.runner.script(scripted.path(), 0, "warning: odd file\n");
+    EXPECT_EQ(scripted.run(args).output, "warning: odd file\n");
+    sandbox.runner.script(scripted.path(), 0);
+    EXPECT_EQ(scripted.run(args).output, QString());
     EXPECT_EQ(sandbox.runner.calls.last().args, (QStringList{"remove", "/x.plist", "/submenu/0"}));
 }
 
@@ -174,7 +168,7 @@ TEST_F(PlisterCommandsTest, DeleteItemsRemovesTheRowsItem)
     ASSERT_GT(items.size(), 2);
     items.removeAt(2);
 
-    const EditResult result = EditOperations::deleteItems(FileRef(file), MacroFileState::read(file), {"9,2"});
+    const EditResult result = edits.deleteItems(FileRef(file), MacroFileState::read(file), {"9,2"});
 
     EXPECT_TRUE(tree(file) == expected);
     EXPECT_TRUE(result.errors.isEmpty()) << result.errors.join('\n').toStdString();
@@ -187,7 +181,7 @@ TEST_F(PlisterCommandsTest, DeleteItemsFailureNamesTheRowPathAndTheToolsOutput)
 
     // Item 3 is a macro: it has no submenu. Removed last first, it is the first to fail.
     const EditResult result =
-        EditOperations::deleteItems(FileRef(file), MacroFileState::read(file), {"0", "1", "3,0,2"});
+        edits.deleteItems(FileRef(file), MacroFileState::read(file), {"0", "1", "3,0,2"});
 
     ASSERT_EQ(result.errors.size(), 1);
     EXPECT_TRUE(result.errors[0].startsWith("Error trying to remove 3,0,2\nPlister returned plister: "))
@@ -201,8 +195,7 @@ TEST_F(PlisterCommandsTest, SaveItemStoresContentAndNameExactlyAsTyped)
     const QString content = QStringLiteral("$\\sum_{i=1}^n$ \"x\" `y` \\\\\n\tnext ≤ line\r\n");
     const QString name = QStringLiteral("Sum \"n\" $");
 
-    const EditResult result =
-        EditOperations::saveItem(FileRef(file), MacroFileState::read(file), "7,3", content, name);
+    const EditResult result = edits.saveItem(FileRef(file), MacroFileState::read(file), "7,3", content, name);
 
     const Value changed = item(tree(file), {7, 3});
     EXPECT_EQ(text(changed, "content"), content);
@@ -218,8 +211,7 @@ TEST_F(PlisterCommandsTest, SaveItemOnASubmenuWithoutContentKeyRenamesIt)
     ASSERT_EQ(before.find("content"), nullptr);
     ASSERT_NE(before.find("submenu"), nullptr);
 
-    const EditResult result =
-        EditOperations::saveItem(FileRef(file), MacroFileState::read(file), "2", "", "Colours");
+    const EditResult result = edits.saveItem(FileRef(file), MacroFileState::read(file), "2", "", "Colours");
 
     const Value changed = item(tree(file), {2});
     EXPECT_EQ(text(changed, "name"), QStringLiteral("Colours"));
@@ -234,7 +226,7 @@ TEST_F(PlisterCommandsTest, FailedContentCommandSkipsTheName)
     const QByteArray before = TestSandbox::readFile(file);
 
     const EditResult result =
-        EditOperations::saveItem(FileRef(file), MacroFileState::read(file), "40", "new content", "new name");
+        edits.saveItem(FileRef(file), MacroFileState::read(file), "40", "new content", "new name");
 
     ASSERT_EQ(result.errors.size(), 1);
     EXPECT_TRUE(
@@ -246,13 +238,11 @@ TEST_F(PlisterCommandsTest, FailedContentCommandSkipsTheName)
 
 TEST_F(PlisterCommandsTest, MessagesQuoteTheRowPathAndTheWholeOutput)
 {
-    sandbox.runner.script(AppContext::plisterPath, 1, "first line\nsecond line\n");
+    sandbox.runner.script(tool.path(), 1, "first line\nsecond line\n");
 
     QStringList errors =
-        EditOperations::saveItem(FileRef("/m.plist"), MacroFileState::read("/m.plist"), "12,3", "c", "n")
-            .errors;
-    errors +=
-        EditOperations::deleteItems(FileRef("/m.plist"), MacroFileState::read("/m.plist"), {"12,3"}).errors;
+        edits.saveItem(FileRef("/m.plist"), MacroFileState::read("/m.plist"), "12,3", "c", "n").errors;
+    errors += edits.deleteItems(FileRef("/m.plist"), MacroFileState::read("/m.plist"), {"12,3"}).errors;
 
     EXPECT_EQ(errors,
               (QStringList{"Error trying to change content of 12,3\nPlister returned first line\nsecond "
@@ -270,7 +260,7 @@ TEST_F(PlisterCommandsTest, FailedNameCommandTakesTheNewContentBack)
     const QString file = copyLatexSample();
     const QByteArray before = TestSandbox::readFile(file);
     // The real tool sets the content; the name command is refused.
-    sandbox.runner.script(AppContext::plisterPath, [](const ScriptedProcessRunner::Call& call) {
+    sandbox.runner.script(tool.path(), [](const ScriptedProcessRunner::Call& call) {
         if (call.args.last().endsWith("/name")) {
             ProcessRunner::Result refused;
             refused.started = true;
@@ -282,8 +272,8 @@ TEST_F(PlisterCommandsTest, FailedNameCommandTakesTheNewContentBack)
         return real.run(call.program, call.args);
     });
 
-    const EditResult result = EditOperations::saveItem(FileRef(file), MacroFileState::read(file), "6,2",
-                                                       "lost content", "lost name");
+    const EditResult result =
+        edits.saveItem(FileRef(file), MacroFileState::read(file), "6,2", "lost content", "lost name");
 
     EXPECT_EQ(result.errors, QStringList{"Error trying to change name of 6,2\nPlister returned name refused\n"
                                          "Nothing was changed: " +

@@ -1,7 +1,7 @@
 // The whole download and install of plister at start-up, on archives good and bad, served or not.
 #include "OmcArchive.h"
 
-#include "app/AppContext.h"
+#include "app/PlisterDownload.h"
 #include "app/PlisterInstaller.h"
 #include "app/Startup.h"
 #include "platform/Platform.h"
@@ -177,47 +177,49 @@ TEST_P(PlisterInstall, InstallsOnlyAVerifiedArchive)
 
     std::unique_ptr<LocalHttpServer> server;
     LocalHttpServer::ClosedPort closed;
+    PlisterDownload download;
     switch (c.serve) {
     case Serve::Archive:
     case Serve::Garbage:
         server = std::make_unique<LocalHttpServer>(archive);
-        AppContext::plisterUrl = server->url(QStringLiteral("free/cmworkshop/OMC.zip"));
+        download.url = server->url(QStringLiteral("free/cmworkshop/OMC.zip"));
         break;
     case Serve::Http404:
         server = std::make_unique<LocalHttpServer>(archive, 404);
-        AppContext::plisterUrl = server->url(QStringLiteral("free/cmworkshop/OMC.zip"));
+        download.url = server->url(QStringLiteral("free/cmworkshop/OMC.zip"));
         break;
     case Serve::NothingListens:
-        AppContext::plisterUrl = closed.url(QStringLiteral("free/cmworkshop/OMC.zip"));
+        download.url = closed.url(QStringLiteral("free/cmworkshop/OMC.zip"));
         break;
     case Serve::FileUrl:
-        AppContext::plisterUrl = QUrl::fromLocalFile(scratch + QStringLiteral("/OMC.zip")).toString();
+        download.url = QUrl::fromLocalFile(scratch + QStringLiteral("/OMC.zip")).toString();
         break;
     }
-    AppContext::plisterDigest = c.digest == Digest::Right  ? OmcArchive::sha256(archive).toUpper()
-                                : c.digest == Digest::None ? QString()
-                                                           : OmcArchive::sha256(archive + "x");
+    download.digest = c.digest == Digest::Right  ? OmcArchive::sha256(archive).toUpper()
+                      : c.digest == Digest::None ? QString()
+                                                 : OmcArchive::sha256(archive + "x");
     sandbox.dialogs.yesNoAnswers = {true};
 
-    EXPECT_TRUE(Startup::run());
+    const std::optional<AppContext> context = Startup::run(download);
+    ASSERT_TRUE(context);
 
     const QString work = sandbox.runner.workingFolderOf(QStringLiteral("curl"));
     ASSERT_FALSE(work.isEmpty());
-    const QString installed = AppContext::supportFolder + QStringLiteral("/plister");
+    const QString installed = sandbox.folders().applicationData() + QStringLiteral("/Branwick/plister");
     EXPECT_EQ(sandbox.runner.programs(), c.programs);
     if (c.result.isEmpty()) {
         QString message = c.message;
         message.replace(QLatin1Char('@'), FileRef(work).shellPath());
         EXPECT_EQ(sandbox.dialogs.messages, (QStringList{message, caller}));
         EXPECT_FALSE(QFileInfo::exists(installed));
-        EXPECT_FALSE(AppContext::hasPlister);
-        EXPECT_TRUE(AppContext::plisterPath.isEmpty());
+        EXPECT_FALSE(context->plister.isInstalled());
+        EXPECT_TRUE(context->plister.path().isEmpty());
     } else {
         EXPECT_TRUE(sandbox.dialogs.messages.isEmpty()) << sandbox.dialogs.messages.join(" / ").toStdString();
         EXPECT_EQ(TestSandbox::readFile(installed), c.result);
         EXPECT_TRUE(QFileInfo(installed).isExecutable());
-        EXPECT_TRUE(AppContext::hasPlister);
-        EXPECT_EQ(AppContext::plisterPath, installed);
+        EXPECT_TRUE(context->plister.isInstalled());
+        EXPECT_EQ(context->plister.path(), installed);
     }
     if (c.programs.size() == 1) {
         // Refused downloads are not unpacked: the attempt's folder holds at most the download.

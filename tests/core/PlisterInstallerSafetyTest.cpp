@@ -1,7 +1,6 @@
 // What the plister installer does against planted files, odd folders and odd download locations.
 #include "OmcArchive.h"
 
-#include "app/AppContext.h"
 #include "app/PlisterInstaller.h"
 #include "app/Startup.h"
 #include "platform/Platform.h"
@@ -40,15 +39,15 @@ TEST(PlisterInstallerSafety, EachAttemptUsesAFreshPrivateFolder)
                   shared + QStringLiteral("/OMC-0.pkg"));
 
     LocalHttpServer server(real);
-    AppContext::plisterUrl = server.url(QStringLiteral("OMC.zip"));
-    AppContext::plisterDigest = OmcArchive::sha256(real);
-    AppContext::supportFolder = sandbox.folders().applicationData() + QStringLiteral("/Branwick");
-    ASSERT_TRUE(QDir().mkpath(AppContext::supportFolder));
+    const QString support = sandbox.folders().applicationData() + QStringLiteral("/Branwick");
+    const PlisterInstaller installer({server.url(QStringLiteral("OMC.zip")), OmcArchive::sha256(real)},
+                                     support);
+    ASSERT_TRUE(QDir().mkpath(support));
 
     QStringList folders;
     for (int attempt = 0; attempt < 2; ++attempt) {
         sandbox.runner.calls.clear();
-        EXPECT_TRUE(PlisterInstaller::install());
+        EXPECT_TRUE(installer.install());
         const QString work = sandbox.runner.workingFolderOf(QStringLiteral("curl"));
         folders << work;
         EXPECT_EQ(QFileInfo(work).absolutePath(), shared);
@@ -61,8 +60,7 @@ TEST(PlisterInstallerSafety, EachAttemptUsesAFreshPrivateFolder)
             EXPECT_EQ(call.workingFolder, work) << call.program.toStdString();
     }
     EXPECT_NE(folders[0], folders[1]);
-    EXPECT_EQ(TestSandbox::readFile(AppContext::supportFolder + QStringLiteral("/plister")),
-              OmcArchive::toolScript("real"));
+    EXPECT_EQ(TestSandbox::readFile(support + QStringLiteral("/plister")), OmcArchive::toolScript("real"));
     EXPECT_TRUE(sandbox.dialogs.messages.isEmpty());
 }
 
@@ -81,10 +79,11 @@ TEST(PlisterInstallerSafety, MessagesNameTheAttemptsFolderShellEscaped)
     ASSERT_TRUE(QDir().mkpath(folders.temporary()));
     Platform::install(&folders, nullptr, nullptr);
     LocalHttpServer server("PK not really");
-    AppContext::plisterUrl = server.url(QStringLiteral("OMC.zip"));
-    AppContext::plisterDigest = OmcArchive::sha256("PK not really");
+    const PlisterInstaller installer(
+        {server.url(QStringLiteral("OMC.zip")), OmcArchive::sha256("PK not really")},
+        sandbox.folders().applicationData() + QStringLiteral("/Branwick"));
 
-    EXPECT_FALSE(PlisterInstaller::install());
+    EXPECT_FALSE(installer.install());
 
     const QString work = sandbox.runner.workingFolderOf(QStringLiteral("curl"));
     ASSERT_TRUE(work.startsWith(folders.temporary() + QStringLiteral("/")));
@@ -100,25 +99,26 @@ TEST(PlisterInstallerSafety, MissingDestinationFolderFailsWithoutMakingAFile)
         OmcArchive::build(sandbox.root() + QStringLiteral("/maker"),
                           {{QStringLiteral("OMC.pkg"), Payload::Good, OmcArchive::toolScript("one")}});
     LocalHttpServer server(archive);
-    AppContext::plisterUrl = server.url(QStringLiteral("OMC.zip"));
-    AppContext::plisterDigest = OmcArchive::sha256(archive);
-    AppContext::supportFolder = sandbox.folders().applicationData() + QStringLiteral("/Branwick");
+    const QString support = sandbox.folders().applicationData() + QStringLiteral("/Branwick");
+    const PlisterInstaller installer({server.url(QStringLiteral("OMC.zip")), OmcArchive::sha256(archive)},
+                                     support);
 
-    EXPECT_FALSE(PlisterInstaller::install());
+    EXPECT_FALSE(installer.install());
 
     EXPECT_EQ(sandbox.dialogs.messages,
               QStringList{QStringLiteral("Failure copying plister to Application Support/Branwick")});
-    EXPECT_FALSE(QFileInfo::exists(AppContext::supportFolder));
+    EXPECT_FALSE(QFileInfo::exists(support));
 }
 
 TEST(PlisterInstallerSafety, LocationThatLooksLikeAnOptionStaysALocation)
 {
     TestSandbox sandbox;
     sandbox.runner.script(QStringLiteral("curl"), 3);
-    AppContext::plisterUrl = QStringLiteral("-K/etc/passwd");
-    AppContext::plisterDigest = OmcArchive::sha256("");
+    const QString location = QStringLiteral("-K/etc/passwd");
+    const PlisterInstaller installer({location, OmcArchive::sha256("")},
+                                     sandbox.folders().applicationData() + QStringLiteral("/Branwick"));
 
-    EXPECT_FALSE(PlisterInstaller::install());
+    EXPECT_FALSE(installer.install());
 
     EXPECT_EQ(sandbox.dialogs.messages, QStringList{downloadFailure});
     ASSERT_EQ(sandbox.runner.calls.size(), 1);
@@ -127,7 +127,7 @@ TEST(PlisterInstallerSafety, LocationThatLooksLikeAnOptionStaysALocation)
     EXPECT_EQ(args.first(), QStringLiteral("-q"));
     const int url = args.indexOf(QStringLiteral("--url"));
     ASSERT_GE(url, 0);
-    EXPECT_EQ(args.value(url + 1), AppContext::plisterUrl);
+    EXPECT_EQ(args.value(url + 1), location);
 }
 
 } // namespace

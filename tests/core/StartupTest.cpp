@@ -1,6 +1,6 @@
 #include "app/Startup.h"
-#include "app/AppContext.h"
 #include "app/InstalledMacroFiles.h"
+#include "app/PlisterDownload.h"
 
 #include "support/QtPrinters.h"
 #include "support/TestSandbox.h"
@@ -92,10 +92,11 @@ TEST_P(InstalledMacroFilesCases, ListsTheInstalledMacroFiles)
         ASSERT_TRUE(QDir().mkpath(macros + QStringLiteral("/") + name + QStringLiteral("/inner")));
     installFakePlister(sandbox);
 
-    EXPECT_TRUE(Startup::run());
+    const std::optional<AppContext> context = Startup::run(PlisterDownload::builtIn());
+    ASSERT_TRUE(context);
 
-    EXPECT_EQ(AppContext::installedFiles, c.expected);
-    EXPECT_EQ(AppContext::macrosFolder.path(), macros);
+    EXPECT_EQ(context->installedFiles, c.expected);
+    EXPECT_EQ(context->macrosFolder.path(), macros);
     EXPECT_EQ(sandbox.dialogs.messages, c.expected.isEmpty() ? QStringList{listingFailure} : QStringList{});
     // Listed in-process, and TeXShop looked for in the process folder: no outside program runs.
     EXPECT_TRUE(sandbox.runner.calls.isEmpty());
@@ -108,32 +109,26 @@ TEST(Startup, UnreadableMacrosFolderReportsTheListingFailure)
 {
     TestSandbox sandbox;
     TestSandbox::writeFile(sandbox.macrosFolder() + QStringLiteral("/Macros_A.plist"), "<plist/>");
-    AppContext::macrosFolder = FileRef(sandbox.root() + QStringLiteral("/nowhere"));
-    AppContext::installedFiles = QStringList{QStringLiteral("stale")};
 
-    InstalledMacroFiles::list();
-
-    EXPECT_TRUE(AppContext::installedFiles.isEmpty());
+    EXPECT_TRUE(InstalledMacroFiles::list(FileRef(sandbox.root() + QStringLiteral("/nowhere"))).isEmpty());
     EXPECT_EQ(sandbox.dialogs.messages, QStringList{listingFailure});
 }
 
-TEST(Startup, SetsTheFixedCharactersAndFolders)
+TEST(Startup, FindsTheFoldersAndThePlister)
 {
     TestSandbox sandbox;
     TestSandbox::writeFile(sandbox.macrosFolder() + QStringLiteral("/Macros_Latex.plist"), "<plist/>");
     installFakePlister(sandbox);
 
-    EXPECT_TRUE(Startup::run());
+    const std::optional<AppContext> context = Startup::run(PlisterDownload::builtIn());
+    ASSERT_TRUE(context);
 
-    EXPECT_EQ(AppContext::carriageReturn, QStringLiteral("\r"));
-    EXPECT_EQ(AppContext::lineFeed, QStringLiteral("\n"));
-    EXPECT_EQ(AppContext::doubleQuote, QStringLiteral("\""));
-    EXPECT_EQ(AppContext::supportFolder, sandbox.folders().applicationData() + QStringLiteral("/Branwick"));
-    EXPECT_TRUE(AppContext::hasPlister);
-    EXPECT_EQ(AppContext::plisterPath, AppContext::supportFolder + QStringLiteral("/plister"));
+    EXPECT_TRUE(context->plister.isInstalled());
+    EXPECT_EQ(context->plister.path(),
+              sandbox.folders().applicationData() + QStringLiteral("/Branwick/plister"));
     EXPECT_TRUE(sandbox.dialogs.questions.isEmpty());
     EXPECT_TRUE(sandbox.dialogs.messages.isEmpty());
-    EXPECT_EQ(AppContext::installedFiles, QStringList{QStringLiteral("Macros_Latex")});
+    EXPECT_EQ(context->installedFiles, QStringList{QStringLiteral("Macros_Latex")});
 }
 
 TEST(Startup, DetectsTheDiffViewerByItsApplicationBundle)
@@ -160,10 +155,11 @@ TEST(Startup, DetectsTheDiffViewerByItsApplicationBundle)
         if (c.textWrangler)
             QDir().mkpath(apps + QStringLiteral("/TextWrangler.app/Contents"));
 
-        EXPECT_TRUE(Startup::run());
-        EXPECT_EQ(AppContext::diffViewer.isValid(), !c.helper.isEmpty());
+        const std::optional<AppContext> context = Startup::run(PlisterDownload::builtIn());
+        ASSERT_TRUE(context);
+        EXPECT_EQ(context->diffViewer.isValid(), !c.helper.isEmpty());
         if (!c.helper.isEmpty()) {
-            EXPECT_EQ(AppContext::diffViewer.program(), apps + c.helper);
+            EXPECT_EQ(context->diffViewer.program(), apps + c.helper);
         }
     }
 }
@@ -174,14 +170,15 @@ TEST(Startup, DeclinedDownloadShowsNothingMore)
     TestSandbox::writeFile(sandbox.macrosFolder() + QStringLiteral("/Macros_A.plist"), "<plist/>");
     sandbox.dialogs.yesNoAnswers = {false};
 
-    EXPECT_TRUE(Startup::run());
+    const std::optional<AppContext> context = Startup::run(PlisterDownload::builtIn());
+    ASSERT_TRUE(context);
 
     EXPECT_EQ(sandbox.dialogs.questions, QStringList{noPlisterQuestion});
     EXPECT_TRUE(sandbox.dialogs.messages.isEmpty());
-    EXPECT_FALSE(AppContext::hasPlister);
-    EXPECT_TRUE(AppContext::plisterPath.isEmpty());
-    EXPECT_TRUE(QFileInfo(AppContext::supportFolder).isDir());
-    EXPECT_EQ(AppContext::installedFiles, QStringList{QStringLiteral("Macros_A")});
+    EXPECT_FALSE(context->plister.isInstalled());
+    EXPECT_TRUE(context->plister.path().isEmpty());
+    EXPECT_TRUE(QFileInfo(sandbox.folders().applicationData() + QStringLiteral("/Branwick")).isDir());
+    EXPECT_EQ(context->installedFiles, QStringList{QStringLiteral("Macros_A")});
 }
 
 TEST(Startup, WarnsWhenTeXShopRunsWithoutStartingAProgram)
@@ -193,13 +190,14 @@ TEST(Startup, WarnsWhenTeXShopRunsWithoutStartingAProgram)
     TestSandbox::writeFile(processes + QStringLiteral("/1/comm"), "init\n");
     TestSandbox::writeFile(processes + QStringLiteral("/4711/comm"), "TeXShop\n");
 
-    EXPECT_TRUE(Startup::run());
+    const std::optional<AppContext> context = Startup::run(PlisterDownload::builtIn());
+    ASSERT_TRUE(context);
 
     EXPECT_EQ(sandbox.dialogs.messages,
               QStringList{QStringLiteral("You should quit TeXShop now and restart it after running Branwick\n"
                                          "Press OK after you quit TeXShop")});
     EXPECT_TRUE(sandbox.runner.calls.isEmpty());
-    EXPECT_EQ(AppContext::installedFiles, QStringList{QStringLiteral("Macros_A")});
+    EXPECT_EQ(context->installedFiles, QStringList{QStringLiteral("Macros_A")});
 }
 
 TEST(Startup, NoTeXShopInTheProcessFolderIsNoWarning)
@@ -212,7 +210,7 @@ TEST(Startup, NoTeXShopInTheProcessFolderIsNoWarning)
         TestSandbox::writeFile(sandbox.folders().processes() + QStringLiteral("/4711/comm"),
                                QByteArray(other) + '\n');
 
-        EXPECT_TRUE(Startup::run());
+        EXPECT_TRUE(Startup::run(PlisterDownload::builtIn()));
         EXPECT_TRUE(sandbox.dialogs.messages.isEmpty());
     }
 }
@@ -231,13 +229,11 @@ TEST(Startup, MissingMacrosFolderEndsStartUp)
             TestSandbox::writeFile(sandbox.folders().library() + QStringLiteral("/TeXShop/Macros"),
                                    "not a folder");
 
-        EXPECT_FALSE(Startup::run());
+        EXPECT_FALSE(Startup::run(PlisterDownload::builtIn()));
 
         EXPECT_EQ(sandbox.dialogs.messages,
                   QStringList{QStringLiteral(
                       "Bailing out! Unable to find Macros folder in ~/Library/TeXShop/Macros")});
-        EXPECT_TRUE(AppContext::installedFiles.isEmpty());
-        EXPECT_TRUE(AppContext::hasPlister);
     }
 }
 
@@ -248,9 +244,10 @@ TEST(Startup, ResolvesFolderNamesIgnoringCaseAsTheMacDoes)
     TestSandbox::writeFile(macros + QStringLiteral("/Macros_A.plist"), "<plist/>");
     installFakePlister(sandbox);
 
-    EXPECT_TRUE(Startup::run());
-    EXPECT_EQ(AppContext::macrosFolder.path(), macros);
-    EXPECT_EQ(AppContext::installedFiles, QStringList{QStringLiteral("Macros_A")});
+    const std::optional<AppContext> context = Startup::run(PlisterDownload::builtIn());
+    ASSERT_TRUE(context);
+    EXPECT_EQ(context->macrosFolder.path(), macros);
+    EXPECT_EQ(context->installedFiles, QStringList{QStringLiteral("Macros_A")});
 }
 
 TEST(Startup, UncreatableSupportFolderIsReportedAndStartUpGoesOn)
@@ -271,14 +268,15 @@ TEST(Startup, UncreatableSupportFolderIsReportedAndStartUpGoesOn)
         TestSandbox::writeFile(sandbox.folders().library() + c.blocker, "in the way");
         sandbox.dialogs.yesNoAnswers = {false};
 
-        EXPECT_TRUE(Startup::run());
+        const std::optional<AppContext> context = Startup::run(PlisterDownload::builtIn());
+        ASSERT_TRUE(context);
 
         EXPECT_EQ(sandbox.dialogs.messages,
                   QStringList{QStringLiteral(
                       "Unable to create folder Branwick in ~/Library/Application Support. Bailing out!")});
         EXPECT_EQ(sandbox.dialogs.questions, QStringList{noPlisterQuestion});
-        EXPECT_FALSE(AppContext::hasPlister);
-        EXPECT_EQ(AppContext::installedFiles, QStringList{QStringLiteral("Macros_A")});
+        EXPECT_FALSE(context->plister.isInstalled());
+        EXPECT_EQ(context->installedFiles, QStringList{QStringLiteral("Macros_A")});
     }
 }
 

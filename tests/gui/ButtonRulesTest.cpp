@@ -1,7 +1,6 @@
 #include "LockedFile.h"
 #include "WindowHarness.h"
 
-#include "app/AppContext.h"
 #include "browser/MacroTree.h"
 #include "ui/CreateItemDialog.h"
 #include "ui/MainWindow.h"
@@ -105,7 +104,7 @@ TEST_P(SaveAfterProgramFieldChange, SaveStaysHiddenWithoutAnEditByTheUser)
     WindowHarness h(Options(), WindowHarness::smallInstalled());
     MainWindow& w = *h.window;
     // plister answers every command with success, changing nothing.
-    h.sandbox.runner.script(AppContext::plisterPath, 0);
+    h.sandbox.runner.script(h.plisterPath(), 0);
     w.setCreateDialogRunner([](CreateItemDialog& dialog) { dialog.okButton->click(); });
     if (c.right)
         showOnTheRight(h, ownRightFile(h));

@@ -1,6 +1,5 @@
 #include "WindowHarness.h"
 
-#include "app/AppContext.h"
 #include "browser/MacroTree.h"
 #include "support/PlistReference.h"
 #include "ui/CreateItemDialog.h"
@@ -43,8 +42,8 @@ protected:
         h.reset();
         h = std::make_unique<WindowHarness>();
         w = h->window.get();
-        QFile::remove(AppContext::plisterPath);
-        ASSERT_TRUE(QFile::copy(QStringLiteral(BRANWICK_PLISTER_TOOL), AppContext::plisterPath));
+        QFile::remove(h->plisterPath());
+        ASSERT_TRUE(QFile::copy(QStringLiteral(BRANWICK_PLISTER_TOOL), h->plisterPath()));
         leftPath = h->macrosFolder() + QStringLiteral("/Macros_LaTeX.plist");
         TestSandbox::writeFile(
             leftPath,
@@ -207,14 +206,14 @@ TEST_F(CreateDialog, AnEmptyNameOrAFailedCommandKeepsTheDialogOpen)
         EXPECT_EQ(TestSandbox::readFile(leftPath), before);
 
         h->sandbox.dialogs.messages.clear();
-        h->sandbox.runner.script(AppContext::plisterPath, 0, QStringLiteral("plister: refused"));
+        h->sandbox.runner.script(h->plisterPath(), 0, QStringLiteral("plister: refused"));
         dialog.nameField->setText(QStringLiteral("Foo"));
         dialog.okButton->click();
         EXPECT_NE(dialog.result(), QDialog::Accepted);
         ASSERT_EQ(h->sandbox.dialogs.messages.size(), 1);
         const QString message = h->sandbox.dialogs.messages.first();
         EXPECT_TRUE(message.startsWith(QStringLiteral("Error executing: ") +
-                                       FileRef(AppContext::plisterPath).shellPath() +
+                                       FileRef(h->plisterPath()).shellPath() +
                                        QStringLiteral(" insert \"\" dict ")))
             << message.toStdString();
         EXPECT_TRUE(message.endsWith(QStringLiteral(" /submenu\nplister: refused\nNothing was changed: ") +

@@ -1,7 +1,6 @@
 #include "LockedFile.h"
 #include "WindowHarness.h"
 
-#include "app/AppContext.h"
 #include "browser/MacroTree.h"
 #include "support/PlistReference.h"
 #include "ui/MainWindow.h"
@@ -29,8 +28,8 @@ protected:
     {
         h = std::make_unique<WindowHarness>();
         w = h->window.get();
-        QFile::remove(AppContext::plisterPath);
-        ASSERT_TRUE(QFile::copy(QStringLiteral(BRANWICK_PLISTER_TOOL), AppContext::plisterPath));
+        QFile::remove(h->plisterPath());
+        ASSERT_TRUE(QFile::copy(QStringLiteral(BRANWICK_PLISTER_TOOL), h->plisterPath()));
         leftPath = h->macrosFolder() + QStringLiteral("/Macros_LaTeX.plist");
         rightPath = h->path(QStringLiteral("Documents/Source.plist"));
         const QByteArray text = WindowHarness::plist({

@@ -1,6 +1,5 @@
 #include "TypingFixture.h"
 
-#include "app/AppContext.h"
 #include "browser/MacroTree.h"
 #include "ui/MainWindow.h"
 #include "ui/SidePane.h"
@@ -138,8 +137,8 @@ TEST(FieldsFollowCurrentTeXShop, DownTwiceFromInsertBeginEndSavesInsertReference
     installed.insert(QStringLiteral("Macros_LaTeX.plist"),
                      TestSandbox::readFile(TestSandbox::fixture(QStringLiteral("Macros_Latex.plist"))));
     WindowHarness h(WindowHarness::Options(), installed);
-    QFile::remove(AppContext::plisterPath);
-    ASSERT_TRUE(QFile::copy(QStringLiteral(BRANWICK_PLISTER_TOOL), AppContext::plisterPath));
+    QFile::remove(h.plisterPath());
+    ASSERT_TRUE(QFile::copy(QStringLiteral(BRANWICK_PLISTER_TOOL), h.plisterPath()));
     const QString path = h.macrosFolder() + QStringLiteral("/Macros_LaTeX.plist");
     SidePane& left = h.window->leftPane();
     MacroTree* t = left.tree();

@@ -1,6 +1,5 @@
 #include "OutsideChangeFixture.h"
 
-#include "app/AppContext.h"
 #include "browser/MacroTree.h"
 #include "platform/FileWatch.h"
 #include "ui/MainWindow.h"
@@ -66,8 +65,8 @@ void OutsideChange::SetUp()
 {
     h = std::make_unique<WindowHarness>(WindowHarness::Options(), WindowHarness::smallInstalled());
     w = h->window.get();
-    QFile::remove(AppContext::plisterPath);
-    ASSERT_TRUE(QFile::copy(QStringLiteral(BRANWICK_PLISTER_TOOL), AppContext::plisterPath));
+    QFile::remove(h->plisterPath());
+    ASSERT_TRUE(QFile::copy(QStringLiteral(BRANWICK_PLISTER_TOOL), h->plisterPath()));
     path = h->macrosFolder() + QStringLiteral("/Macros_LaTeX.plist");
     tree = w->leftPane().tree();
     ASSERT_EQ(tree->file().path(), path);

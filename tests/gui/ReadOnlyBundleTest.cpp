@@ -1,7 +1,6 @@
 #include "TreeGestures.h"
 #include "WindowHarness.h"
 
-#include "app/AppContext.h"
 #include "browser/MacroTree.h"
 #include "editing/UndoHistory.h"
 #include "ui/MainWindow.h"
@@ -29,8 +28,8 @@ protected:
     {
         h = std::make_unique<WindowHarness>(WindowHarness::Options(), WindowHarness::smallInstalled());
         w = h->window.get();
-        QFile::remove(AppContext::plisterPath);
-        ASSERT_TRUE(QFile::copy(QStringLiteral(BRANWICK_PLISTER_TOOL), AppContext::plisterPath));
+        QFile::remove(h->plisterPath());
+        ASSERT_TRUE(QFile::copy(QStringLiteral(BRANWICK_PLISTER_TOOL), h->plisterPath()));
         bundleFile = h->bundleFolder() + QStringLiteral("/Macros_latex.plist");
         before = TestSandbox::readFile(bundleFile);
     }

@@ -1,6 +1,5 @@
 #include "RearrangeFixture.h"
 
-#include "app/AppContext.h"
 #include "browser/MacroTree.h"
 #include "browser/RearrangePlan.h"
 #include "editing/PlisterCommands.h"
@@ -36,16 +35,16 @@ TEST_F(Rearrange, AFailingCommandAnywhereLeavesTheFileByteIdentical)
     for (const bool batch : runModes)
         for (int k = 1; k <= count; ++k) {
             SCOPED_TRACE(modeName(batch) + ", failing command " + std::to_string(k));
-            AppContext::plisterBatch = batch;
+            h->setPlisterBatch(batch);
             h->sandbox.dialogs.messages.clear();
-            h->sandbox.runner.script(AppContext::plisterPath, FailingCommand{k});
+            h->sandbox.runner.script(h->plisterPath(), FailingCommand{k});
             select(tree, selection);
             dragWithin(tree, 8);
             EXPECT_EQ(TestSandbox::readFile(leftPath), before);
             ASSERT_EQ(h->sandbox.dialogs.messages.size(), 1);
             EXPECT_EQ(h->sandbox.dialogs.messages.first(),
                       QStringLiteral("Error with cmd: ") +
-                          PlisterCommands::displayForm(plan.commands().at(k - 1)) +
+                          PlisterCommands::displayForm(h->plisterPath(), plan.commands().at(k - 1)) +
                           QStringLiteral("\nplister: injected failure\n") + unchangedLine(leftPath));
             EXPECT_EQ(rowTexts(tree), rows);
         }
@@ -59,9 +58,9 @@ TEST_F(Rearrange, SaveThatFailsKeepsTheFileAndWhatTheUserTyped)
     for (const bool batch : runModes)
         for (int k = 1; k <= 2; ++k) {
             SCOPED_TRACE(modeName(batch) + ", failing command " + std::to_string(k));
-            AppContext::plisterBatch = batch;
+            h->setPlisterBatch(batch);
             h->sandbox.dialogs.messages.clear();
-            h->sandbox.runner.script(AppContext::plisterPath, FailingCommand{k});
+            h->sandbox.runner.script(h->plisterPath(), FailingCommand{k});
             select(tree, {1});
             tree->showDetails(1);
             w->rightPane().contentField()->setPlainText(QStringLiteral("typed content"));
@@ -82,7 +81,7 @@ TEST_F(Rearrange, SaveThatFailsKeepsTheFileAndWhatTheUserTyped)
         }
     // Pressed again, Save writes the text it kept.
     h->sandbox.dialogs.messages.clear();
-    h->sandbox.runner.script(AppContext::plisterPath, FailingCommand{0});
+    h->sandbox.runner.script(h->plisterPath(), FailingCommand{0});
     w->rightPane().saveButton()->click();
     EXPECT_EQ(WindowHarness::namesAt(rightPath), (QStringList{"0", "typed name", "2", "3"}));
     EXPECT_TRUE(h->sandbox.dialogs.messages.isEmpty()) << h->sandbox.dialogs.messages.join('|').toStdString();
@@ -112,9 +111,9 @@ TEST_P(RearrangeCreate, CreateThatFailsAnywhereLeavesTheFileAndTheDialogOpen)
     for (const bool batch : runModes)
         for (int k = 1; k <= c.commands; ++k) {
             SCOPED_TRACE(modeName(batch) + ", failing command " + std::to_string(k));
-            AppContext::plisterBatch = batch;
+            h->setPlisterBatch(batch);
             h->sandbox.dialogs.messages.clear();
-            h->sandbox.runner.script(AppContext::plisterPath, FailingCommand{k});
+            h->sandbox.runner.script(h->plisterPath(), FailingCommand{k});
             bool open = false;
             w->setCreateDialogRunner([&](CreateItemDialog& dialog) {
                 (dialog.*c.radio)->click();
@@ -128,7 +127,7 @@ TEST_P(RearrangeCreate, CreateThatFailsAnywhereLeavesTheFileAndTheDialogOpen)
             ASSERT_EQ(h->sandbox.dialogs.messages.size(), 1);
             const QString message = h->sandbox.dialogs.messages.first();
             EXPECT_TRUE(message.startsWith(QStringLiteral("Error executing: ") +
-                                           FileRef(AppContext::plisterPath).shellPath() +
+                                           FileRef(h->plisterPath()).shellPath() +
                                            QStringLiteral(" insert ")))
                 << message.toStdString();
             EXPECT_TRUE(

@@ -1,6 +1,5 @@
 #include "RearrangeFixture.h"
 
-#include "app/AppContext.h"
 #include "browser/MacroTree.h"
 #include "editing/PlisterCommands.h"
 #include "platform/QtProcessRunner.h"
@@ -105,11 +104,12 @@ ProcessRunner::Result Rearrange::FailingCommand::operator()(const ScriptedProces
         failed.started = true;
         failed.exitStatus = 1;
         const int checks = isBatch(call) && isStateCheck(linesOf(call.input).value(0)) ? 1 : 0;
-        failed.output = isBatch(call)
-                            ? QStringLiteral("plister: command %1 failed: injected failure\n%2\n")
-                                  .arg(at + checks)
-                                  .arg(PlisterCommands::displayForm(commandsOf(call.input).at(at - 1)))
-                            : QStringLiteral("plister: injected failure\n");
+        failed.output =
+            isBatch(call)
+                ? QStringLiteral("plister: command %1 failed: injected failure\n%2\n")
+                      .arg(at + checks)
+                      .arg(PlisterCommands::displayForm(call.program, commandsOf(call.input).at(at - 1)))
+                : QStringLiteral("plister: injected failure\n");
         return failed;
     }
     QtProcessRunner real;
@@ -123,8 +123,8 @@ void Rearrange::SetUp()
         WindowHarness::Options(),
         QMap<QString, QByteArray>{{QStringLiteral("Macros_LaTeX.plist"), flatFile()}});
     w = h->window.get();
-    QFile::remove(AppContext::plisterPath);
-    ASSERT_TRUE(QFile::copy(QStringLiteral(BRANWICK_PLISTER_TOOL), AppContext::plisterPath));
+    QFile::remove(h->plisterPath());
+    ASSERT_TRUE(QFile::copy(QStringLiteral(BRANWICK_PLISTER_TOOL), h->plisterPath()));
     leftPath = h->macrosFolder() + QStringLiteral("/Macros_LaTeX.plist");
     rightPath = h->path(QStringLiteral("Documents/Source.plist"));
 }
@@ -170,7 +170,7 @@ QList<QStringList> Rearrange::plisterCalls() const
 {
     QList<QStringList> calls;
     for (const auto& call : h->sandbox.runner.calls) {
-        if (call.program != AppContext::plisterPath || call.args == QStringList{QStringLiteral("--version")})
+        if (call.program != h->plisterPath() || call.args == QStringList{QStringLiteral("--version")})
             continue;
         if (isBatch(call))
             calls << commandsOf(call.input);

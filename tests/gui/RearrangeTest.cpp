@@ -1,6 +1,5 @@
 #include "RearrangeFixture.h"
 
-#include "app/AppContext.h"
 #include "browser/MacroTree.h"
 #include "browser/RearrangePlan.h"
 #include "ui/MainWindow.h"
@@ -50,7 +49,7 @@ TEST_P(RearrangeDrops, MovesTheItemsAndShowsTheFileAgain)
     QByteArray perCommandResult;
     for (const bool batch : runModes) {
         SCOPED_TRACE(modeName(batch));
-        AppContext::plisterBatch = batch;
+        h->setPlisterBatch(batch);
         h->sandbox.dialogs.messages.clear();
         MacroTree* tree = show(c.side, c.file());
         for (int r : c.openRows)

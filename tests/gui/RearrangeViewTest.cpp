@@ -1,6 +1,5 @@
 #include "WindowHarness.h"
 
-#include "app/AppContext.h"
 #include "browser/MacroTree.h"
 #include "ui/MainWindow.h"
 #include "ui/SidePane.h"
@@ -67,8 +66,8 @@ TEST_P(RearrangeView, OpenSubmenusAndTheMovedRowsFollowTheMove)
          W::macro(QStringLiteral("C")),
          W::submenu(QStringLiteral("Other"), {W::macro(QStringLiteral("z"))})});
     W h(W::Options(), {{"Macros_LaTeX.plist", text}});
-    QFile::remove(AppContext::plisterPath);
-    ASSERT_TRUE(QFile::copy(QStringLiteral(BRANWICK_PLISTER_TOOL), AppContext::plisterPath));
+    QFile::remove(h.plisterPath());
+    ASSERT_TRUE(QFile::copy(QStringLiteral(BRANWICK_PLISTER_TOOL), h.plisterPath()));
     MacroTree* tree = h.window->leftPane().tree();
     for (int r : c.open)
         tree->setRowExpanded(r, true);

@@ -1,6 +1,5 @@
 #include "WindowHarness.h"
 
-#include "app/AppContext.h"
 #include "browser/MacroTree.h"
 #include "editing/UndoHistory.h"
 #include "model/MacroShortcut.h"
@@ -43,8 +42,8 @@ protected:
     {
         h = std::make_unique<WindowHarness>();
         w = h->window.get();
-        QFile::remove(AppContext::plisterPath);
-        ASSERT_TRUE(QFile::copy(QStringLiteral(BRANWICK_PLISTER_TOOL), AppContext::plisterPath));
+        QFile::remove(h->plisterPath());
+        ASSERT_TRUE(QFile::copy(QStringLiteral(BRANWICK_PLISTER_TOOL), h->plisterPath()));
         path = h->macrosFolder() + QStringLiteral("/Macros_LaTeX.plist");
     }
 

@@ -1,9 +1,9 @@
 #include "LockedFile.h"
 #include "WindowHarness.h"
 
-#include "app/MacroFileTypes.h"
 #include "browser/MacroTree.h"
 #include "support/PlistReference.h"
+#include "ui/MacroFileTypes.h"
 #include "ui/MainWindow.h"
 
 #include <QComboBox>

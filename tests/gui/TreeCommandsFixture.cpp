@@ -1,6 +1,5 @@
 #include "TreeCommandsFixture.h"
 
-#include "app/AppContext.h"
 #include "browser/MacroTree.h"
 #include "ui/MainWindow.h"
 #include "ui/SidePane.h"
@@ -79,7 +78,7 @@ int TreeCommands::plisterRuns() const
 {
     int runs = 0;
     for (const auto& call : h->sandbox.runner.calls) {
-        if (call.program == AppContext::plisterPath && call.args != QStringList{QStringLiteral("--version")})
+        if (call.program == h->plisterPath() && call.args != QStringList{QStringLiteral("--version")})
             ++runs;
     }
     return runs;

@@ -1,6 +1,5 @@
 #include "TypingFixture.h"
 
-#include "app/AppContext.h"
 #include "browser/MacroTree.h"
 #include "support/PlistReference.h"
 #include "ui/MainWindow.h"
@@ -27,8 +26,8 @@ void TypingFixture::SetUp()
     installed.insert(QStringLiteral("Macros_LaTeX.plist"), file());
     h = std::make_unique<WindowHarness>(WindowHarness::Options(), installed);
     w = h->window.get();
-    QFile::remove(AppContext::plisterPath);
-    ASSERT_TRUE(QFile::copy(QStringLiteral(BRANWICK_PLISTER_TOOL), AppContext::plisterPath));
+    QFile::remove(h->plisterPath());
+    ASSERT_TRUE(QFile::copy(QStringLiteral(BRANWICK_PLISTER_TOOL), h->plisterPath()));
     leftPath = h->macrosFolder() + QStringLiteral("/Macros_LaTeX.plist");
     rightPath = TestSandbox::writeFile(h->path(QStringLiteral("Documents/Source.plist")), file());
     h->sandbox.dialogs.openAnswers << rightPath;
@@ -78,6 +77,6 @@ int TypingFixture::plisterRuns() const
 {
     int runs = 0;
     for (const ScriptedProcessRunner::Call& call : h->sandbox.runner.calls)
-        runs += call.program == AppContext::plisterPath;
+        runs += call.program == h->plisterPath();
     return runs;
 }

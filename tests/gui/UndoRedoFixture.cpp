@@ -1,6 +1,5 @@
 #include "UndoRedoFixture.h"
 
-#include "app/AppContext.h"
 #include "browser/MacroTree.h"
 #include "ui/MainWindow.h"
 #include "ui/MenuBar.h"
@@ -29,8 +28,8 @@ void UndoRedo::SetUp()
                                         QMap<QString, QByteArray>{{"Macros_LaTeX.plist", startText()}});
     w = h->window.get();
     bar = w->menus();
-    QFile::remove(AppContext::plisterPath);
-    ASSERT_TRUE(QFile::copy(QStringLiteral(BRANWICK_PLISTER_TOOL), AppContext::plisterPath));
+    QFile::remove(h->plisterPath());
+    ASSERT_TRUE(QFile::copy(QStringLiteral(BRANWICK_PLISTER_TOOL), h->plisterPath()));
     leftPath = h->macrosFolder() + QStringLiteral("/Macros_LaTeX.plist");
     rightPath = h->path(QStringLiteral("Documents/Source.plist"));
     newPath = h->path(QStringLiteral("Documents/New macros.plist"));

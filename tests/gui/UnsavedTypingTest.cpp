@@ -1,6 +1,5 @@
 #include "TypingFixture.h"
 
-#include "app/AppContext.h"
 #include "browser/MacroTree.h"
 #include "ui/MainWindow.h"
 #include "ui/SidePane.h"
@@ -183,7 +182,7 @@ TEST_F(TypingRules, LeavingWithoutTypingAsksNothing)
 // A Save that plister refuses keeps the typed text where it was, whether it was pressed or answered.
 TEST_F(TypingRules, ARefusedSaveKeepsTheTypedText)
 {
-    h->sandbox.runner.script(AppContext::plisterPath, 1, QStringLiteral("plister: refused"));
+    h->sandbox.runner.script(h->plisterPath(), 1, QStringLiteral("plister: refused"));
     const QByteArray before = TestSandbox::readFile(leftPath);
     for (bool byQuestion : {false, true}) {
         SCOPED_TRACE(byQuestion ? "answered Save" : "pressed Save");

@@ -1,7 +1,6 @@
 #include "TreeGestures.h"
 #include "WindowHarness.h"
 
-#include "app/AppContext.h"
 #include "browser/MacroTree.h"
 #include "model/MacroDocument.h"
 #include "support/PlistReference.h"
@@ -89,8 +88,8 @@ protected:
     {
         h = std::make_unique<W>(W::Options(),
                                 QMap<QString, QByteArray>{{"Macros_LaTeX.plist", W::plist(leftItems())}});
-        QFile::remove(AppContext::plisterPath);
-        ASSERT_TRUE(QFile::copy(QStringLiteral(BRANWICK_PLISTER_TOOL), AppContext::plisterPath));
+        QFile::remove(h->plisterPath());
+        ASSERT_TRUE(QFile::copy(QStringLiteral(BRANWICK_PLISTER_TOOL), h->plisterPath()));
         leftPath = h->macrosFolder() + QStringLiteral("/Macros_LaTeX.plist");
         rightPath = h->path(QStringLiteral("Documents/Source.plist"));
         TestSandbox::writeFile(

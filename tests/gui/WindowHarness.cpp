@@ -1,7 +1,9 @@
 #include "WindowHarness.h"
 
-#include "app/AppContext.h"
+#include "app/PlisterDownload.h"
 #include "app/Startup.h"
+#include "editing/PlisterCommands.h"
+#include "platform/QtProcessRunner.h"
 #include "support/PlistReference.h"
 #include "ui/MainWindow.h"
 
@@ -40,11 +42,24 @@ WindowHarness::~WindowHarness()
 
 void WindowHarness::start()
 {
-    initResult = Startup::run();
-    window = std::make_unique<MainWindow>();
+    const std::optional<AppContext> found = Startup::run(PlisterDownload::builtIn());
+    initResult = found.has_value();
+    context = found.value_or(AppContext());
+    window = std::make_unique<MainWindow>(context);
     layoutNow();
     if (m_options.activate)
         window->onFirstActivation();
+}
+
+void WindowHarness::setPlisterBatch(bool batch)
+{
+    const QString path = plisterPath();
+    QStringList features =
+        PlisterCommands::versionFeatures(QtProcessRunner().run(path, {QStringLiteral("--version")}).output);
+    features.removeAll(QStringLiteral("batch"));
+    if (batch)
+        features << QStringLiteral("batch");
+    context.plister = PlisterTool(path, sandbox.runner, features);
 }
 
 void WindowHarness::pick(QComboBox* chooser, int row)

@@ -2,6 +2,7 @@
 
 #include "support/QtPrinters.h"
 #include "support/TestSandbox.h"
+#include "ui/AppContext.h"
 #include "ui/SidePane.h"
 
 #include <QComboBox>
@@ -53,6 +54,11 @@ public:
     // Lays the window out now, as showing it would.
     void layoutNow();
 
+    // The path of the plister start-up found.
+    QString plisterPath() const { return context.plister.path(); }
+    // Runs that plister as one with or without its batch mode, its other features as they are.
+    void setPlisterBatch(bool batch);
+
     QString macrosFolder() const;
     QString bundleFolder() const;
     QString path(const QString& relative) const
@@ -61,6 +67,7 @@ public:
     }
 
     TestSandbox sandbox;
+    AppContext context; // what start-up found; empty when it ended the program
     std::unique_ptr<MainWindow> window;
     bool initResult = false;
 

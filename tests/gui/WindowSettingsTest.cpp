@@ -20,7 +20,7 @@ TEST(WindowSettingsRoundTrip, SizeAndSplitterComeBackInTheNextRun)
     QList<int> sizes;
     {
         WindowSettings settings(path);
-        MainWindow first;
+        MainWindow first(h.context);
         first.setWindowSettings(&settings);
         first.show();
         // Nothing kept yet: the window opens at its design size.
@@ -33,7 +33,7 @@ TEST(WindowSettingsRoundTrip, SizeAndSplitterComeBackInTheNextRun)
     ASSERT_TRUE(QFile::exists(path));
 
     WindowSettings settings(path);
-    MainWindow second;
+    MainWindow second(h.context);
     second.setWindowSettings(&settings);
     second.show();
     EXPECT_EQ(second.size(), QSize(1200, 800));

@@ -1,6 +1,5 @@
 #include "WindowHarness.h"
 
-#include "app/AppContext.h"
 #include "browser/MacroTree.h"
 #include "support/PlistReference.h"
 #include "ui/MainWindow.h"
@@ -119,7 +118,7 @@ TEST(WindowStartupChooser, ListsInstalledFilesInOrderAndSelectsLatexWhateverItsC
         QStringList rows;
         for (int i = 0; i < w.installedChooser()->count(); ++i)
             rows << w.installedChooser()->itemText(i);
-        EXPECT_EQ(rows, AppContext::installedFiles);
+        EXPECT_EQ(rows, h.context.installedFiles);
         QStringList sorted = c.files;
         std::sort(sorted.begin(), sorted.end());
         EXPECT_EQ(rows, sorted);

@@ -3,7 +3,6 @@
 #include "PlisterRun.h"
 #include "RandomCommands.h"
 
-#include "app/AppContext.h"
 #include "editing/PlisterCommands.h"
 #include "support/TestSandbox.h"
 
@@ -216,7 +215,6 @@ TEST_P(PlisterBatchFailureTest, FailureAtAnyPositionLeavesEveryFileAlone)
 {
     const FailingCommand& failing = GetParam();
     const QString tool = QStringLiteral(BRANWICK_PLISTER_TOOL);
-    AppContext::plisterPath = tool;
     std::mt19937 random(7);
     const RandomLists lists = randomLists(random, 6);
     const QList<QStringList>& commands = lists.commands;
@@ -234,7 +232,7 @@ TEST_P(PlisterBatchFailureTest, FailureAtAnyPositionLeavesEveryFileAlone)
                 list += QByteArray(failing.rawLine) + '\n';
             } else if (i == position) {
                 list += jsonLine(scene.resolved(failing.args));
-                display = PlisterCommands::displayForm(scene.resolved(failing.args));
+                display = PlisterCommands::displayForm(tool, scene.resolved(failing.args));
             }
             if (i < commands.size())
                 list += jsonLine(scene.resolved(commands[i]));

@@ -3,7 +3,6 @@
 #include "PlisterEdits.h"
 #include "TreeEdits.h"
 
-#include "app/AppContext.h"
 #include "platform/Platform.h"
 #include "platform/QtProcessRunner.h"
 
@@ -48,7 +47,8 @@ int StressWorker::run()
         return 2;
     QtProcessRunner runner;
     Platform::install(nullptr, &runner, nullptr);
-    AppContext::plisterPath = m_options.plister;
+    const PlisterTool tool(m_options.plister, runner);
+    const TreeEdits treeEdits(tool);
     std::optional<PlisterEdits> plister;
     if (!m_options.throughEditing)
         plister.emplace(m_options.plister);
@@ -77,7 +77,7 @@ int StressWorker::run()
         const QString token = QStringLiteral("[%1t%2]").arg(prefix).arg(attempt);
         const QString newName = prefix + QStringLiteral("m%1 ").arg(nextItem) + token;
         const StressEditInput input{m_options.file, tree, prefix, token, newName, random};
-        const StressEdit edit = plister ? plister->any(input) : TreeEdits::any(input);
+        const StressEdit edit = plister ? plister->any(input) : treeEdits.any(input);
         switch (edit.outcome) {
         case StressEdit::Outcome::Done:
             ++done;

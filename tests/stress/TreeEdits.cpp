@@ -27,7 +27,7 @@ StressEdit skipped(const QString& kind)
 
 } // namespace
 
-StressEdit TreeEdits::any(const StressEditInput& in)
+StressEdit TreeEdits::any(const StressEditInput& in) const
 {
     switch (in.pick(in.tree.placesOf(in.prefix).isEmpty() ? 1 : 4)) {
     case 0:
@@ -41,7 +41,7 @@ StressEdit TreeEdits::any(const StressEditInput& in)
     }
 }
 
-StressEdit TreeEdits::save(const StressEditInput& in)
+StressEdit TreeEdits::save(const StressEditInput& in) const
 {
     const QList<StressTree::Place> own = in.tree.placesOf(in.prefix);
     const StressTree::Place place = own[in.pick(int(own.size()))];
@@ -51,13 +51,13 @@ StressEdit TreeEdits::save(const StressEditInput& in)
     const QString content = in.token + QStringLiteral(" saved\ncontent");
     StressTree expected = in.tree;
     expected.set(place, name, content);
-    return judged(QStringLiteral("save"),
-                  EditOperations::saveItem(FileRef(in.path), in.tree.state(), StressTree::rowPath(place),
-                                           content, name),
-                  expected);
+    return judged(
+        QStringLiteral("save"),
+        m_edits.saveItem(FileRef(in.path), in.tree.state(), StressTree::rowPath(place), content, name),
+        expected);
 }
 
-StressEdit TreeEdits::create(const StressEditInput& in)
+StressEdit TreeEdits::create(const StressEditInput& in) const
 {
     const QList<RearrangePlan::Row> rows = in.tree.rows();
     const int anchorRow = in.pick(int(rows.size()) + 1) - 1;
@@ -76,12 +76,12 @@ StressEdit TreeEdits::create(const StressEditInput& in)
             expected.insert(place.mid(0, place.size() - 1), place.last() + 1, entry);
     }
     return judged(QStringLiteral("create"),
-                  EditOperations::createItem(FileRef(in.path), in.tree.state(), EditOperations::NewKind::Item,
-                                             in.newName, anchor, int(in.tree.items().size()) - 1),
+                  m_edits.createItem(FileRef(in.path), in.tree.state(), EditOperations::NewKind::Item,
+                                     in.newName, anchor, int(in.tree.items().size()) - 1),
                   expected);
 }
 
-StressEdit TreeEdits::remove(const StressEditInput& in)
+StressEdit TreeEdits::remove(const StressEditInput& in) const
 {
     // One item, or two at once as a selection of two rows, given in list order.
     QList<StressTree::Place> own = in.tree.placesOf(in.prefix);
@@ -96,11 +96,11 @@ StressEdit TreeEdits::remove(const StressEditInput& in)
         rowPaths << StressTree::rowPath(place);
     for (auto it = chosen.crbegin(); it != chosen.crend(); ++it)
         expected.take(*it);
-    return judged(QStringLiteral("delete"),
-                  EditOperations::deleteItems(FileRef(in.path), in.tree.state(), rowPaths), expected);
+    return judged(QStringLiteral("delete"), m_edits.deleteItems(FileRef(in.path), in.tree.state(), rowPaths),
+                  expected);
 }
 
-StressEdit TreeEdits::move(const StressEditInput& in)
+StressEdit TreeEdits::move(const StressEditInput& in) const
 {
     // A drag of one of the worker's rows to a random gap of the tree with every submenu open.
     QList<RearrangePlan::Row> rows = in.tree.rows();
@@ -118,5 +118,5 @@ StressEdit TreeEdits::move(const StressEditInput& in)
     const StressTree::Place after = StressTree::placeOf(plan.pathAfter(row));
     expected.insert(after.mid(0, after.size() - 1), after.last(), entry);
     return judged(QStringLiteral("move"),
-                  EditOperations::rearrange(FileRef(in.path), in.tree.state(), plan.commands()), expected);
+                  m_edits.rearrange(FileRef(in.path), in.tree.state(), plan.commands()), expected);
 }

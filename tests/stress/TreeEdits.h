@@ -2,17 +2,24 @@
 
 #include "StressEdit.h"
 
+#include "editing/EditOperations.h"
+
 // Edits made as the tree makes them: through Branwick's editing functions, with the state the items were
 // read from, addressing the items by the row paths the tree shows.
 class TreeEdits
 {
 public:
+    // Edits run by tool, which outlives them.
+    explicit TreeEdits(const PlisterTool& tool) : m_edits(tool) {}
+
     // One random edit of the worker's items, or a new item at a random place.
-    static StressEdit any(const StressEditInput& in);
+    StressEdit any(const StressEditInput& in) const;
 
 private:
-    static StressEdit save(const StressEditInput& in);
-    static StressEdit create(const StressEditInput& in);
-    static StressEdit remove(const StressEditInput& in);
-    static StressEdit move(const StressEditInput& in);
+    StressEdit save(const StressEditInput& in) const;
+    StressEdit create(const StressEditInput& in) const;
+    StressEdit remove(const StressEditInput& in) const;
+    StressEdit move(const StressEditInput& in) const;
+
+    const EditOperations m_edits;
 };

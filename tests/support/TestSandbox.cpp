@@ -1,6 +1,5 @@
 #include "support/TestSandbox.h"
 
-#include "app/AppContext.h"
 #include "platform/Platform.h"
 #include "platform/QtProcessRunner.h"
 #include "platform/SystemFolders.h"
@@ -21,7 +20,6 @@ TestSandbox::TestSandbox()
     // The program's settings are read from the sandbox, never from the user's own.
     for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
         QSettings::setPath(format, QSettings::UserScope, m_dir.path() + QStringLiteral("/settings"));
-    AppContext::reset();
 }
 
 TestSandbox::~TestSandbox()

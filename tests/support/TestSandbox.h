@@ -21,7 +21,7 @@
 // A fresh temporary home with the Mac folder layout, scripted dialogs and a
 // scripted process runner, installed as the platform services for one test.
 // Its process folder (root/proc) lists no process, so a TeXShop running on the test machine changes
-// nothing. AppContext's settings are reset.
+// nothing.
 class TestSandbox
 {
 public:

@@ -11,6 +11,4 @@ public:
 
     // Runs start-up and the event loop; the program's exit status.
     int run();
-    // Start-up before any window exists; false when the program must end.
-    bool startUp();
 };

@@ -1,4 +1,4 @@
-#include "app/MacroFileTypes.h"
+#include "ui/MacroFileTypes.h"
 
 const FileType& MacroFileTypes::plistType()
 {

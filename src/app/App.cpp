@@ -1,6 +1,6 @@
-#include "ui/App.h"
+#include "app/App.h"
 
-#include "app/AppContext.h"
+#include "app/PlisterDownload.h"
 #include "app/Startup.h"
 #include "platform/Platform.h"
 #include "platform/QtDialogs.h"
@@ -13,21 +13,16 @@ App::App(int& argc, char** argv) : QApplication(argc, argv)
     setQuitOnLastWindowClosed(true);
 }
 
-bool App::startUp()
-{
-    return Startup::run();
-}
-
 int App::run()
 {
     static QtDialogs dialogs;
     Platform::install(nullptr, nullptr, &dialogs);
-    // The settings' first values depend on where the program lies (inside Branwick.app or not).
-    AppContext::reset();
-    if (!startUp())
+    // The download's location depends on where the program lies (inside Branwick.app or not).
+    const std::optional<AppContext> context = Startup::run(PlisterDownload::builtIn());
+    if (!context)
         return 1;
     WindowSettings settings;
-    MainWindow window;
+    MainWindow window(*context);
     window.setWindowSettings(&settings);
     window.show();
     return exec();
