@@ -1,5 +1,6 @@
 #include "browser/ShortcutClashes.h"
 
+#include "model/MacroItem.h"
 #include "model/MacroShortcut.h"
 
 #include <QMap>
@@ -15,12 +16,12 @@ bool anyKeyTwice(pugi::xml_node array, QSet<QString>& seen)
     for (pugi::xml_node dict = array.first_child(); dict; dict = dict.next_sibling()) {
         for (pugi::xml_node key = dict.first_child(); key; key = key.next_sibling().next_sibling()) {
             const pugi::xml_node value = key.next_sibling();
-            const char* name = key.first_child().value();
+            const char* name = MacroItem::firstText(key);
             if (qstricmp(name, "submenu") == 0) {
                 if (anyKeyTwice(value, seen))
                     return true;
             } else if (qstricmp(name, "key") == 0) {
-                const QString stored = QString::fromUtf8(value.first_child().value()).trimmed();
+                const QString stored = QString::fromUtf8(MacroItem::firstText(value)).trimmed();
                 if (stored.isEmpty())
                     continue;
                 const MacroShortcut::Parsed parsed = MacroShortcut::parse(stored);

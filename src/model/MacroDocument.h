@@ -12,8 +12,11 @@ class MacroDocument
 {
 public:
     // pugixml's defaults plus a whitespace-only text that is an element's only child (a string holding
-    // blanks keeps them); whitespace between elements is no node. DOCTYPEs are skipped, never fetched.
-    static constexpr unsigned int parseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
+    // blanks keeps them); whitespace between elements is no node. DOCTYPEs are skipped, never fetched. The
+    // text an element holds first is kept in the element itself, not in a node of its own, which saves
+    // most of a document's nodes: MacroItem::firstText reads it.
+    static constexpr unsigned int parseOptions =
+        pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_embed_pcdata;
 
     MacroDocument() = default;
     MacroDocument(const MacroDocument&) = delete;

@@ -34,17 +34,28 @@ bool same(const char* text, const char* expected)
 // The text of node's first child; empty when it has none.
 QString firstChildText(pugi::xml_node node)
 {
-    return QString::fromUtf8(node.first_child().value());
+    return QString::fromUtf8(MacroItem::firstText(node));
 }
 
 } // namespace
 
+const char* MacroItem::firstText(pugi::xml_node element)
+{
+    const char* kept = element.value();
+    return *kept ? kept : element.first_child().value();
+}
+
 MacroItem::MacroItem(pugi::xml_node dict)
 {
-    int n = 0;
+    // Text the parser kept in the dict itself stands where it was: first, where no key may be.
+    int n = *dict.value() ? 1 : 0;
     for (pugi::xml_node child = dict.first_child(); child; child = child.next_sibling())
         ++n;
     const int count = n / 2;
+    if (count > 0 && *dict.value()) {
+        message = QStringLiteral("Expected <key>..</key>, got <>..</>");
+        return;
+    }
 
     pugi::xml_node k = dict.first_child();
     for (int i = 0; i < count; ++i) {
@@ -55,7 +66,7 @@ MacroItem::MacroItem(pugi::xml_node dict)
                       shown + QStringLiteral(">");
             return;
         }
-        const char* t = k.first_child().value();
+        const char* t = firstText(k);
         const pugi::xml_node v = k.next_sibling();
         if (same(t, "submenu")) {
             isFolder = true;

@@ -24,4 +24,8 @@ public:
 
     // True for a separator: not a submenu, named "Separator" in any letter case.
     bool isSeparator() const;
+
+    // The value of element's first child (its text, when that comes first), also when the parser kept that
+    // text in the element itself (MacroDocument::parseOptions); empty when there is none.
+    static const char* firstText(pugi::xml_node element);
 };

@@ -154,6 +154,13 @@ const DictCase dictCases[] = {
      "y]]>"
      "</string></dict>",
      "a & <b> \xc3\xa9", "x < y", "", false, false, ""},
+    // The parser keeps an element's leading text in the element: read as the first child it is.
+    {"text before the first key", "<dict>x<key>name</key><string>N</string></dict>", "", "", "", false, false,
+     "Expected <key>..</key>, got <>..</>"},
+    {"text alone in a dict", "<dict>x</dict>", "", "", "", false, false, ""},
+    {"only the first part of a split text",
+     "<dict><key>name</key><string>a<![CDATA[b]]>c</string><key>content</key><string><b/>t</string></dict>",
+     "a", "", "", false, false, ""},
 };
 
 void PrintTo(const DictCase& c, std::ostream* os)
