@@ -61,7 +61,6 @@ ViewFilters::ViewFilters(SidePane& left, SidePane& right, MenuBar& menus, QObjec
     m_findField->setFixedSize(findFieldSize[0], findFieldSize[1]);
     m_findField->setAccessibleName(QStringLiteral("Find macros"));
     m_findField->setPlaceholderText(QStringLiteral("Find"));
-    m_findField->setClearButtonEnabled(true);
     m_findField->installEventFilter(this);
     int index = 0;
     for (SidePane* pane : {&left, &right}) {
@@ -91,6 +90,12 @@ ViewFilters::ViewFilters(SidePane& left, SidePane& right, MenuBar& menus, QObjec
         });
     }
     connect(m_findField, &QLineEdit::textChanged, this, &ViewFilters::apply);
+    // The clear button shows only while there is text: it is made with the first, since its icon costs the
+    // window's first showing more than any other control.
+    connect(m_findField, &QLineEdit::textChanged, m_findField, [field = m_findField](const QString& text) {
+        if (!text.isEmpty() && !field->isClearButtonEnabled())
+            field->setClearButtonEnabled(true);
+    });
     connect(m_differences, &QAction::toggled, this, &ViewFilters::apply);
     connect(menus.EditFind, &QAction::triggered, m_findField, [this] {
         m_findField->setFocus(Qt::ShortcutFocusReason);

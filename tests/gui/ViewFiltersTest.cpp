@@ -8,6 +8,7 @@
 #include "ui/MenuBar.h"
 #include "ui/ViewFilters.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QFile>
@@ -161,11 +162,11 @@ TEST_F(ViewFiltersTest, FindFiltersBothTreesWithOpenAndClosedSubmenusAndCounts)
     EXPECT_EQ(w().filters().countLabel(1)->text(), QStringLiteral("0 of 46 macros"));
 }
 
-// Esc, or emptying the field, puts each tree back as it was before the search.
+// Esc, emptying the field or its clear button puts each tree back as it was before the search.
 TEST_F(ViewFiltersTest, EscRestoresOpenSubmenusSelectionCurrentRowAndScroll)
 {
-    for (const bool byEsc : {true, false}) {
-        SCOPED_TRACE(byEsc ? "Esc" : "emptied");
+    for (const std::string way : {"Esc", "emptied", "clear button"}) {
+        SCOPED_TRACE(way);
         left()->load();
         left()->setRowExpanded(2, true); // Greek
         select(left(), {3});             // alpha
@@ -177,10 +178,16 @@ TEST_F(ViewFiltersTest, EscRestoresOpenSubmenusSelectionCurrentRowAndScroll)
         find(QStringLiteral("part"));
         ASSERT_EQ(shownRows(left()), (QStringList{"Sectioning [open]", "  Part"}));
         left()->setSelectionIndex(1);
-        if (byEsc)
+        if (way == "Esc") {
             QTest::keyClick(field(), Qt::Key_Escape);
-        else
+        } else if (way == "emptied") {
             field()->clear();
+        } else {
+            // The field's own clear button, there once the field holds text.
+            auto* clear = field()->findChild<QAction*>(QStringLiteral("_q_qlineeditclearaction"));
+            ASSERT_NE(clear, nullptr);
+            clear->trigger();
+        }
 
         EXPECT_TRUE(field()->text().isEmpty());
         EXPECT_FALSE(left()->isFiltered());
