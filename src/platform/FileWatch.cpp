@@ -27,9 +27,13 @@ FileWatch::FileWatch(QObject* parent) : QObject(parent), m_watcher(new QFileSyst
     m_settle.setSingleShot(true);
     m_settle.setInterval(defaultSettleTime);
     // Every stir starts the wait again: a burst is told once, after its last change.
-    const auto stirred = [this] { m_settle.start(); };
-    connect(m_watcher, &QFileSystemWatcher::fileChanged, this, stirred);
-    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, stirred);
+    connect(m_watcher, &QFileSystemWatcher::fileChanged, this, [this] { m_settle.start(); });
+    // A stir of the file's own folder that leaves the file as noted (another file written beside it, such as
+    // a backup) starts no wait; one of an ancestor may be the folder coming back, to be watched again.
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, [this](const QString& folder) {
+        if (m_settle.isActive() || folder != QFileInfo(m_path).absolutePath() || stampOf(m_path) != m_noted)
+            m_settle.start();
+    });
     connect(&m_settle, &QTimer::timeout, this, &FileWatch::onSettled);
 }
 
