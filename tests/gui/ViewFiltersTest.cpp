@@ -8,7 +8,6 @@
 #include "ui/MenuBar.h"
 #include "ui/ViewFilters.h"
 
-#include <QAction>
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QFile>
@@ -18,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -184,9 +184,9 @@ TEST_F(ViewFiltersTest, EscRestoresOpenSubmenusSelectionCurrentRowAndScroll)
             field()->clear();
         } else {
             // The field's own clear button, there once the field holds text.
-            auto* clear = field()->findChild<QAction*>(QStringLiteral("_q_qlineeditclearaction"));
+            auto* clear = field()->findChild<QToolButton*>();
             ASSERT_NE(clear, nullptr);
-            clear->trigger();
+            clear->click();
         }
 
         EXPECT_TRUE(field()->text().isEmpty());
