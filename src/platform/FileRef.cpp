@@ -142,6 +142,19 @@ bool FileRef::remove()
 
 bool FileRef::copyTo(const FileRef& dest)
 {
+    std::string data;
+    if (!isNull() && !isFolder()) {
+        if (const AtomicFile::Result read = AtomicFile::read(native(m_path), data); !read) {
+            m_lastError = read.code;
+            return false;
+        }
+    }
+    // A null or folder source is refused there, as it was never read.
+    return copyTo(dest, data);
+}
+
+bool FileRef::copyTo(const FileRef& dest, const std::string& bytes)
+{
     if (isNull() || dest.isNull()) {
         m_lastError = ENOENT;
         return false;
@@ -168,11 +181,7 @@ bool FileRef::copyTo(const FileRef& dest)
         m_lastError = locked.code;
         return false;
     }
-    std::string data;
-    AtomicFile::Result result = AtomicFile::read(from, data);
-    if (result)
-        result = AtomicFile::write(to, data);
-    if (!result) {
+    if (const AtomicFile::Result result = AtomicFile::write(to, bytes); !result) {
         m_lastError = result.code;
         return false;
     }

@@ -37,6 +37,8 @@ public:
     // Copies this file to dest, replacing it whole or not at all; a replaced dest keeps its mode, a new one
     // takes this file's mode (less the umask). Sets lastErrorCode.
     bool copyTo(const FileRef& dest);
+    // Like copyTo, with bytes (this file's content as the caller read it) written instead of a fresh read.
+    bool copyTo(const FileRef& dest, const std::string& bytes);
     // The error code of the last operation: 0 success, else the system's error number.
     int lastErrorCode() const { return m_lastError; }
 

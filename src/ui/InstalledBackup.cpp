@@ -23,12 +23,14 @@ void InstalledBackup::refresh(const FileRef& installed, const QString& name, con
                                          : QStringLiteral("). No backup was made.")));
         return;
     }
-    if (backup.exists() && !backup.remove()) {
-        dialogs.message(QStringLiteral("Unable to delete old backup file ") + name +
-                        QStringLiteral("_orig.plist\nError code: ") +
-                        QString::number(backup.lastErrorCode()));
-        return;
-    }
+    // The checked bytes themselves replace the backup, in one step: a write that fails keeps the old backup.
     // A missing backup is made too, so that Revert can always return to the state at the start of the run.
-    FileRef(installed).copyTo(backup);
+    const bool replacing = backup.exists();
+    FileRef source = installed;
+    if (!source.copyTo(backup, *bytes)) {
+        dialogs.message((replacing ? QStringLiteral("Unable to delete old backup file ")
+                                   : QStringLiteral("Unable to make backup file ")) +
+                        name + QStringLiteral("_orig.plist\nError code: ") +
+                        QString::number(source.lastErrorCode()));
+    }
 }

@@ -12,9 +12,10 @@ class FileRef;
 class InstalledBackup
 {
 public:
-    // Replaces the backup of installed (called name, without .plist) by a copy of it when bytes, read from it
-    // just now, pass the macro plist check; else, or when bytes is null with readError saying why, keeps the
-    // backup and tells the user through dialogs. Null bytes with an empty readError (no file) do nothing.
+    // Replaces the backup of installed (called name, without .plist) by bytes, read from it just now, when
+    // they pass the macro plist check; else, or when bytes is null with readError saying why, or when the
+    // backup cannot be written, keeps the backup and tells the user through dialogs. Null bytes with an empty
+    // readError (no file) do nothing.
     static void refresh(const FileRef& installed, const QString& name, const std::string* bytes,
                         const QString& readError, Dialogs& dialogs);
 };

@@ -3,6 +3,8 @@
 
 #include "browser/MacroTree.h"
 #include "model/MacroPlistCheck.h"
+#include "platform/FileRef.h"
+#include "ui/InstalledBackup.h"
 #include "ui/MainWindow.h"
 
 #include <QComboBox>
@@ -97,6 +99,19 @@ TEST(Backup, StartUpMakesTheBackupACopyOfTheInstalledFile)
         EXPECT_EQ(TestSandbox::readFile(backupPath(h)), TestSandbox::readFile(installedPath(h)));
         EXPECT_TRUE(h.sandbox.dialogs.messages.isEmpty());
     }
+}
+
+// The backup is the very bytes that passed the check, even when the file has changed since they were read.
+TEST(Backup, HoldsTheCheckedBytesNotAFreshRead)
+{
+    TestSandbox sandbox;
+    const QString path = sandbox.macrosFolder() + QStringLiteral("/Macros_A.plist");
+    const QByteArray read = W::plist({W::macro(QStringLiteral("Read"))});
+    TestSandbox::writeFile(path, W::plist({W::macro(QStringLiteral("Changed since"))}));
+    const std::string bytes = read.toStdString();
+    InstalledBackup::refresh(FileRef(path), QStringLiteral("Macros_A"), &bytes, {}, sandbox.dialogs);
+    EXPECT_EQ(TestSandbox::readFile(sandbox.macrosFolder() + QStringLiteral("/Macros_A_orig.plist")), read);
+    EXPECT_TRUE(sandbox.dialogs.messages.isEmpty());
 }
 
 TEST(Backup, AnUndeletableBackupIsReportedAndStartUpGoesOn)
