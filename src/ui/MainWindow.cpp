@@ -272,7 +272,8 @@ void MainWindow::showCreateDialog(SidePane& pane, const std::function<void(Creat
             QStringLiteral("There is no source file to create the item in. Choose a source plist first."));
         return;
     }
-    if (SidePane::refusesApplicationFile(target))
+    // The new item takes the fields: typing in them is saved or dropped as the user says first.
+    if (SidePane::refusesApplicationFile(target) || !pane.mayLeaveShownItem())
         return;
     // Each showing makes a fresh dialog, so it always starts as it opens.
     CreateItemDialog dialog(pane, target, this);

@@ -154,7 +154,8 @@ void PaneChanges::deleteSelected(const QString& verb)
     if (tree->selectionIndex() < 0)
         return;
     const FileRef file = m_pane.targetFile();
-    if (!mayWrite(file))
+    // The fields are emptied after the delete: typing in them is saved or dropped as the user says first.
+    if (!mayWrite(file) || !m_pane.mayLeaveShownItem())
         return;
     EditResult result;
     QStringList paths;

@@ -168,7 +168,8 @@ void TreeActions::copy(SidePane& pane)
 
 void TreeActions::cut(SidePane& pane)
 {
-    if (!enabledFor(pane).cut)
+    // Asked before the copy, so that Cancel leaves the clipboard as it was too.
+    if (!enabledFor(pane).cut || !pane.mayLeaveShownItem())
         return;
     copy(pane);
     pane.changes().deleteSelected(QStringLiteral("Cut"));

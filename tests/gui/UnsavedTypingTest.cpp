@@ -1,9 +1,14 @@
 #include "TypingFixture.h"
 
 #include "browser/MacroTree.h"
+#include "editing/UndoHistory.h"
+#include "ui/CreateItemDialog.h"
 #include "ui/MainWindow.h"
 #include "ui/SidePane.h"
+#include "ui/TreeActions.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -208,3 +213,65 @@ TEST_F(TypingRules, ARefusedSaveKeepsTheTypedText)
     EXPECT_FALSE(w->close());
     EXPECT_EQ(w->leftPane().contentField()->toPlainText(), QStringLiteral("kept"));
 }
+
+// Delete, Cut and Create change the file and then empty the fields: with typing in them they ask first. Save
+// keeps the typing in the file (after Delete, Undo brings the item back with it), Don't Save drops it, and
+// Cancel does nothing at all.
+class TypingBeforeAChange : public TypingFixture,
+                            public ::testing::WithParamInterface<std::tuple<int, Choice>>
+{
+};
+
+TEST_P(TypingBeforeAChange, AsksAndDoesWhatTheAnswerSays)
+{
+    const int way = std::get<0>(GetParam()); // 0 Delete, 1 Cut, 2 Create
+    const Choice choice = std::get<1>(GetParam());
+    const QString clipboard = QStringLiteral("clipboard before");
+    QApplication::clipboard()->setText(clipboard);
+    typeInto(false, 1, QStringLiteral("typed"));
+    const QByteArray before = TestSandbox::readFile(leftPath);
+    h->sandbox.dialogs.saveChoices << choice;
+    w->setCreateDialogRunner([](CreateItemDialog& dialog) {
+        dialog.nameField->setText(QStringLiteral("New one"));
+        dialog.okButton->click();
+    });
+
+    if (way == 0)
+        w->leftPane().deleteButton()->click();
+    else if (way == 1)
+        w->treeActions().cut(w->leftPane());
+    else
+        w->leftPane().createButton()->click();
+    settle();
+
+    EXPECT_EQ(h->sandbox.dialogs.saveQuestions,
+              QStringList{QStringLiteral("Save changes to \u201CB\u201D?")});
+    const QStringList names = WindowHarness::namesAt(leftPath);
+    if (choice == Choice::Cancel) {
+        EXPECT_EQ(TestSandbox::readFile(leftPath), before);
+        EXPECT_EQ(w->leftPane().contentField()->toPlainText(), QStringLiteral("typed"));
+        EXPECT_TRUE(w->leftPane().hasUnsavedTyping());
+        EXPECT_EQ(QApplication::clipboard()->text(), clipboard);
+        return;
+    }
+    EXPECT_EQ(names.contains(QStringLiteral("B")), way == 2) << names.join('|').toStdString();
+    EXPECT_EQ(names.contains(QStringLiteral("New one")), way == 2) << names.join('|').toStdString();
+    EXPECT_FALSE(w->leftPane().hasUnsavedTyping());
+    if (way != 2) {
+        ASSERT_TRUE(w->history().undo());
+        settle();
+    }
+    EXPECT_EQ(contentAt(false, {1}), choice == Choice::Save ? QStringLiteral("typed") : QStringLiteral("b"));
+}
+
+std::string changeCaseName(const ::testing::TestParamInfo<std::tuple<int, Choice>>& info)
+{
+    const char* const ways[] = {"Delete", "Cut", "Create"};
+    return std::string(ways[std::get<0>(info.param)]) + "_" + choiceName(std::get<1>(info.param));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, TypingBeforeAChange,
+                         ::testing::Combine(::testing::Values(0, 1, 2),
+                                            ::testing::Values(Choice::Save, Choice::DontSave,
+                                                              Choice::Cancel)),
+                         changeCaseName);
