@@ -108,11 +108,6 @@ QStringList PlisterCommands::versionFeatures(const QString& versionOutput)
     return line.mid(name.size()).split(QLatin1Char(' '), Qt::SkipEmptyParts).mid(1);
 }
 
-bool PlisterCommands::versionHasBatch(const QString& versionOutput)
-{
-    return versionFeatures(versionOutput).contains(QLatin1String("batch"));
-}
-
 QByteArray PlisterCommands::batchInput(const QList<QStringList>& commands, bool endLine)
 {
     // Written directly, in the form QJsonDocument's compact output takes, which costs more than plister's

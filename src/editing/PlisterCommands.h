@@ -15,8 +15,6 @@ public:
 
     // The feature words of a --version output of Branwick's plister; none for any other output.
     static QStringList versionFeatures(const QString& versionOutput);
-    // Whether a --version output names Branwick's plister with its batch mode.
-    static bool versionHasBatch(const QString& versionOutput);
     // The standard input of a batch run: each command as a compact JSON array of strings on its line,
     // then, with endLine, the ["end"] line that tells the tool the input is whole.
     static QByteArray batchInput(const QList<QStringList>& commands, bool endLine = false);

@@ -67,8 +67,3 @@ bool PlisterTool::hasFeature(const QString& feature) const
     }
     return (*m_features)->contains(feature);
 }
-
-QString PlisterTool::displayForm(const QStringList& args) const
-{
-    return PlisterCommands::displayForm(m_path, args);
-}

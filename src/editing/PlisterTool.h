@@ -49,8 +49,6 @@ public:
     bool checksState() const { return hasFeature(QStringLiteral("if-sha256")); }
     // True when the tool's --version line names feature.
     bool hasFeature(const QString& feature) const;
-    // How a command is shown to the user, with this tool's path (PlisterCommands::displayForm).
-    QString displayForm(const QStringList& args) const;
 
 private:
     QString m_path;

@@ -48,11 +48,12 @@ const char* MacroItem::firstText(pugi::xml_node element)
 MacroItem::MacroItem(pugi::xml_node dict)
 {
     // Text the parser kept in the dict itself stands where it was: first, where no key may be.
-    int n = *dict.value() ? 1 : 0;
+    const bool textFirst = *dict.value();
+    int n = textFirst ? 1 : 0;
     for (pugi::xml_node child = dict.first_child(); child; child = child.next_sibling())
         ++n;
     const int count = n / 2;
-    if (count > 0 && *dict.value()) {
+    if (count > 0 && textFirst) {
         message = QStringLiteral("Expected <key>..</key>, got <>..</>");
         return;
     }
