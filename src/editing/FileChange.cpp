@@ -105,7 +105,9 @@ FileChange::Result FileChange::State::write(const QString& path, Checked checked
         if (const FileLock::Result locked = lock.acquire(target); !locked)
             return Result::failure(QString::fromStdString(locked.error));
         State now;
-        if (current && (!read(path, now) || now != *current))
+        if (const Result readNow = read(path, now); !readNow)
+            return current ? Result::failure(changedSince(path)) : readNow;
+        if (current && now != *current)
             return Result::failure(changedSince(path));
         if (!exists) {
             // Removing needs only the folder's permission; a file the user may not write stays, as it would
@@ -116,8 +118,14 @@ FileChange::Result FileChange::State::write(const QString& path, Checked checked
                 return Result::failure(QStringLiteral("Cannot remove %1: %2").arg(path, systemError(errno)));
             return Result::success();
         }
-        if (const auto written = AtomicFile::write(target, bytes.toStdString()); !written)
+        // Only over the bytes just read: a change another program makes meanwhile stays.
+        const AtomicFile::Basis basis =
+            now.exists ? AtomicFile::Basis::of(now.bytes.toStdString()) : AtomicFile::Basis::none();
+        if (const auto written = AtomicFile::replace(target, bytes.toStdString(), basis); !written) {
+            if (written.changed)
+                return Result::failure(changedSince(path));
             return Result::failure(QString::fromStdString(written.error));
+        }
     }
     // A file brought back gets the mode it had; one replaced in place keeps its own.
     if (created && mode != 0)

@@ -3,35 +3,40 @@
 #include "model/MacroPlistCheck.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileLock.h"
-#include "platform/Sha256.h"
 
 #include <cerrno>
-#include <sys/stat.h>
 
 namespace
 {
 
-// Whether the file at path holds what the caller saw; read under the caller's lock.
-bool holds(const std::string& path, const std::string& expectedSha256, MacroFileWriter::Result& result)
+const char* const changedSinceText =
+    " was changed by another program since it was read; nothing was written.";
+
+// What the file at path holds, read under the caller's lock, in basis; false with result set when it
+// cannot be read.
+bool readBasis(const std::string& path, AtomicFile::Basis& basis, MacroFileWriter::Result& result)
 {
-    struct stat info {
-    };
-    if (::stat(path.c_str(), &info) != 0 && errno == ENOENT)
-        return expectedSha256.empty();
     std::string current;
-    if (const AtomicFile::Result read = AtomicFile::read(path, current); !read) {
-        result.status = MacroFileWriter::Status::ReadFailed;
-        result.message = read.error;
-        result.code = read.code;
-        return false;
+    const AtomicFile::Result read = AtomicFile::read(path, current);
+    if (read) {
+        basis = AtomicFile::Basis::of(current);
+        return true;
     }
-    return !expectedSha256.empty() && Sha256::hex(current) == expectedSha256;
+    if (read.code == ENOENT) {
+        basis = AtomicFile::Basis::none();
+        return true;
+    }
+    result.status = MacroFileWriter::Status::ReadFailed;
+    result.message = read.error;
+    result.code = read.code;
+    return false;
 }
 
 } // namespace
 
 MacroFileWriter::Result MacroFileWriter::write(const std::string& path, const std::string& bytes,
-                                               const std::optional<std::string>& expectedSha256)
+                                               const std::optional<std::string>& expectedSha256,
+                                               const AtomicFile::Steps& steps)
 {
     Result result;
     const MacroPlistCheck::Result check = MacroPlistCheck::checkFile(bytes);
@@ -49,15 +54,18 @@ MacroFileWriter::Result MacroFileWriter::write(const std::string& path, const st
         result.code = locked.code;
         return result;
     }
-    if (expectedSha256 && !holds(path, *expectedSha256, result)) {
-        if (result.status == Status::Written) {
-            result.status = Status::ChangedSince;
-            result.message = path + " was changed by another program since it was read; nothing was written.";
-        }
+    AtomicFile::Basis basis;
+    if (!readBasis(path, basis, result))
         return result;
-    }
-    const AtomicFile::Result written = AtomicFile::write(path, bytes);
-    if (!written) {
+    const bool stale =
+        expectedSha256 && (expectedSha256->empty() ? basis.exists : basis.sha256 != *expectedSha256);
+    // Even without an expected state, the file is replaced only as it was found under the lock.
+    const AtomicFile::Result written =
+        stale ? AtomicFile::Result{} : AtomicFile::replace(path, bytes, basis, steps);
+    if (stale || written.changed) {
+        result.status = Status::ChangedSince;
+        result.message = path + changedSinceText;
+    } else if (!written) {
         result.status = Status::WriteFailed;
         result.message = written.error;
         result.code = written.code;

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "platform/AtomicFile.h"
+
 #include <optional>
 #include <string>
 
 // The one way Branwick replaces a macro plist file (drops, new files, reverts, undo): the new bytes must
 // pass MacroPlistCheck's whole-file check before they replace the file, atomically, under the file's lock
-// (FileLock, the one plister takes), so that no other writer's change falls between the comparison with
-// what the caller saw and the rename. Bytes that some reader could not read never reach the disk. Plain
-// C++, like the check.
+// (FileLock, the one plister takes), and only while the file still holds the bytes read under that lock
+// (AtomicFile::replace), so that no change of another writer, locking or not, is lost. Bytes that some
+// reader could not read never reach the disk. Plain C++, like the check.
 class MacroFileWriter
 {
 public:
@@ -30,8 +32,10 @@ public:
 
     // Replaces (or creates) the file at path by bytes when they are a valid macro plist; with expectedSha256,
     // only while the file's bytes have that SHA-256 in lowercase hex ("" for a file that must not exist).
+    // steps: the system calls of the write (tests act between its steps).
     static Result write(const std::string& path, const std::string& bytes,
-                        const std::optional<std::string>& expectedSha256 = std::nullopt);
+                        const std::optional<std::string>& expectedSha256 = std::nullopt,
+                        const AtomicFile::Steps& steps = AtomicFile::systemSteps());
     // Replaces (or creates) the file at path by the bytes of the file at source, as write does.
     static Result copy(const std::string& source, const std::string& path,
                        const std::optional<std::string>& expectedSha256 = std::nullopt);

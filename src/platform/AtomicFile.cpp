@@ -1,5 +1,7 @@
 #include "platform/AtomicFile.h"
 
+#include "platform/Sha256.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -8,6 +10,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace
@@ -175,30 +178,117 @@ std::vector<std::string> copiesOf(const std::vector<Original>& originals)
     return copies;
 }
 
-std::vector<std::string> foldersOf(const std::vector<std::pair<std::string, std::string>>& files,
-                                   std::size_t count)
+std::vector<std::string> foldersOf(const std::vector<AtomicFile::Replacement>& files, std::size_t count)
 {
     std::vector<std::string> folders;
     for (std::size_t i = 0; i < count; ++i) {
-        if (std::find(folders.begin(), folders.end(), folderOf(files[i].first)) == folders.end())
-            folders.push_back(folderOf(files[i].first));
+        if (std::find(folders.begin(), folders.end(), folderOf(files[i].path)) == folders.end())
+            folders.push_back(folderOf(files[i].path));
     }
     return folders;
 }
 
-// After the rename of file failed: puts the files before it back as they were; a readable note of any
-// that could not be.
-std::string putBack(const std::vector<std::pair<std::string, std::string>>& files, std::size_t failed,
-                    const std::vector<Original>& originals, const AtomicFile::Steps& steps)
+// How a temporary file took its file's place, which tells how to undo it.
+enum class Placed {
+    Renamed,   // renamed over the file (or where none was): its Original puts it back
+    Created,   // renamed where no file was, refusing one: removing it undoes it
+    Exchanged, // swapped with the file, which now has the temporary name: swapping again undoes it
+};
+
+bool cannotSwap(int error)
+{
+    return error == EINVAL || error == ENOTSUP || error == EOPNOTSUPP || error == ENOSYS;
+}
+
+AtomicFile::Result changedSince(const std::string& path)
+{
+    AtomicFile::Result result{false, path + " was changed since it was read; nothing was written", 0};
+    result.changed = true;
+    return result;
+}
+
+// Whether the file at path has basis now; a file that cannot be read has none.
+bool holds(const std::string& path, const AtomicFile::Basis& basis)
+{
+    std::string bytes;
+    const AtomicFile::Result read = AtomicFile::read(path, bytes);
+    if (!read)
+        return !basis.exists && read.code == ENOENT;
+    return basis.matches(bytes);
+}
+
+// Puts the flushed temp in the place of file; placed tells how, for putting it back. Where the file system
+// can, the basis is compared with what the swap took out, so that no change made meanwhile by a program that
+// takes no lock is overwritten; elsewhere it is compared just before a plain rename.
+AtomicFile::Result place(const AtomicFile::Replacement& file, std::string& temp,
+                         const AtomicFile::Steps& steps, Placed& placed)
+{
+    const std::string& path = file.path;
+    placed = Placed::Renamed;
+    int error = 0;
+    if (file.basis && !file.basis->exists) {
+        error = steps.renameNoReplace(temp, path);
+        if (cannotSwap(error))
+            error = holds(path, *file.basis) ? steps.rename(temp, path) : EEXIST;
+        if (error == EEXIST)
+            return changedSince(path);
+        if (error == 0)
+            placed = Placed::Created;
+    } else if (file.basis) {
+        error = steps.exchange(temp, path);
+        if (error == 0) {
+            placed = Placed::Exchanged;
+            if (holds(temp, *file.basis))
+                return {true, {}};
+            // Another program's version came out: it goes back in place, untouched, and ours goes.
+            if (const int back = steps.exchange(temp, path); back != 0) {
+                AtomicFile::Result kept = failure("Cannot put back", path, back);
+                kept.error += "; its other version is kept in " + temp;
+                temp.clear();
+                return kept;
+            }
+            return changedSince(path);
+        }
+        if (error == ENOENT)
+            return changedSince(path);
+        if (cannotSwap(error)) {
+            if (!holds(path, *file.basis))
+                return changedSince(path);
+            error = steps.rename(temp, path);
+        }
+    } else {
+        error = steps.rename(temp, path);
+    }
+    if (error != 0)
+        return failure("Cannot write", path, error);
+    return {true, {}};
+}
+
+// After file number failed could not be placed: puts the files before it back as they were; a readable note
+// of any that could not be. A file that cannot be swapped back keeps its old bytes at the temporary name,
+// which is then no longer one to remove.
+std::string putBack(const std::vector<AtomicFile::Replacement>& files, std::size_t failed,
+                    const std::vector<Original>& originals, std::vector<std::string>& temps,
+                    const std::vector<Placed>& placed, const AtomicFile::Steps& steps)
 {
     std::string notPutBack;
     for (std::size_t j = 0; j < failed; ++j) {
-        const std::string& path = files[j].first;
-        const int error = originals[j].existed ? steps.rename(originals[j].copy, path)
-                                               : (::unlink(path.c_str()) == 0 ? 0 : errno);
-        if (error != 0)
+        const std::string& path = files[j].path;
+        int error = 0;
+        if (placed[j] == Placed::Exchanged)
+            error = steps.exchange(temps[j], path);
+        else if (placed[j] == Placed::Renamed && originals[j].existed)
+            error = steps.rename(originals[j].copy, path);
+        else
+            error = ::unlink(path.c_str()) == 0 ? 0 : errno;
+        if (error != 0) {
             notPutBack +=
                 "; " + path + " keeps its new content (cannot put it back: " + std::strerror(error) + ")";
+            if (placed[j] == Placed::Exchanged) {
+                notPutBack += ", its earlier content is kept in " + temps[j];
+                temps[j].clear();
+            }
+        }
     }
     // Best effort: the run fails anyway, and says so.
     for (const std::string& folder : foldersOf(files, failed))
@@ -206,13 +296,49 @@ std::string putBack(const std::vector<std::pair<std::string, std::string>>& file
     return notPutBack;
 }
 
+// renameat2(2) by its system call, which older C libraries do not wrap; renamex_np(2) on the Mac.
+int renameWith(const std::string& from, const std::string& to, bool exchange)
+{
+#if defined(__APPLE__)
+    return ::renamex_np(from.c_str(), to.c_str(), exchange ? RENAME_SWAP : RENAME_EXCL) == 0 ? 0 : errno;
+#elif defined(SYS_renameat2)
+    constexpr unsigned noReplaceFlag = 1u << 0; // RENAME_NOREPLACE
+    constexpr unsigned exchangeFlag = 1u << 1;  // RENAME_EXCHANGE
+    return ::syscall(SYS_renameat2, AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(),
+                     exchange ? exchangeFlag : noReplaceFlag) == 0
+               ? 0
+               : errno;
+#else
+    (void)from;
+    (void)to;
+    (void)exchange;
+    return ENOSYS;
+#endif
+}
+
 } // namespace
+
+AtomicFile::Basis AtomicFile::Basis::of(const std::string& bytes)
+{
+    return {true, bytes.size(), Sha256::hex(bytes)};
+}
+
+bool AtomicFile::Basis::matches(const std::string& bytes) const
+{
+    return exists && bytes.size() == size && Sha256::hex(bytes) == sha256;
+}
 
 AtomicFile::Steps AtomicFile::systemSteps()
 {
     Steps steps;
     steps.rename = [](const std::string& from, const std::string& to) {
         return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+    };
+    steps.exchange = [](const std::string& from, const std::string& to) {
+        return renameWith(from, to, true);
+    };
+    steps.renameNoReplace = [](const std::string& from, const std::string& to) {
+        return renameWith(from, to, false);
     };
     steps.syncFolder = [](const std::string& folder) {
         const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -230,35 +356,54 @@ AtomicFile::Result AtomicFile::write(const std::string& path, const std::string&
     return writeAll({{path, data}});
 }
 
+AtomicFile::Result AtomicFile::replace(const std::string& path, const std::string& data, const Basis& basis,
+                                       const Steps& steps)
+{
+    return replaceAll({{path, data, basis}}, steps);
+}
+
 AtomicFile::Result AtomicFile::writeAll(const std::vector<std::pair<std::string, std::string>>& files,
                                         const Steps& steps)
+{
+    std::vector<Replacement> replacements;
+    for (const auto& [path, data] : files)
+        replacements.push_back({path, data, std::nullopt});
+    return replaceAll(replacements, steps);
+}
+
+AtomicFile::Result AtomicFile::replaceAll(const std::vector<Replacement>& files, const Steps& steps)
 {
     std::vector<std::string> temps(files.size());
     std::vector<Original> originals(files.size());
     for (std::size_t i = 0; i < files.size(); ++i) {
-        auto prepared = prepare(files[i].first, files[i].second, temps[i]);
-        // The last file is never put back: nothing is renamed after it.
+        auto prepared = prepare(files[i].path, files[i].data, temps[i]);
+        // The last file is never put back: nothing is placed after it.
         if (prepared && i + 1 < files.size())
-            prepared = keepOriginal(files[i].first, originals[i]);
+            prepared = keepOriginal(files[i].path, originals[i]);
         if (!prepared) {
             unlinkAll(temps);
             unlinkAll(copiesOf(originals));
             return prepared;
         }
     }
+    if (steps.beforeSwap)
+        steps.beforeSwap();
+    std::vector<Placed> placed(files.size(), Placed::Renamed);
     for (std::size_t i = 0; i < files.size(); ++i) {
-        const std::string& path = files[i].first;
-        if (const int error = steps.rename(temps[i], path); error != 0) {
-            unlinkAll(temps, i);
-            std::string notPutBack = putBack(files, i, originals, steps);
-            unlinkAll(copiesOf(originals));
-            AtomicFile::Result result = failure("Cannot write", path, error);
-            if (i > 0 && notPutBack.empty())
-                result.error += " (the " + std::to_string(i) + " files replaced before it were put back)";
-            result.error += notPutBack;
-            return result;
-        }
+        Result result = place(files[i], temps[i], steps, placed[i]);
+        if (result)
+            continue;
+        // Once the files swapped out are back, every temporary name left holds new bytes, or nothing.
+        const std::string notPutBack = putBack(files, i, originals, temps, placed, steps);
+        unlinkAll(temps);
+        unlinkAll(copiesOf(originals));
+        if (i > 0 && notPutBack.empty() && !result.changed)
+            result.error += " (the " + std::to_string(i) + " files replaced before it were put back)";
+        result.error += notPutBack;
+        return result;
     }
+    // The temporary names now hold the files swapped out, or nothing.
+    unlinkAll(temps);
     unlinkAll(copiesOf(originals));
     // The renames themselves must reach the disk; a file system that cannot flush a folder at all (EINVAL)
     // offers nothing more to wait for.
@@ -266,7 +411,7 @@ AtomicFile::Result AtomicFile::writeAll(const std::vector<std::pair<std::string,
         const int error = steps.syncFolder(folder);
         if (error != 0 && error != EINVAL) {
             return {false,
-                    "the new content of " + (files.size() == 1 ? files[0].first : "the files in " + folder) +
+                    "the new content of " + (files.size() == 1 ? files[0].path : "the files in " + folder) +
                         " is in place, but the system could not flush its folder (" + std::strerror(error) +
                         "), so it may not survive a crash",
                     error};

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -18,17 +19,28 @@ using Clock = std::chrono::steady_clock;
 // Short enough that a waiting writer follows soon after the holder, long enough not to spin.
 constexpr std::chrono::milliseconds pollInterval{3};
 
-std::string folderOf(const std::string& path)
+// The folder whose entry a write of path replaces: that of the file a symbolic link names.
+std::string lockedFolderOf(const std::string& path)
 {
-    const auto slash = path.rfind('/');
+    std::string target = path;
+    if (char* real = ::realpath(path.c_str(), nullptr)) {
+        target = real;
+        std::free(real);
+    }
+    const auto slash = target.rfind('/');
     if (slash == std::string::npos)
         return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
+    return slash == 0 ? "/" : target.substr(0, slash);
 }
 
 FileLock::Result failure(const std::string& text, int code)
 {
     return {false, text, code};
+}
+
+FileLock::Result cannotLock(const std::string& path, int error)
+{
+    return failure("Cannot lock " + path + ": " + std::strerror(error), error);
 }
 
 FileLock::Result timedOut(const std::string& path)
@@ -37,33 +49,10 @@ FileLock::Result timedOut(const std::string& path)
                    EWOULDBLOCK);
 }
 
-// What a descriptor of path must still name once its lock is held.
-enum class Check { Same, Changed, Failed };
-
-Check stillNames(int fd, bool onFolder, const std::string& path, struct stat& held, int& error)
-{
-    struct stat now {
-    };
-    if (::fstat(fd, &held) != 0) {
-        error = errno;
-        return Check::Failed;
-    }
-    if (::stat(path.c_str(), &now) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR)
-            return onFolder ? Check::Same : Check::Changed; // the file went away: its folder's turn
-        error = errno;
-        return Check::Failed;
-    }
-    if (onFolder) // the file appeared: its own lock is the one to hold
-        return Check::Changed;
-    return held.st_dev == now.st_dev && held.st_ino == now.st_ino ? Check::Same : Check::Changed;
-}
-
 } // namespace
 
 FileLock::FileLock(FileLock&& other) noexcept
-    : m_fd(std::exchange(other.m_fd, -1)), m_onFolder(other.m_onFolder), m_device(other.m_device),
-      m_inode(other.m_inode)
+    : m_fd(std::exchange(other.m_fd, -1)), m_device(other.m_device), m_inode(other.m_inode)
 {
 }
 
@@ -72,7 +61,6 @@ FileLock& FileLock::operator=(FileLock&& other) noexcept
     if (this != &other) {
         release();
         m_fd = std::exchange(other.m_fd, -1);
-        m_onFolder = other.m_onFolder;
         m_device = other.m_device;
         m_inode = other.m_inode;
     }
@@ -87,11 +75,18 @@ FileLock::~FileLock()
 void FileLock::release()
 {
     if (m_fd >= 0)
-        ::close(m_fd); // closing the last descriptor of the open file gives the lock up
+        ::close(m_fd); // closing the last descriptor of the open folder gives the lock up
     m_fd = -1;
-    m_onFolder = false;
     m_device = 0;
     m_inode = 0;
+}
+
+bool FileLock::covers(const std::string& path) const
+{
+    struct stat info {
+    };
+    return held() && ::stat(lockedFolderOf(path).c_str(), &info) == 0 && info.st_dev == m_device &&
+           info.st_ino == m_inode;
 }
 
 FileLock::Result FileLock::acquire(const std::string& path, int timeoutMs)
@@ -99,17 +94,10 @@ FileLock::Result FileLock::acquire(const std::string& path, int timeoutMs)
     release();
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
-        // A file replaced by rename while we waited is locked anew: the old lock guards an orphaned inode.
-        bool onFolder = false;
-        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0 && errno == ENOENT) {
-            onFolder = true;
-            fd = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        }
-        if (fd < 0) {
-            const int error = errno;
-            return failure("Cannot lock " + path + ": " + std::strerror(error), error);
-        }
+        const std::string folder = lockedFolderOf(path);
+        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            return cannotLock(path, errno);
         for (;;) {
             if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
                 break;
@@ -118,7 +106,7 @@ FileLock::Result FileLock::acquire(const std::string& path, int timeoutMs)
                 continue;
             if (error != EWOULDBLOCK) {
                 ::close(fd);
-                return failure("Cannot lock " + path + ": " + std::strerror(error), error);
+                return cannotLock(path, error);
             }
             if (Clock::now() >= deadline) {
                 ::close(fd);
@@ -126,20 +114,24 @@ FileLock::Result FileLock::acquire(const std::string& path, int timeoutMs)
             }
             std::this_thread::sleep_for(pollInterval);
         }
-        int error = 0;
-        struct stat info {
+        // A folder moved away while we waited guards nothing of path any more: the one there now is locked.
+        struct stat held {
         };
-        const Check check = stillNames(fd, onFolder, path, info, error);
-        if (check == Check::Same) {
+        struct stat now {
+        };
+        if (::fstat(fd, &held) != 0) {
+            const int error = errno;
+            ::close(fd);
+            return cannotLock(path, error);
+        }
+        if (::stat(lockedFolderOf(path).c_str(), &now) == 0 && now.st_dev == held.st_dev &&
+            now.st_ino == held.st_ino) {
             m_fd = fd;
-            m_onFolder = onFolder;
-            m_device = info.st_dev;
-            m_inode = info.st_ino;
+            m_device = held.st_dev;
+            m_inode = held.st_ino;
             return {true, {}, 0};
         }
         ::close(fd);
-        if (check == Check::Failed)
-            return failure("Cannot lock " + path + ": " + std::strerror(error), error);
         if (Clock::now() >= deadline)
             return timedOut(path);
     }

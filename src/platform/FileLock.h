@@ -4,11 +4,13 @@
 
 #include <string>
 
-// An exclusive advisory lock (flock) on a file for a whole read-change-write, held through a read-only
-// descriptor of the file itself: no lock file appears beside it, and the system releases the lock when the
-// holder dies. A file that does not exist is locked through its folder. Every writer of macro files in
-// Branwick, plister included, takes this lock before it reads the file it will replace. The descriptor is
-// closed on exec; a forked child that does not exec shares the lock until it closes its copy.
+// An exclusive advisory lock (flock) for a whole read-change-write of a file, held on the folder the file is
+// in (symbolic links followed): a program that replaces the file by a rename cannot swap the lock out with
+// it, so two writers that take it never overlap. No lock file appears, and the system releases the lock when
+// the holder dies. Every file of a folder shares its lock; one process takes a folder's lock once (see
+// covers). Every writer of macro files in Branwick, plister included, takes this lock before it reads the
+// file it will replace. The descriptor is closed on exec; a forked child that does not exec shares the lock
+// until it closes its copy.
 class FileLock
 {
 public:
@@ -29,25 +31,19 @@ public:
     // Releases the lock.
     ~FileLock();
 
-    // Waits up to timeoutMs for the lock of path (released first if one is held); on success the lock is
-    // on the file path names now, or on its folder when no such file exists.
+    // Waits up to timeoutMs for the lock of the file at path (released first if one is held), whether or not
+    // the file exists; path's folder must.
     Result acquire(const std::string& path, int timeoutMs = defaultTimeoutMs);
     // Gives the lock up; nothing when none is held.
     void release();
 
     // Whether a lock is held.
     bool held() const { return m_fd >= 0; }
-    // Whether the held lock is the folder's, the file having been missing.
-    bool onFolder() const { return m_onFolder; }
-    // The read-only descriptor the lock is held through (of the file, or of its folder); -1 when none.
-    int descriptor() const { return m_fd; }
-    // The locked file's device and inode (its folder's when onFolder).
-    dev_t device() const { return m_device; }
-    ino_t inode() const { return m_inode; }
+    // Whether the held lock is also the lock of the file at path (a file of the same folder).
+    bool covers(const std::string& path) const;
 
 private:
     int m_fd = -1;
-    bool m_onFolder = false;
-    dev_t m_device = 0;
+    dev_t m_device = 0; // the locked folder's
     ino_t m_inode = 0;
 };

@@ -181,8 +181,16 @@ bool FileRef::copyTo(const FileRef& dest, const std::string& bytes)
         m_lastError = locked.code;
         return false;
     }
-    if (const AtomicFile::Result result = AtomicFile::write(to, bytes); !result) {
-        m_lastError = result.code;
+    // Only over what is there now: a change another program makes meanwhile is not lost to the copy.
+    std::string present;
+    const AtomicFile::Result read = AtomicFile::read(to, present);
+    if (!read && read.code != ENOENT) {
+        m_lastError = read.code;
+        return false;
+    }
+    const AtomicFile::Basis basis = read ? AtomicFile::Basis::of(present) : AtomicFile::Basis::none();
+    if (const AtomicFile::Result result = AtomicFile::replace(to, bytes, basis); !result) {
+        m_lastError = result.changed ? EAGAIN : result.code;
         return false;
     }
     // A replaced file keeps its own mode; a new one gets the source's, as cp gives it.

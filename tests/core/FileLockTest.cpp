@@ -122,52 +122,50 @@ TEST_F(FileLockTest, GoesWithItsObjectAndMovesWithIt)
     EXPECT_TRUE(after.acquire(path, 50)) << "the lock outlived its object";
 }
 
-// A waiting writer must not end up with a lock on the inode a rename just replaced.
-TEST_F(FileLockTest, AWaiterEndsUpHoldingTheFileThatReplacedTheLockedOne)
+// A program that takes no lock may replace the file by a rename while a writer holds the lock (a sync tool,
+// TeXShop saving): the lock must not go with the replaced file, or a second writer would start at once.
+TEST_F(FileLockTest, AReplaceByRenameWhileHeldLetsNoOtherWriterIn)
 {
     FileLock holder;
     ASSERT_TRUE(holder.acquire(path));
     const Identity old = identityOf(path);
+    ASSERT_TRUE(AtomicFile::write(path, "replaced by another program"));
+    ASSERT_NE(identityOf(path).inode, old.inode);
+    FileLock second;
+    EXPECT_FALSE(second.acquire(path, 150)) << "a second writer got in behind a replace";
     auto waiter = std::async(std::launch::async, [this] {
         FileLock lock;
-        const FileLock::Result result = lock.acquire(path, 10000);
-        return std::make_pair(result.ok, Identity{lock.device(), lock.inode()});
+        return bool(lock.acquire(path, 10000));
     });
-    std::this_thread::sleep_for(100ms); // the waiter has opened the old file and polls
-    ASSERT_TRUE(AtomicFile::write(path, "second"));
-    const Identity replaced = identityOf(path);
-    ASSERT_NE(replaced.inode, old.inode);
+    std::this_thread::sleep_for(100ms);
     holder.release();
-    const auto [ok, got] = waiter.get();
-    EXPECT_TRUE(ok);
-    EXPECT_EQ(got.device, replaced.device);
-    EXPECT_EQ(got.inode, replaced.inode);
+    EXPECT_TRUE(waiter.get());
 }
 
-TEST_F(FileLockTest, AMissingFileLocksItsFolderUntilTheFileAppears)
+// The lock is the folder's: a missing file has one, and every file of the folder, through any name, shares
+// it.
+TEST_F(FileLockTest, EveryFileOfAFolderSharesItsLockMissingOrNot)
 {
     const std::string missing = folder + "/Macros_New.plist";
     FileLock lock;
     ASSERT_TRUE(lock.acquire(missing));
-    EXPECT_TRUE(lock.onFolder());
-    const Identity folderIdentity = identityOf(folder);
-    EXPECT_EQ(lock.inode(), folderIdentity.inode);
+    EXPECT_TRUE(lock.covers(missing));
+    EXPECT_TRUE(lock.covers(path));
     FileLock other;
     EXPECT_FALSE(other.acquire(folder + "/Macros_Other.plist", 50)) << "another missing file's lock";
-    EXPECT_TRUE(other.acquire(path, 50)) << "an existing file in the folder has a lock of its own";
-    other.release();
+    EXPECT_FALSE(other.acquire(path, 50)) << "an existing file of the same folder";
 
-    auto waiter = std::async(std::launch::async, [&] {
-        FileLock later;
-        const bool ok = bool(later.acquire(missing, 10000));
-        return std::make_pair(ok, later.onFolder());
-    });
-    std::this_thread::sleep_for(100ms);
-    ASSERT_TRUE(AtomicFile::write(missing, "created meanwhile"));
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const std::string link = elsewhere.path().toStdString() + "/Macros_Link.plist";
+    ASSERT_EQ(::symlink(path.c_str(), link.c_str()), 0);
+    EXPECT_TRUE(lock.covers(link)) << "a link is written through to the file it names, in the locked folder";
+    EXPECT_FALSE(lock.covers(elsewhere.path().toStdString() + "/Macros_Latex.plist"));
+    EXPECT_FALSE(other.acquire(link, 50)) << "the link's file is in the locked folder";
+
     lock.release();
-    const auto [ok, onFolder] = waiter.get();
-    EXPECT_TRUE(ok);
-    EXPECT_FALSE(onFolder) << "the file appeared while waiting: its own lock is the one to hold";
+    EXPECT_FALSE(lock.covers(path));
+    EXPECT_TRUE(other.acquire(link, 50));
 }
 
 TEST_F(FileLockTest, AKilledHolderReleasesTheLock)

@@ -103,10 +103,13 @@ TEST_F(PlisterLockTest, TimesOutWritingNothing)
 }
 
 // A batch holds the lock of each file from its first use: a file locked by another writer stops the
-// whole batch, and the file changed before it is not written either.
+// whole batch, and the file changed before it is not written either. (The lock is the folder's, so the
+// locked file is in another folder.)
 TEST_F(PlisterLockTest, ABatchMeetingALockedFileWritesNoFile)
 {
-    const QString other = dir.filePath(QStringLiteral("Macros_Other.plist"));
+    QTemporaryDir otherDir;
+    ASSERT_TRUE(otherDir.isValid());
+    const QString other = otherDir.filePath(QStringLiteral("Macros_Other.plist"));
     TestSandbox::writeFile(other, original);
     FileLock held;
     ASSERT_TRUE(held.acquire(other.toStdString()));

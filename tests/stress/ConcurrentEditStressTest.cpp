@@ -1,8 +1,10 @@
 // Several processes edit one macro file at once, each its own items, some through Branwick's editing
-// functions and some by running plister directly; afterwards the file must hold exactly what every worker
+// functions and some by running plister directly, while another program that takes no lock replaces the file
+// by a copy of its own bytes every few milliseconds; afterwards the file must hold exactly what every worker
 // was told it made, nothing it was told was refused, and nothing any worker did not make.
 //
 // BRANWICK_STRESS_PLISTER names another plister to run the same test against (an older build, say).
+#include "OutsideReplacer.h"
 #include "StressTree.h"
 #include "StressWorker.h"
 
@@ -150,6 +152,7 @@ TEST_P(ConcurrentEdits, EveryReportedEditIsInTheFileAndNothingElse)
     QString error;
     ASSERT_TRUE(before.read(path, &error)) << error.toStdString();
 
+    OutsideReplacer replacer(path.toStdString(), 3);
     std::vector<std::unique_ptr<QProcess>> processes;
     for (int n = 1; n <= workers; ++n) {
         auto process = std::make_unique<QProcess>();
@@ -170,6 +173,8 @@ TEST_P(ConcurrentEdits, EveryReportedEditIsInTheFileAndNothingElse)
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << "worker " << n;
         EXPECT_EQ(process.exitCode(), 0) << "worker " << n;
     }
+    const int replaced = replacer.stop();
+    EXPECT_GT(replaced, 0) << "the outside replacer never replaced the file";
 
     std::string bytes;
     ASSERT_TRUE(AtomicFile::read(path.toStdString(), bytes).ok);
@@ -207,7 +212,8 @@ TEST_P(ConcurrentEdits, EveryReportedEditIsInTheFileAndNothingElse)
     // Nothing but the kept items and the workers' own.
     EXPECT_EQ(itemCount(after.items()), int(keptView(before).size()) + owned);
     EXPECT_GT(done, 0);
-    std::cout << "[ stress   ] " << done << " edits made, " << refused << " refused\n";
+    std::cout << "[ stress   ] " << done << " edits made, " << refused << " refused, " << replaced
+              << " outside replacements\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Stress, ConcurrentEdits, ::testing::ValuesIn(stressCases),

@@ -2,9 +2,10 @@
 
 #include "model/MacroPlistCheck.h"
 #include "platform/AtomicFile.h"
-#include "platform/Sha256.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -36,7 +37,10 @@ std::string lowercase(std::string text)
 
 } // namespace
 
-PlistWorkspace::PlistWorkspace(int lockTimeoutMs) : m_lockTimeoutMs(lockTimeoutMs) {}
+PlistWorkspace::PlistWorkspace(int lockTimeoutMs, AtomicFile::Steps steps)
+    : m_lockTimeoutMs(lockTimeoutMs), m_steps(std::move(steps))
+{
+}
 
 PlistWorkspace::Result PlistWorkspace::entryOf(const std::string& path, Entry*& found, bool& missing)
 {
@@ -51,22 +55,39 @@ PlistWorkspace::Result PlistWorkspace::entryOf(const std::string& path, Entry*& 
     };
     if (::stat(path.c_str(), &info) == 0) {
         for (const auto& entry : m_entries) {
-            if (entry->lock.device() == info.st_dev && entry->lock.inode() == info.st_ino) {
+            if (entry->device == info.st_dev && entry->inode == info.st_ino) {
                 found = entry.get();
                 return {true, {}};
             }
         }
     }
     // Locked before it is read and until it is written: another writer's change cannot be lost between.
-    auto entry = std::make_unique<Entry>();
-    if (auto locked = entry->lock.acquire(path, m_lockTimeoutMs); !locked)
-        return {false, locked.error};
-    if (entry->lock.onFolder()) {
-        missing = true;
-        return {false, "Cannot read " + path + ": " + std::strerror(ENOENT)};
+    // A folder's lock is taken once: a second one would wait for the first.
+    bool locked = false;
+    for (const FileLock& lock : m_locks)
+        locked = locked || lock.covers(path);
+    if (!locked) {
+        FileLock lock;
+        if (auto acquired = lock.acquire(path, m_lockTimeoutMs); !acquired)
+            return {false, acquired.error};
+        m_locks.push_back(std::move(lock));
     }
-    if (auto read = AtomicFile::readOpen(entry->lock.descriptor(), path, entry->bytes); !read)
+    auto entry = std::make_unique<Entry>();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        missing = error == ENOENT;
+        return {false, "Cannot read " + path + ": " + std::strerror(error)};
+    }
+    const AtomicFile::Result read = AtomicFile::readOpen(fd, path, entry->bytes);
+    if (read && ::fstat(fd, &info) == 0) {
+        entry->device = info.st_dev;
+        entry->inode = info.st_ino;
+    }
+    ::close(fd);
+    if (!read)
         return {false, read.error};
+    entry->basis = AtomicFile::Basis::of(entry->bytes);
     entry->path = path;
     // Written through a symbolic link to the file it names instead of replacing the link.
     entry->target = path;
@@ -105,14 +126,8 @@ PlistWorkspace::Result PlistWorkspace::expect(const std::string& path, const std
     bool missing = false;
     if (auto found = entryOf(path, entry, missing); !found)
         return missing ? stale : found;
-    std::string bytes;
-    if (entry->document) {
-        // The bytes went into the document; under the lock held since, the file still holds them.
-        if (auto read = AtomicFile::readOpen(entry->lock.descriptor(), path, bytes); !read)
-            return {false, read.error};
-    }
-    const std::string& read = entry->document ? bytes : entry->bytes;
-    if (Sha256::hex(read) != lowercase(hex))
+    // The bytes went into the document, or will; the write makes sure the file still holds them.
+    if (entry->basis.sha256 != lowercase(hex))
         return stale;
     return {true, {}};
 }
@@ -127,10 +142,10 @@ void PlistWorkspace::markChanged(const PlistDocument* doc)
 
 PlistWorkspace::Result PlistWorkspace::saveChanged()
 {
-    std::vector<std::pair<std::string, std::string>> files;
+    std::vector<AtomicFile::Replacement> files;
     for (const auto& entry : m_entries) {
         if (entry->changed)
-            files.emplace_back(entry->target, entry->document->serialize());
+            files.push_back({entry->target, entry->document->serialize(), entry->basis});
         // Gone before the texts are checked, so that the check's own reading is never held beside them.
         entry->document.reset();
     }
@@ -138,7 +153,7 @@ PlistWorkspace::Result PlistWorkspace::saveChanged()
         const Entry& entry = *m_entries[i];
         if (!entry.changed)
             continue;
-        const std::string& text = files[changed++].second;
+        const std::string& text = files[changed++].data;
         // The same check as every other writer of macro files in Branwick: no reader may find it
         // unreadable. It refuses all that plister's own reading of the text would; that reading runs only
         // to name a fault of the characters or the XML in plister's words.
@@ -152,6 +167,6 @@ PlistWorkspace::Result PlistWorkspace::saveChanged()
     }
     if (files.empty())
         return {true, {}};
-    const AtomicFile::Result written = AtomicFile::writeAll(files);
-    return {written.ok, written.error};
+    const AtomicFile::Result written = AtomicFile::replaceAll(files, m_steps);
+    return {written.ok, written.error, written.changed};
 }

@@ -214,14 +214,14 @@ bool hasEndLine(const std::string& text, const std::vector<std::pair<std::size_t
 } // namespace
 
 PlisterBatch::Result PlisterBatch::run(const std::string& program, const std::string& text, End end,
-                                       int lockTimeoutMs)
+                                       int lockTimeoutMs, const AtomicFile::Steps& steps)
 {
     const std::vector<std::pair<std::size_t, std::size_t>> lines = linesOf(text);
     if (end == End::Required && !hasEndLine(text, lines)) {
         return failed(0, {},
                       "the commands on standard input end before their [\"end\"] line; nothing was written");
     }
-    PlistWorkspace workspace(lockTimeoutMs);
+    PlistWorkspace workspace(lockTimeoutMs, steps);
     bool ended = false;
     std::size_t number = 0;
     for (const auto& [start, length] : lines) {
@@ -251,7 +251,7 @@ PlisterBatch::Result PlisterBatch::run(const std::string& program, const std::st
             return failed(number, PlisterCommand::displayForm(program, args), applied.error);
     }
     if (auto saved = workspace.saveChanged(); !saved)
-        return failed(0, {}, saved.error);
+        return failed(0, {}, saved.error, saved.stale);
     return {true, {}};
 }
 

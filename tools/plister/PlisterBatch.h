@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/AtomicFile.h"
 #include "platform/FileLock.h"
 
 #include <cstddef>
@@ -21,7 +22,7 @@ public:
         std::size_t command = 0; // 1-based number of the failed command; 0 when writing failed
         std::string display;     // the failed command as Branwick shows it (its line, cut, when malformed)
         std::string reason;      // one readable line
-        bool stale = false;      // an if-sha256 line found its file changed
+        bool stale = false; // an if-sha256 line found its file changed, or a file changed before its write
     };
     struct Result {
         bool ok = false;
@@ -33,9 +34,10 @@ public:
     enum class End { Optional, Required };
 
     // Runs the commands of text, one per line; program is the tool's name as started, for display forms;
-    // waits up to lockTimeoutMs for another writer of a file.
+    // waits up to lockTimeoutMs for another writer of a file; writes through steps.
     static Result run(const std::string& program, const std::string& text, End end = End::Optional,
-                      int lockTimeoutMs = FileLock::defaultTimeoutMs);
+                      int lockTimeoutMs = FileLock::defaultTimeoutMs,
+                      const AtomicFile::Steps& steps = AtomicFile::systemSteps());
 
     // Reads one line of a batch into args; false with the reason in error for anything but a JSON array
     // of strings (surrounding blanks allowed) or for a string holding the character NUL.

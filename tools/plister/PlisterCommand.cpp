@@ -289,9 +289,10 @@ std::string PlisterCommand::displayForm(const std::string& program, const std::v
     return text;
 }
 
-PlisterCommand::Result PlisterCommand::run(const std::vector<std::string>& args, int lockTimeoutMs)
+PlisterCommand::Result PlisterCommand::run(const std::vector<std::string>& args, int lockTimeoutMs,
+                                           const AtomicFile::Steps& steps)
 {
-    PlistWorkspace workspace(lockTimeoutMs);
+    PlistWorkspace workspace(lockTimeoutMs, steps);
     std::size_t verb = 0;
     for (; verb < args.size() && args[verb] == "--if-sha256"; verb += 3) {
         if (verb + 2 >= args.size())
@@ -303,7 +304,7 @@ PlisterCommand::Result PlisterCommand::run(const std::vector<std::string>& args,
     if (auto applied = apply(workspace, command); !applied)
         return applied;
     auto saved = workspace.saveChanged();
-    return {saved.ok, saved.error};
+    return {saved.ok, saved.error, saved.stale};
 }
 
 PlisterCommand::Result PlisterCommand::apply(PlistWorkspace& workspace, const std::vector<std::string>& args)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/AtomicFile.h"
 #include "platform/FileLock.h"
 
 #include <string>
@@ -27,8 +28,9 @@ public:
     };
 
     // Runs the command given by args (any --if-sha256 options, then the verb; no program name): locks,
-    // reads, checks, changes, writes; waits up to lockTimeoutMs for another writer of a file.
-    static Result run(const std::vector<std::string>& args, int lockTimeoutMs = FileLock::defaultTimeoutMs);
+    // reads, checks, changes, writes through steps; waits up to lockTimeoutMs for another writer of a file.
+    static Result run(const std::vector<std::string>& args, int lockTimeoutMs = FileLock::defaultTimeoutMs,
+                      const AtomicFile::Steps& steps = AtomicFile::systemSteps());
     // Applies the command given by args to the documents of workspace; writes nothing.
     static Result apply(PlistWorkspace& workspace, const std::vector<std::string>& args);
     // The command as Branwick shows it: the shell-escaped program, then the arguments, files shell-escaped,

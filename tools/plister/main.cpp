@@ -4,6 +4,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/FileLock.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -32,6 +33,18 @@ int lockTimeoutMs()
     if (*end != '\0' || ms < 0 || ms > 3600000)
         return FileLock::defaultTimeoutMs;
     return static_cast<int>(ms);
+}
+
+// The system calls that put written files in place. With BRANWICK_PLISTER_STOP_BEFORE_SWAP=1 (tests only)
+// the tool stops itself (SIGSTOP) once its files are ready and locked, so that a test can change a file
+// behind the lock before it continues the tool.
+AtomicFile::Steps writeSteps()
+{
+    AtomicFile::Steps steps = AtomicFile::systemSteps();
+    const char* stop = std::getenv("BRANWICK_PLISTER_STOP_BEFORE_SWAP");
+    if (stop && std::string(stop) == "1")
+        steps.beforeSwap = [] { std::raise(SIGSTOP); };
+    return steps;
 }
 
 std::string oneLine(std::string text)
@@ -74,7 +87,7 @@ int runBatch(const std::string& program, const std::vector<std::string>& args)
     }
     // A batch piped in may be cut short by its writer's death: only its closing line shows it whole.
     const auto end = args[1] == "-" ? PlisterBatch::End::Required : PlisterBatch::End::Optional;
-    const PlisterBatch::Result result = PlisterBatch::run(program, text, end, lockTimeoutMs());
+    const PlisterBatch::Result result = PlisterBatch::run(program, text, end, lockTimeoutMs(), writeSteps());
     if (result)
         return 0;
     const PlisterBatch::Failure& failure = result.failure;
@@ -99,7 +112,7 @@ int main(int argc, char** argv)
     }
     if (!args.empty() && args[0] == "batch")
         return runBatch(argc > 0 ? argv[0] : "plister", args);
-    const PlisterCommand::Result result = PlisterCommand::run(args, lockTimeoutMs());
+    const PlisterCommand::Result result = PlisterCommand::run(args, lockTimeoutMs(), writeSteps());
     if (result)
         return 0;
     std::fprintf(stderr, "plister: %s\n", printed(oneLine(result.error)).c_str());
