@@ -3,6 +3,7 @@
 #include "browser/ClashPairs.h"
 #include "browser/MacroItemTree.h"
 #include "browser/MacroTree.h"
+#include "browser/PastedMacros.h"
 #include "browser/RearrangePlan.h"
 #include "browser/ShortcutClashes.h"
 #include "browser/SiblingMove.h"
@@ -47,6 +48,10 @@ void PaneChanges::appendFragments(const QStringList& fragments)
 {
     if (fragments.isEmpty())
         return;
+    if (const QString refusal = PastedMacros::refusalOf(fragments); !refusal.isEmpty()) {
+        Platform::dialogs().message(refusal);
+        return;
+    }
     bool create = m_pane.asksForNewFile() && m_pane.tree()->file().isNull();
     if (create && !m_pane.chooseNewFile())
         return;
