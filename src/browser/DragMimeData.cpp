@@ -70,15 +70,19 @@ QStringList DragMimeData::fragmentsOf(const QMimeData* data)
 
 QStringList DragMimeData::payloadsOf(const QMimeData* data)
 {
-    if (data->hasFormat(payloadMimeType)) {
-        QStringList payloads;
-        QDataStream stream(data->data(payloadMimeType));
-        stream >> payloads;
-        return stream.status() == QDataStream::Ok ? payloads : QStringList();
-    }
+    if (data->hasFormat(payloadMimeType))
+        return payloadsIn(data->data(payloadMimeType));
     if (data->hasText())
         return {data->text()};
     return {};
+}
+
+QStringList DragMimeData::payloadsIn(const QByteArray& bytes)
+{
+    QStringList payloads;
+    QDataStream stream(bytes);
+    stream >> payloads;
+    return stream.status() == QDataStream::Ok ? payloads : QStringList();
 }
 
 bool DragMimeData::comesFrom(const QMimeData* data, const QByteArray& origin)

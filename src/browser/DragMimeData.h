@@ -22,6 +22,8 @@ public:
     // What Copy puts on the clipboard: the payloads in the drag's own format, so that pasting them is
     // dropping them, and as plain text the items' XML fragments one after another, for other programs.
     static QMimeData* forClipboard(const QStringList& payloads, const QStringList& fragments);
+    // The payloads in bytes of the payload format; none when they do not read as such.
+    static QStringList payloadsIn(const QByteArray& bytes);
     // The payloads data carries: those of a tree's drag, else its plain text as one payload.
     static QStringList payloadsOf(const QMimeData* data);
     // The XML fragments of the payloads data carries that have the payload's form, in order; none for no

@@ -3,6 +3,7 @@
 #include "platform/FileType.h"
 
 #include <QString>
+#include <QStringList>
 
 // Message boxes and file dialogs. The application installs the real ones;
 // tests install a scripted double, so that no test opens a modal dialog.
@@ -28,6 +29,9 @@ public:
     virtual bool askYesNo(const QString& text) = 0;
     // Asks text about unsaved changes with Save (the default), Don't Save and Cancel (also Escape).
     virtual SaveChoice askSaveChanges(const QString& text) = 0;
+    // Asks text with a button for each of answers, the first the default and Escape's; the index of the
+    // answer chosen.
+    virtual int askChoice(const QString& text, const QStringList& answers) = 0;
     // Lets the user pick an existing file; the empty text when cancelled.
     virtual QString openFile(const FileRequest& request) = 0;
     // Lets the user choose where to save; the empty text when cancelled.

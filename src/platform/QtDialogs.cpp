@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -50,6 +52,26 @@ Dialogs::SaveChoice QtDialogs::askSaveChanges(const QString& text)
     default:
         return SaveChoice::Cancel;
     }
+}
+
+int QtDialogs::askChoice(const QString& text, const QStringList& answers)
+{
+    QMessageBox box(QMessageBox::Warning, QString(), text, QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    box.setObjectName(QStringLiteral("choiceBox"));
+    box.setAccessibleName(text);
+    QList<QAbstractButton*> buttons;
+    for (const QString& answer : answers) {
+        QPushButton* button = box.addButton(answer, QMessageBox::ActionRole);
+        button->setAccessibleName(answer);
+        buttons << button;
+    }
+    if (!buttons.isEmpty()) {
+        box.setDefaultButton(static_cast<QPushButton*>(buttons.first()));
+        box.setEscapeButton(buttons.first());
+    }
+    box.exec();
+    return std::max(0, int(buttons.indexOf(box.clickedButton())));
 }
 
 QString QtDialogs::openFile(const FileRequest& request)

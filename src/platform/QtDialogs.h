@@ -9,6 +9,7 @@ public:
     void message(const QString& text) override;
     bool askYesNo(const QString& text) override;
     SaveChoice askSaveChanges(const QString& text) override;
+    int askChoice(const QString& text, const QStringList& answers) override;
     QString openFile(const FileRequest& request) override;
     QString saveFile(const FileRequest& request) override;
 };

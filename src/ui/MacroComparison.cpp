@@ -28,11 +28,18 @@ MacroComparison::~MacroComparison()
 MacroComparison::Outcome MacroComparison::compare(const DiffViewer& viewer, const QString& name,
                                                   const QString& left, const QString& right)
 {
+    return compare(viewer, name, left, right, {QStringLiteral("Installed"), QStringLiteral("Source")});
+}
+
+MacroComparison::Outcome MacroComparison::compare(const DiffViewer& viewer, const QString& name,
+                                                  const QString& left, const QString& right,
+                                                  const Sides& sides)
+{
     if (!viewer.isValid())
         return Outcome::NoViewer;
     const QString folder = newFolder();
-    const QString first = fileName(QStringLiteral("Installed"), name);
-    const QString second = fileName(QStringLiteral("Source"), name);
+    const QString first = fileName(sides.left, name);
+    const QString second = fileName(sides.right, name);
     const bool written =
         !folder.isEmpty() &&
         AtomicFile::write((folder + QLatin1Char('/') + first).toStdString(), left.toStdString()) &&

@@ -25,10 +25,19 @@ public:
         Identical,       // the viewer, ending, said the two are identical
     };
 
+    // What the two files are called for ("Installed" and "Source", or two versions of one macro).
+    struct Sides {
+        QString left;
+        QString right;
+    };
+
     // Writes left and right, the installed and the source side's content of the macro called name, to
     // their files and starts viewer on them. The user is told what needs telling, now or when the viewer
     // ends.
     Outcome compare(const DiffViewer& viewer, const QString& name, const QString& left, const QString& right);
+    // The same for two contents of the macro that sides names.
+    Outcome compare(const DiffViewer& viewer, const QString& name, const QString& left, const QString& right,
+                    const Sides& sides);
     // What the user is told of an outcome; empty when the outcome speaks for itself.
     static QString message(Outcome outcome);
     // The file name for side's content of the macro called name, "<side> – <name>.txt", with the

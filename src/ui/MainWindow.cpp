@@ -98,6 +98,7 @@ MainWindow::MainWindow(const AppContext& context, QWidget* parent)
         pane->setHistory(m_history);
         connect(pane, &SidePane::nameChanged, this, &MainWindow::updateCompareButton);
         connect(pane, &SidePane::createRequested, this, [this, pane] { showCreateDialog(*pane); });
+        connect(pane, &SidePane::comparisonRequested, this, &MainWindow::compareVersions);
         connect(pane->tree(), &MacroTree::dragStarted, this, [this, side] { m_dragSource = side; });
         // A drag that found no taker (refused on its own tree, let go elsewhere) must not make the tree
         // refuse the next text dropped from another program.
@@ -259,6 +260,16 @@ void MainWindow::onCompareClicked()
     // The same name stands on both sides whenever Compare shows.
     m_comparison.compare(m_context.diffViewer, m_left->nameField()->text(),
                          m_left->contentField()->toPlainText(), m_right->contentField()->toPlainText());
+}
+
+void MainWindow::compareVersions(const QString& name, const QString& mine, const QString& other)
+{
+    if (!m_context.diffViewer.isValid()) {
+        Platform::dialogs().message(DiffViewer::missingHint());
+        return;
+    }
+    m_comparison.compare(m_context.diffViewer, name, mine, other,
+                         {QStringLiteral("My Version"), QStringLiteral("Other Version")});
 }
 
 void MainWindow::showCreateDialog(SidePane& pane, const std::function<void(CreateItemDialog&)>& prepare)

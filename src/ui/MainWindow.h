@@ -91,6 +91,8 @@ public:
     void onRevertClicked();
     // Compare: starts the diff viewer on the two contents, without waiting for it to end.
     void onCompareClicked();
+    // Compares mine, the typed content of the macro called name, with other, another program's version.
+    void compareVersions(const QString& name, const QString& mine, const QString& other);
     // Shows the Create dialog for pane's file, made ready by prepare before it opens.
     void showCreateDialog(SidePane& pane, const std::function<void(CreateItemDialog&)>& prepare = {});
 

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 
 namespace
@@ -23,9 +24,11 @@ QAction* addItem(QMenu* menu, const QString& name, const QString& caption, const
     return action;
 }
 
+// Judged from the formats offered: fetching a large clipboard's text at every change would stall the window.
 bool clipboardHasText()
 {
-    return !QApplication::clipboard()->text().isEmpty();
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    return data && data->hasText();
 }
 
 // The caption of Undo or Redo: the command alone, or followed by the name of the file step it takes.

@@ -3,12 +3,14 @@
 #include "browser/ClashPairs.h"
 #include "browser/MacroItemTree.h"
 #include "browser/MacroTree.h"
+#include "browser/PastedMacros.h"
 #include "browser/RearrangePlan.h"
 #include "browser/ShortcutClashes.h"
 #include "browser/SiblingMove.h"
 #include "browser/TreeReload.h"
 #include "browser/TreeRows.h"
 #include "browser/TreeViewMemo.h"
+#include "browser/TypedItem.h"
 #include "editing/EditOperations.h"
 #include "model/MacroFileState.h"
 #include "model/MacroShortcut.h"
@@ -46,6 +48,10 @@ void PaneChanges::appendFragments(const QStringList& fragments)
 {
     if (fragments.isEmpty())
         return;
+    if (const QString refusal = PastedMacros::refusalOf(fragments); !refusal.isEmpty()) {
+        Platform::dialogs().message(refusal);
+        return;
+    }
     bool create = m_pane.asksForNewFile() && m_pane.tree()->file().isNull();
     if (create && !m_pane.chooseNewFile())
         return;
@@ -60,11 +66,14 @@ void PaneChanges::appendFragments(const QStringList& fragments)
     const TreeViewMemo view = TreeViewMemo::of(*m_pane.tree());
     int written = 0;
     const QString path = m_pane.tree()->file().path();
+    // The file as the tree showed it, and as the last item written left it.
+    MacroFileState shownBefore, writtenLast;
     // The file is read after the save dialog: a chosen file that exists loses its content, and an undo
     // gives it back.
     UndoStep::record(m_pane.history(), path, UndoStep::copyLabel(int(fragments.size()), path), [&] {
         // Each item goes to the end of the file as the tree shows it, then as the previous one left it.
         MacroFileState shown = m_pane.tree()->fileState();
+        shownBefore = shown;
         for (const QString& fragment : fragments) {
             const PlistSaver::Result result = create ? PlistSaver::createFile(path, fragment)
                                                      : PlistSaver::appendToFile(path, fragment, shown);
@@ -73,6 +82,7 @@ void PaneChanges::appendFragments(const QStringList& fragments)
                 reload = true;
                 ++written;
                 shown = result.written;
+                writtenLast = shown;
                 continue;
             }
             if (result.status == PlistSaver::Status::ChangedSince) {
@@ -96,11 +106,13 @@ void PaneChanges::appendFragments(const QStringList& fragments)
     }
     if (!reload)
         return;
-    if (written > 0)
+    if (written > 0) {
         // Typing in the fields stays with its row until the user moves on.
         TreeReload::showRows(*m_pane.tree(), view, added, !m_pane.hasUnsavedTyping());
-    else
+        m_pane.followOwnAppend(shownBefore, writtenLast);
+    } else {
         m_pane.tree()->load();
+    }
     tellNewClashes(before);
 }
 
@@ -256,15 +268,27 @@ bool PaneChanges::saveShownItem()
     }
     if (SidePane::refusesApplicationFile(file))
         return false;
-    const SidePane::ShownItem shown = m_pane.shownItem();
-    // A row the tree still shows must still hold the item; one in a closed submenu is taken at its word.
-    const auto row = m_pane.tree()->rows().items().find(shown.path);
-    if (row != m_pane.tree()->rows().items().end() && row->name != shown.name) {
+    // The text goes to the item it was typed for, found again in the file as the tree now shows it when that
+    // changed since typing began; where that item cannot be told for certain, nothing is written.
+    switch (m_pane.followTyping()) {
+    case SidePane::TypingPlace::Kept:
+        break;
+    case SidePane::TypingPlace::Dropped:
+        return false;
+    case SidePane::TypingPlace::Gone:
         Platform::dialogs().message(
-            QStringLiteral("\u201C") + shown.name +
-            QStringLiteral("\u201D is no longer where it was in the file. Nothing was saved."));
+            quoted(m_pane.typedItem().name()) +
+            QStringLiteral(" is no longer where it was in the file. Nothing was saved."));
+        return false;
+    case SidePane::TypingPlace::Unsure:
+        Platform::dialogs().message(
+            quoted(m_pane.typedItem().name()) +
+            QStringLiteral(" changed or moved in the file since you started typing; your "
+                           "text is kept."));
         return false;
     }
+    const SidePane::ShownItem shown = m_pane.shownItem();
+    const TypedItem typed = m_pane.typedItem();
     const QString content = m_pane.contentField()->toPlainText();
     const QString name = m_pane.nameField()->text();
     const QString shortcut = m_pane.shortcutField()->stored();
@@ -274,9 +298,8 @@ bool PaneChanges::saveShownItem()
         !mayShareShortcut(shown, name, shortcut))
         return false;
     EditResult result;
-    recordStep(UndoStep::namedLabel(QStringLiteral("Save"), name), [&] {
-        result = m_edits.saveItem(file, m_pane.tree()->fileState(), shown.path, content, name, key);
-    });
+    recordStep(UndoStep::namedLabel(QStringLiteral("Save"), name),
+               [&] { result = m_edits.saveItem(file, typed.state(), shown.path, content, name, key); });
     showErrors(result);
     if (result.changedSince) {
         // The typed text stays, for the same item found again in the file as it now is.
@@ -291,7 +314,7 @@ bool PaneChanges::saveShownItem()
     m_pane.forgetTyping();
     m_pane.tree()->reloadKeepingView();
     if (!result.ok())
-        m_pane.keepTyping(shown, name, content, shortcut);
+        m_pane.keepTyping(shown, typed, name, content, shortcut);
     return result.ok();
 }
 

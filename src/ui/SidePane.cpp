@@ -1,5 +1,6 @@
 #include "ui/SidePane.h"
 
+#include "browser/MacroItemTree.h"
 #include "browser/MacroTree.h"
 #include "model/MacroFileState.h"
 #include "model/MacroItem.h"
@@ -126,49 +127,165 @@ void SidePane::onChangedOutside(const MacroFileState& was)
 {
     const QString name = m_tree->file().name();
     const MacroFileState& now = m_tree->fileState();
+    QString notice;
     if (now.isKnown() && !now.exists()) {
         setVanished(true);
-        showNotice(name + QStringLiteral(" is no longer there; another program moved or deleted it."));
+        notice = name + QStringLiteral(" is no longer there; another program moved or deleted it.");
     } else if (was.isKnown() && !was.exists()) {
-        showNotice(name + QStringLiteral(" is back; it is shown as it is now."));
+        notice = name + QStringLiteral(" is back; it is shown as it is now.");
     } else {
-        showNotice(name + QStringLiteral(" was changed by another program; it is shown as it is now."));
+        notice = name + QStringLiteral(" was changed by another program; it is shown as it is now.");
     }
-    followShownItem();
+    const QString note = followShownItem();
+    showNotice(note.isEmpty() ? notice : notice + QLatin1Char(' ') + note);
     updateActions();
 }
 
-void SidePane::followShownItem()
+QString SidePane::followShownItem()
 {
-    // Typed text stays for Save, which writes it to the item it was typed for, found again by identity as
-    // the current row; otherwise the fields show the current row as it now is.
+    // Typed text stays for Save, which writes it to the item it was typed for, found again; otherwise the
+    // fields show the current row as it now is.
+    if (hasUnsavedTyping())
+        return typingNote(followTyping());
+    if (m_typed)
+        return {};
     const int current = m_tree->currentRowIndex();
-    if (m_typed) {
-        if (current >= 0 && m_tree->rows().itemAt(current).name == m_shown.name)
-            m_shown.path = m_tree->treeRow(current).path;
-    } else if (current >= 0) {
+    if (current >= 0)
         m_tree->showDetails(current);
-    } else {
+    else
         clearFields();
+    return {};
+}
+
+SidePane::TypingPlace SidePane::followTyping()
+{
+    if (m_typedItem.isNull())
+        m_typedItem = typedItemFromShown();
+    const MacroFileState& now = m_tree->fileState();
+    if (m_typedItem.state() == now)
+        return TypingPlace::Kept;
+    const MacroItemTree items = MacroItemTree::read(m_tree->rootNode());
+    const TypedItem::Finding found = m_typedItem.findIn(items, now);
+    switch (found.place) {
+    case TypedItem::Place::Gone:
+        return TypingPlace::Gone;
+    case TypedItem::Place::Unsure:
+        return TypingPlace::Unsure;
+    case TypedItem::Place::Changed:
+        if (!keepsMyVersion(found)) {
+            useOtherVersion(found);
+            return TypingPlace::Dropped;
+        }
+        break;
+    case TypedItem::Place::Found:
+        break;
     }
+    // From now on the typing is for the item as this file has it: Save writes it against this state.
+    m_typedItem = TypedItem::in(items, found.path, now);
+    m_shown = {found.path,        found.item.name,    found.item.shortcut,
+               found.item.hasKey, found.item.content, found.item.isFolder};
+    m_shownState = now;
+    // The fields show the selected item: the row the typing belongs to, where the view shows it.
+    const int row = m_tree->rows().indexOfPath(found.path);
+    if (row >= 0 && row != m_tree->currentRowIndex())
+        m_tree->setSelectionIndex(row);
+    return TypingPlace::Kept;
+}
+
+bool SidePane::keepsMyVersion(const TypedItem::Finding& found)
+{
+    // The other program wrote what the fields hold: there is nothing to choose between.
+    if (m_nameField->text() == found.item.name && m_shortcutField->stored() == found.item.shortcut &&
+        (found.item.isFolder || m_contentField->toPlainText() == found.item.content))
+        return false;
+    const QString question =
+        QStringLiteral("\u201C") + m_typedItem.name() +
+        QStringLiteral("\u201D was changed by another program while you were editing it.");
+    const QStringList answers{QStringLiteral("Keep My Version"), QStringLiteral("Use the Other Version"),
+                              QStringLiteral("Compare")};
+    for (;;) {
+        const int answer = Platform::dialogs().askChoice(question, answers);
+        if (answer != 2)
+            return answer != 1;
+        emit comparisonRequested(m_typedItem.name(), m_contentField->toPlainText(), found.item.content);
+    }
+}
+
+void SidePane::useOtherVersion(const TypedItem::Finding& found)
+{
+    m_typed = false;
+    m_typedItem = {};
+    m_saveButton->setVisible(false);
+    selectRow(found.path);
+    // Shown also when the view hides its row.
+    showItem(found.path, found.item);
+}
+
+QString SidePane::typingNote(TypingPlace place) const
+{
+    const QString name = QStringLiteral("\u201C") + m_typedItem.name() + QStringLiteral("\u201D");
+    switch (place) {
+    case TypingPlace::Kept:
+        return QStringLiteral("Your unsaved changes to ") + name + QStringLiteral(" are kept.");
+    case TypingPlace::Gone:
+        return name + QStringLiteral(" is no longer where it was in the file; your text is kept.");
+    case TypingPlace::Unsure:
+        return name +
+               QStringLiteral(" changed or moved in the file since you started typing; your text is kept.");
+    case TypingPlace::Dropped:
+        break;
+    }
+    return {};
+}
+
+void SidePane::followOwnAppend(const MacroFileState& before, const MacroFileState& after)
+{
+    if (!hasUnsavedTyping() || m_typedItem.state() != before || m_tree->fileState() != after)
+        return;
+    const TypedItem typed = TypedItem::in(MacroItemTree::read(m_tree->rootNode()), m_typedItem.path(), after);
+    if (!typed.isNull()) {
+        m_typedItem = typed;
+        m_shownState = after;
+    }
+}
+
+TypedItem SidePane::typedItemFromShown() const
+{
+    if (m_tree->fileState() == m_shownState) {
+        const TypedItem typed =
+            TypedItem::in(MacroItemTree::read(m_tree->rootNode()), m_shown.path, m_shownState);
+        if (!typed.isNull())
+            return typed;
+    }
+    MacroItem shown;
+    shown.name = m_shown.name;
+    shown.shortcut = m_shown.shortcut;
+    shown.hasKey = m_shown.hasKey;
+    shown.content = m_shown.content;
+    shown.isFolder = m_shown.isFolder;
+    return TypedItem(shown, m_shown.path, m_shownState);
 }
 
 void SidePane::showChangedSince()
 {
     m_tree->reloadFollowingItems();
-    followShownItem();
-    showNotice(m_tree->file().name() + QStringLiteral(" was changed by another program since it was shown. "
-                                                      "Nothing was changed; it is shown as it is now."));
+    const QString note = followShownItem();
+    const QString notice =
+        m_tree->file().name() + QStringLiteral(" was changed by another program since it was shown. "
+                                               "Nothing was changed; it is shown as it is now.");
+    showNotice(note.isEmpty() ? notice : notice + QLatin1Char(' ') + note);
 }
 
-void SidePane::keepTyping(const ShownItem& item, const QString& name, const QString& content,
-                          const QString& shortcut)
+void SidePane::keepTyping(const ShownItem& item, const TypedItem& typed, const QString& name,
+                          const QString& content, const QString& shortcut)
 {
     const FieldGuard::Scope programChange(m_guard);
     m_contentField->setPlainText(content);
     m_nameField->setText(name);
     m_shortcutField->setStored(shortcut);
     m_shown = item;
+    m_shownState = typed.state();
+    m_typedItem = typed;
     m_typed = true;
     m_saveButton->setVisible(true);
 }
@@ -250,6 +367,9 @@ void SidePane::onFieldEdited()
 {
     if (m_guard.isActive())
         return;
+    // The typing belongs to the item shown, as the file was when it began.
+    if (!m_typed && !m_shown.path.isEmpty())
+        m_typedItem = typedItemFromShown();
     m_typed = true;
     m_editPending = true;
     updateSaveButton();
@@ -290,7 +410,9 @@ void SidePane::showItem(const QString& rowPath, const MacroItem& item)
         m_contentField->setPlainText(item.content);
     m_shortcutField->setStored(item.shortcut);
     m_guard.setActive(false);
-    m_shown = {rowPath, item.name, item.shortcut, item.hasKey};
+    m_shown = {rowPath, item.name, item.shortcut, item.hasKey, item.content, item.isFolder};
+    m_shownState = m_tree->fileState();
+    m_typedItem = {};
     m_typed = false;
     m_contentLabel->setEnabled(!item.isFolder);
     m_contentField->setEnabled(!item.isFolder);
@@ -306,6 +428,8 @@ void SidePane::clearFields()
     m_shortcutField->setStored(QString());
     m_shortcutField->setEnabled(false);
     m_shown = {};
+    m_shownState = {};
+    m_typedItem = {};
     m_typed = false;
 }
 
@@ -335,7 +459,9 @@ void SidePane::selectRow(const QString& path)
     for (int comma = path.indexOf(QLatin1Char(',')); comma >= 0;
          comma = path.indexOf(QLatin1Char(','), comma + 1))
         m_tree->setRowExpanded(m_tree->rows().indexOfPath(path.left(comma)), true);
-    m_tree->setSelectionIndex(m_tree->rows().indexOfPath(path));
+    // A row the view hides leaves the selection as it is.
+    if (const int row = m_tree->rows().indexOfPath(path); row >= 0)
+        m_tree->setSelectionIndex(row);
 }
 
 bool SidePane::chooseNewFile()

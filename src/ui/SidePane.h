@@ -1,5 +1,7 @@
 #pragma once
 
+#include "browser/TypedItem.h"
+#include "model/MacroFileState.h"
 #include "platform/Dialogs.h"
 #include "platform/FileRef.h"
 #include "ui/SidePaneLayout.h"
@@ -11,7 +13,6 @@
 #include <memory>
 
 class FieldGuard;
-class MacroFileState;
 class MacroItem;
 class MacroTree;
 class PaneChanges;
@@ -46,6 +47,16 @@ public:
         QString name;
         QString shortcut;    // its "key" text
         bool hasKey = false; // it holds a "key" pair
+        QString content;
+        bool isFolder = false;
+    };
+
+    // What became of unsaved typing when the file changed underneath it.
+    enum class TypingPlace {
+        Kept,    // it belongs to its item, found again (or kept over another program's change of it)
+        Dropped, // the user took another program's version of the item instead
+        Gone,    // its item is no longer in the file
+        Unsure,  // its item cannot be told for certain from the others
     };
 
     // A side laid out by setup, its typing watched by guard, its file changed by plister (which outlives it).
@@ -148,16 +159,26 @@ public:
     // Whether edits go to the file of setTargetPath, and whether a drop on an empty side asks for a new file.
     bool usesTargetPath() const { return m_setup.usesTargetPath; }
     bool asksForNewFile() const { return m_setup.asksForNewFile; }
-    // After a reload that kept the view by item: typed text stays with its item, found again as the current
-    // row; without typing the fields show the current row.
-    void followShownItem();
+    // After a reload that kept the view by item: typed text stays with its item (followTyping); without
+    // typing the fields show the current row. What the notice line should add about the typing, if anything.
+    QString followShownItem();
+    // With unsaved typing, finds its item again in the file as the tree now shows it (TypedItem) and binds
+    // the typing to it there; when another program changed the item itself, asks whether to keep the typing
+    // or take the other version. Typing whose item is gone or uncertain stays, bound to the file as it was.
+    TypingPlace followTyping();
+    // After the side's own change that left every item where it was (items added at the end), made to the
+    // file in state before: the typing goes with the file as the tree now shows it, when that is the file
+    // the change left.
+    void followOwnAppend(const MacroFileState& before, const MacroFileState& after);
+    // The item the unsaved typing belongs to; none without typing.
+    const TypedItem& typedItem() const { return m_typedItem; }
     // An edit was refused because the file changed since it was shown: shows it as it now is, keeping the
     // view and any typed text, and says so in the notice line.
     void showChangedSince();
-    // Puts text the user typed for item back into the fields after a reload, for another Save; shortcut is
-    // the "key" text the shortcut field held.
-    void keepTyping(const ShownItem& item, const QString& name, const QString& content,
-                    const QString& shortcut);
+    // Puts text the user typed for item, bound to typed, back into the fields after a reload, for another
+    // Save; shortcut is the "key" text the shortcut field held.
+    void keepTyping(const ShownItem& item, const TypedItem& typed, const QString& name,
+                    const QString& content, const QString& shortcut);
     // The fields are to be taken as the program's doing from now on.
     void forgetTyping() { m_typed = false; }
 
@@ -168,6 +189,9 @@ signals:
     void createRequested();
     // A drop made the side show a new file, chosen by the user.
     void newFileChosen(const FileRef& file);
+    // The user asked to compare mine, the typed content of the macro called name, with other, the content
+    // another program gave it meanwhile.
+    void comparisonRequested(const QString& name, const QString& mine, const QString& other);
 
 private:
     void onFieldEdited();
@@ -178,6 +202,14 @@ private:
     // Another program changed the side's file and the tree shows it anew: says so in the notice line, and
     // shows the item found again in the fields unless they hold the user's typing.
     void onChangedOutside(const MacroFileState& was);
+    // The item the fields show, bound to the file as the tree showed it when they were filled.
+    TypedItem typedItemFromShown() const;
+    // Asks what to do about found, the typed item as another program changed it; true to keep the typing.
+    bool keepsMyVersion(const TypedItem::Finding& found);
+    // Drops the typing and shows found, the typed item as another program changed it.
+    void useOtherVersion(const TypedItem::Finding& found);
+    // What the notice line adds about typing that ended up at place.
+    QString typingNote(TypingPlace place) const;
     // A side whose file vanished takes no edits (read-only fields, no Delete, Save or Create) until it
     // is back.
     void setVanished(bool vanished);
@@ -191,8 +223,10 @@ private:
     const SidePane* m_partner = nullptr;
     bool m_editPending = false;
     ShownItem m_shown;
-    bool m_typed = false;    // the fields hold what the user typed since the program last set them
-    bool m_editable = false; // the fields are to be editable while the file is there
+    MacroFileState m_shownState; // the state of the file the tree showed when the fields were filled
+    TypedItem m_typedItem;       // the item the typing belongs to, from the moment typing began
+    bool m_typed = false;        // the fields hold what the user typed since the program last set them
+    bool m_editable = false;     // the fields are to be editable while the file is there
     bool m_vanished = false;
     bool m_createShown = false; // Create was shown when the file vanished
 

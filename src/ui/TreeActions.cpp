@@ -2,9 +2,12 @@
 
 #include "browser/DragMimeData.h"
 #include "browser/MacroTree.h"
+#include "browser/PastedMacros.h"
 #include "browser/SiblingMove.h"
 #include "browser/TreeReload.h"
 #include "model/MacroWriter.h"
+#include "platform/Dialogs.h"
+#include "platform/Platform.h"
 #include "ui/CreateItemDialog.h"
 #include "ui/MainWindow.h"
 #include "ui/MenuBar.h"
@@ -107,7 +110,8 @@ TreeActions::Enabled TreeActions::enabledFor(const SidePane& pane) const
     Enabled can;
     can.copy = selection;
     can.cut = can.remove = can.duplicate = selection && changeable;
-    can.paste = !DragMimeData::fragmentsOf(QApplication::clipboard()->mimeData()).isEmpty();
+    // From the formats alone: reading a large clipboard at every change would stall the window.
+    can.paste = PastedMacros::offered(QApplication::clipboard()->mimeData());
     if (selection && changeable) {
         const QList<RearrangePlan::Row> rows = tree->planRows();
         can.moveUp = !SiblingMove::plan(rows, QString(), false).isRefused();
@@ -177,7 +181,13 @@ void TreeActions::cut(SidePane& pane)
 
 void TreeActions::paste(SidePane& pane)
 {
-    pane.appendFragments(DragMimeData::fragmentsOf(QApplication::clipboard()->mimeData()));
+    const PastedMacros::Read read = PastedMacros::read(QApplication::clipboard()->mimeData());
+    if (!read.refusal.isEmpty())
+        Platform::dialogs().message(read.refusal);
+    else if (read.fragments.isEmpty())
+        QApplication::beep();
+    else
+        pane.appendFragments(read.fragments);
 }
 
 void TreeActions::rename(SidePane& pane)

@@ -63,7 +63,7 @@ QStringList OutsideChange::openTexts(const MacroTree& tree)
 
 void OutsideChange::SetUp()
 {
-    h = std::make_unique<WindowHarness>(WindowHarness::Options(), WindowHarness::smallInstalled());
+    h = std::make_unique<WindowHarness>(options, WindowHarness::smallInstalled());
     w = h->window.get();
     QFile::remove(h->plisterPath());
     ASSERT_TRUE(QFile::copy(QStringLiteral(BRANWICK_PLISTER_TOOL), h->plisterPath()));

@@ -46,6 +46,8 @@ protected:
 
     SidePane& pane() const;
 
+    // What the window finds as it starts; set before SetUp.
+    WindowHarness::Options options;
     std::unique_ptr<WindowHarness> h;
     MainWindow* w = nullptr;
     MacroTree* tree = nullptr;

@@ -128,7 +128,8 @@ TEST_F(OutsideChange, AnEditBeforeTheWatchToldIsRefusedAndTheTypingKept)
     EXPECT_EQ(
         pane().noticeLabel()->text(),
         QStringLiteral("Macros_LaTeX.plist was changed by another program since it was shown. Nothing was "
-                       "changed; it is shown as it is now."));
+                       "changed; it is shown as it is now. Your unsaved changes to \u201CNumbering\u201D are "
+                       "kept."));
     EXPECT_EQ(tree->rowText(0), QStringLiteral("New"));
     EXPECT_EQ(pane().contentField()->toPlainText(), QStringLiteral("\\typed"));
     EXPECT_TRUE(h->sandbox.dialogs.messages.isEmpty()) << h->sandbox.dialogs.messages.join('|').toStdString();

@@ -114,14 +114,15 @@ TEST_F(TreeCommands, CutIsCopyThenDeleteAsOneUndoStep)
 }
 
 // Text from another program is pasted as the drop of that text would be taken: a drag payload is, any
-// other text is not, and Paste is disabled for it.
+// other text is not. Paste is offered for any text, since only reading it could tell which it is.
 TEST_F(TreeCommands, PastedTextIsTakenAsADropOfThatText)
 {
     focus(tree(1));
     QApplication::clipboard()->setText(QStringLiteral("<dict><key>name</key><string>Z</string></dict>"));
-    EXPECT_FALSE(w->menus()->EditPaste->isEnabled());
+    EXPECT_TRUE(w->menus()->EditPaste->isEnabled());
     press(1, pasteKeys);
     EXPECT_EQ(TestSandbox::readFile(leftPath), UndoRedo::startText());
+    EXPECT_TRUE(takeMessages().isEmpty());
 
     const QString payload = QStringLiteral("XMLplist\rZ\r0\r<dict><key>name</key><string>Z</string>"
                                            "<key>content</key><string>z</string></dict>");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 void ScriptedDialogs::message(const QString& text)
 {
     messages << text;
@@ -25,6 +27,21 @@ Dialogs::SaveChoice ScriptedDialogs::askSaveChanges(const QString& text)
         return SaveChoice::Cancel;
     }
     return saveChoices.takeFirst();
+}
+
+int ScriptedDialogs::askChoice(const QString& text, const QStringList& answers)
+{
+    choiceQuestions << text;
+    choiceAnswersOffered << answers;
+    if (choices.isEmpty()) {
+        ADD_FAILURE() << "unexpected question: " << text.toStdString();
+        return 0;
+    }
+    const QString choice = choices.takeFirst();
+    const int index = int(answers.indexOf(choice));
+    if (index < 0)
+        ADD_FAILURE() << "no answer \"" << choice.toStdString() << "\" to: " << text.toStdString();
+    return std::max(index, 0);
 }
 
 QString ScriptedDialogs::openFile(const FileRequest& request)
