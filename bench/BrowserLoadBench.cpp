@@ -1,4 +1,8 @@
-// Loading a macro file into a browser, beside a bare parse of the same file.
+// Loading a macro file into a browser, beside a bare parse of the same file; and, in a freshly opened window
+// showing generated 10,000-item files on both sides, the first letter typed in Find, Esc after it, Show
+// Differences switched on and off again, each from the key or command to the window idle with its repaint
+// done.
+#include "GeneratedMacros.h"
 #include "browser/MacroTree.h"
 #include "model/MacroDocument.h"
 #include "platform/Platform.h"
@@ -6,15 +10,23 @@
 #include "support/ScriptedDialogs.h"
 #include "ui/AppContext.h"
 #include "ui/MainWindow.h"
+#include "ui/MenuBar.h"
 #include "ui/SidePane.h"
+#include "ui/ViewFilters.h"
 
+#include <QAbstractEventDispatcher>
+#include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <memory>
 
 #ifdef __GLIBC__
@@ -138,10 +150,122 @@ void BM_BrowserLoad_20000Items(benchmark::State& state)
     browserLoad(state, generatedFile(setup().dir.path()));
 }
 
+// Runs the event loop until nothing is left to do now: posted events, repaints and due timers.
+void settle()
+{
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    do
+        QCoreApplication::sendPostedEvents();
+    while (dispatcher->processEvents(QEventLoop::AllEvents));
+}
+
+void press(QWidget* widget, Qt::Key key, const QString& text)
+{
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(widget, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(widget, &up);
+}
+
+// A home with a generated 10,000-item installed file and, as TeXShop's bundle file, the same set with every
+// tenth content changed; a window opened on it as Branwick opens it after start-up.
+struct LargeWindow {
+    QTemporaryDir dir;
+    SandboxFolders folders{dir.path()};
+    ScriptedDialogs dialogs;
+    AppContext context;
+    std::unique_ptr<MainWindow> window;
+
+    LargeWindow()
+    {
+        folders.createAll();
+        const QString macros = folders.library() + QStringLiteral("/TeXShop/Macros");
+        const QString bundle =
+            folders.applications() + QStringLiteral("/TeX/TeXShop.app/Contents/Resources/TeXShop/Macros");
+        QDir().mkpath(macros);
+        QDir().mkpath(bundle);
+        const auto write = [](const QString& path, const std::string& text) {
+            QFile file(path);
+            file.open(QIODevice::WriteOnly);
+            file.write(text.data(), qint64(text.size()));
+        };
+        write(macros + QStringLiteral("/Macros_latex.plist"), GeneratedMacros::text(true));
+        write(macros + QStringLiteral("/Macros_latex_orig.plist"), GeneratedMacros::text(true));
+        write(bundle + QStringLiteral("/Macros_latex.plist"), GeneratedMacros::text(true, 10));
+        context.macrosFolder = FileRef(macros);
+        context.installedFiles = {QStringLiteral("Macros_latex")};
+    }
+
+    // A fresh window, shown, first activated and idle, as after a start.
+    void open()
+    {
+        window.reset();
+        Platform::install(&folders, nullptr, &dialogs);
+        window = std::make_unique<MainWindow>(context);
+        window->show();
+        window->onFirstActivation();
+        settle();
+    }
+};
+
+// Times the step done, from its key or command to the window idle, each time in a freshly opened window made
+// ready by prepare.
+void inTheWindow(benchmark::State& state, const std::function<void(MainWindow&)>& prepare,
+                 const std::function<void(MainWindow&)>& step)
+{
+    LargeWindow large;
+    for (auto _ : state) {
+        state.PauseTiming();
+        large.open();
+        prepare(*large.window);
+        settle();
+        state.ResumeTiming();
+        step(*large.window);
+        settle();
+    }
+    state.counters["left_rows"] = large.window->leftPane().tree()->rowCount();
+    state.counters["right_rows"] = large.window->rightPane().tree()->rowCount();
+    state.counters["messages"] = large.dialogs.messages.size();
+}
+
+void typeFirstLetter(MainWindow& window)
+{
+    press(window.filters().findField(), Qt::Key_Backslash, QStringLiteral("\\"));
+}
+
+void BM_WindowFindFirstLetter_10000Items(benchmark::State& state)
+{
+    inTheWindow(
+        state, [](MainWindow&) {}, typeFirstLetter);
+}
+
+void BM_WindowFindEsc_10000Items(benchmark::State& state)
+{
+    inTheWindow(state, typeFirstLetter,
+                [](MainWindow& window) { press(window.filters().findField(), Qt::Key_Escape, QString()); });
+}
+
+void BM_WindowDifferencesOn_10000Items(benchmark::State& state)
+{
+    inTheWindow(
+        state, [](MainWindow&) {},
+        [](MainWindow& window) { window.menus()->ViewShowDifferences->trigger(); });
+}
+
+void BM_WindowDifferencesOff_10000Items(benchmark::State& state)
+{
+    const auto toggle = [](MainWindow& window) { window.menus()->ViewShowDifferences->trigger(); };
+    inTheWindow(state, toggle, toggle);
+}
+
 BENCHMARK(BM_BareParse_Latex)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BrowserLoad_Latex)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareParse_20000Items)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BrowserLoad_20000Items)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowFindFirstLetter_10000Items)->Iterations(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowFindEsc_10000Items)->Iterations(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowDifferencesOn_10000Items)->Iterations(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowDifferencesOff_10000Items)->Iterations(7)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -7,6 +7,7 @@
 class GeneratedMacros
 {
 public:
-    // The file's text; with blankKeys each macro carries a blank "key" pair, as TeXShop writes them.
-    static std::string text(bool blankKeys);
+    // The file's text; with blankKeys each macro carries a blank "key" pair, as TeXShop writes them; with
+    // changedEvery above 0, every changedEvery-th macro's content has a line more, as in a newer release.
+    static std::string text(bool blankKeys, int changedEvery = 0);
 };

@@ -1,7 +1,12 @@
-// Branwick's start against a hello-world Qt Widgets window, as whole processes on one X display (run it under
-// xvfb-run): rounds of one start of each, in an order that turns every round, on a home with TeXShop's own
-// LaTeX macro file and on one with a generated 10,000-item file. Prints the medians of the time to the window
-// shown and to settled, and the ratios to the hello window's.
+// Branwick's start against its own floor, the same main window built and shown with no file read
+// (empty_window), and against a hello-world Qt Widgets window, as whole processes on one X display (run it
+// under xvfb-run). Rounds of one start of each, in an order that turns every round: Branwick on a home with
+// TeXShop's own LaTeX macro file and on one with a generated 10,000-item file, each with the backup holding
+// the installed file already (a start that writes nothing), and once more with a backup that differs, so that
+// the start checks the file and writes the backup. Prints medians of the time to the window shown, to
+// settled, the processor time used until settled and the peak resident memory; the ratios are the medians of
+// each round's ratio to the floor's start in the same round, and the memory above the floor's is given per
+// byte of the macro files read.
 //
 //   start_compare [ROUNDS]
 #include "GeneratedMacros.h"
@@ -14,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,8 +30,11 @@ namespace
 
 constexpr int quietMs = 400;
 
-// A home as Branwick finds it on a Mac with TeXShop: the installed file, TeXShop's bundle file, its New
-// folder and plister in place (so that start-up asks nothing).
+const char* const installedFile = "Library/TeXShop/Macros/Macros_latex.plist";
+const char* const backupFile = "Library/TeXShop/Macros/Macros_latex_orig.plist";
+
+// A home as Branwick finds it on a Mac with TeXShop: the installed file and its backup holding the same
+// bytes, TeXShop's bundle file, its New folder and plister in place (so that start-up asks nothing).
 bool layOutHome(const fs::path& home, const std::string& installed)
 {
     const fs::path bundle = home / "Applications/TeX/TeXShop.app/Contents/Resources/TeXShop/Macros";
@@ -34,7 +43,8 @@ bool layOutHome(const fs::path& home, const std::string& installed)
     for (const fs::path& folder : {home / "Library/TeXShop/Macros", bundle,
                                    home / "Library/TeXShop/New/Macros", home / "Documents", support})
         fs::create_directories(folder, error);
-    std::ofstream(home / "Library/TeXShop/Macros/Macros_latex.plist", std::ios::binary) << installed;
+    std::ofstream(home / installedFile, std::ios::binary) << installed;
+    std::ofstream(home / backupFile, std::ios::binary) << installed;
     fs::copy_file(BRANWICK_FIXTURES_DIR "/Macros_Latex.plist", bundle / "Macros_latex.plist",
                   fs::copy_options::overwrite_existing, error);
     fs::copy_file(BRANWICK_PLISTER_TOOL, support / "plister", fs::copy_options::overwrite_existing, error);
@@ -54,8 +64,9 @@ struct Runs {
     const char* label;
     std::vector<std::string> command;
     std::string home;
-    std::vector<double> shown;
-    std::vector<double> settled;
+    double fileBytes;             // the bytes of the macro files it reads
+    std::function<void()> before; // what each start finds changed, or none
+    std::vector<WindowStart::Timing> timings;
 };
 
 } // namespace
@@ -75,44 +86,82 @@ int main(int argc, char* argv[])
         return 2;
     }
     const std::string latexText((std::istreambuf_iterator<char>(latex)), std::istreambuf_iterator<char>());
+    const std::string largeText = GeneratedMacros::text(true);
     const fs::path scratch = fs::path(BRANWICK_BENCH_SCRATCH) / "start";
     fs::remove_all(scratch);
-    if (!layOutHome(scratch / "texshop", latexText) ||
-        !layOutHome(scratch / "large", GeneratedMacros::text(true))) {
+    std::error_code error;
+    fs::create_directories(scratch / "empty", error);
+    if (error || !layOutHome(scratch / "texshop", latexText) || !layOutHome(scratch / "large", largeText) ||
+        !layOutHome(scratch / "stale", largeText)) {
         std::fprintf(stderr, "start_compare: cannot lay out the homes in %s\n", scratch.c_str());
         return 2;
     }
+    const fs::path staleBackup = scratch / "stale" / backupFile;
 
+    const double latexBytes = double(latexText.size());
+    const double largeBytes = double(largeText.size());
     std::vector<Runs> runs = {
-        {"hello window", {BRANWICK_HELLO_WINDOW}, (scratch / "texshop").string(), {}, {}},
-        {"Branwick, TeXShop's files", {BRANWICK_PROGRAM}, (scratch / "texshop").string(), {}, {}},
-        {"Branwick, 10,000 items", {BRANWICK_PROGRAM}, (scratch / "large").string(), {}, {}},
+        {"empty window (floor)", {BRANWICK_EMPTY_WINDOW}, (scratch / "empty").string(), 0, {}, {}},
+        {"hello window", {BRANWICK_HELLO_WINDOW}, (scratch / "empty").string(), 0, {}, {}},
+        {"TeXShop's files", {BRANWICK_PROGRAM}, (scratch / "texshop").string(), 2 * latexBytes, {}, {}},
+        {"10,000 items", {BRANWICK_PROGRAM}, (scratch / "large").string(), largeBytes + latexBytes, {}, {}},
+        {"10,000 items, backup differs",
+         {BRANWICK_PROGRAM},
+         (scratch / "stale").string(),
+         largeBytes + latexBytes,
+         [&staleBackup] { std::ofstream(staleBackup, std::ios::binary | std::ios::trunc) << "stale"; },
+         {}},
     };
     WindowStart start(display);
     for (int round = 0; round < rounds; ++round) {
         // Interleaved, each program first in turn, so that drifts of the machine fall on all alike.
         for (size_t i = 0; i < runs.size(); ++i) {
             Runs& run = runs[(i + size_t(round)) % runs.size()];
+            if (run.before)
+                run.before();
             const WindowStart::Timing timing = start.measure(run.command, run.home, quietMs);
             if (timing.shownMs < 0 || timing.settledMs < 0) {
                 std::fprintf(stderr, "start_compare: %s showed no window or never settled\n", run.label);
                 return 1;
             }
-            run.shown.push_back(timing.shownMs);
-            run.settled.push_back(timing.settledMs);
+            run.timings.push_back(timing);
         }
     }
     XCloseDisplay(display);
 
-    const double helloShown = median(runs[0].shown);
-    const double helloSettled = median(runs[0].settled);
-    std::printf("%d rounds; medians in ms, ratio to the hello window\n", rounds);
-    std::printf("%-28s %10s %7s %10s %7s\n", "", "shown", "ratio", "settled", "ratio");
+    const Runs& floor = runs[0];
+    const auto column = [](const Runs& run, const std::function<double(const WindowStart::Timing&)>& of) {
+        std::vector<double> values;
+        for (const WindowStart::Timing& timing : run.timings)
+            values.push_back(of(timing));
+        return values;
+    };
+    // The median of the rounds' ratios of run to the floor.
+    const auto ratio = [&](const Runs& run, const std::function<double(const WindowStart::Timing&)>& of) {
+        std::vector<double> ratios;
+        for (size_t r = 0; r < run.timings.size(); ++r)
+            ratios.push_back(of(run.timings[r]) / of(floor.timings[r]));
+        return median(ratios);
+    };
+    const auto shown = [](const WindowStart::Timing& t) { return t.shownMs; };
+    const auto settled = [](const WindowStart::Timing& t) { return t.settledMs; };
+    const auto cpu = [](const WindowStart::Timing& t) { return t.cpuMs; };
+    const auto peak = [](const WindowStart::Timing& t) { return double(t.peakKiB); };
+    const double floorPeak = median(column(floor, peak));
+
+    std::printf(
+        "%d rounds; medians in ms (memory in MiB); ratios: median of each round's ratio to the floor\n",
+        rounds);
+    std::printf("%-30s %8s %6s %8s %6s %8s %6s %8s %10s\n", "", "shown", "ratio", "settled", "ratio", "cpu",
+                "ratio", "peak", "above/byte");
     for (const Runs& run : runs) {
-        const double shown = median(run.shown);
-        const double settled = median(run.settled);
-        std::printf("%-28s %10.1f %7.2f %10.1f %7.2f\n", run.label, shown, shown / helloShown, settled,
-                    settled / helloSettled);
+        const double peakKiB = median(column(run, peak));
+        std::printf("%-30s %8.1f %6.2f %8.1f %6.2f %8.1f %6.2f %8.1f", run.label, median(column(run, shown)),
+                    ratio(run, shown), median(column(run, settled)), ratio(run, settled),
+                    median(column(run, cpu)), ratio(run, cpu), peakKiB / 1024);
+        if (run.fileBytes > 0)
+            std::printf(" %10.2f", (peakKiB - floorPeak) * 1024 / run.fileBytes);
+        std::printf("\n");
     }
     return 0;
 }

@@ -46,6 +46,19 @@ long long cpuNs(pid_t pid)
     return total;
 }
 
+// The peak resident memory of process pid in KiB (VmHWM: its own, from its exec on), or -1.
+long peakKiB(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string field;
+    while (status >> field) {
+        long kib = 0;
+        if (field == "VmHWM:" && status >> kib)
+            return kib;
+    }
+    return -1;
+}
+
 } // namespace
 
 WindowStart::WindowStart(Display* display) : m_display(display)
@@ -113,8 +126,11 @@ WindowStart::Timing WindowStart::measure(const std::vector<std::string>& command
                 lastUse = nowMs();
             }
         }
-        if (used >= 0 && nowMs() - lastUse >= quietMs)
+        if (used >= 0 && nowMs() - lastUse >= quietMs) {
             timing.settledMs = lastUse - start;
+            timing.cpuMs = double(used) / 1e6;
+        }
+        timing.peakKiB = peakKiB(pid);
     }
     kill(pid, SIGTERM);
     int status = 0;

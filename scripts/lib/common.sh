@@ -6,14 +6,14 @@ branwick_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 branwick_build="$branwick_root/build"
 
 # Everything needed on a minimal Debian 12 to build Branwick, run its tests and take the headless
-# screenshot: compiler and build tools; Qt, pugixml, GoogleTest/GoogleMock, Google Benchmark, Xlib (for the
-# start benchmark, which watches the X display);
+# screenshot: compiler and build tools; Qt, pugixml, OpenSSL's libcrypto (SHA-256), GoogleTest/GoogleMock,
+# Google Benchmark, Xlib (for the start benchmark, which watches the X display);
 # Xvfb, xauth (for xvfb-run), xwininfo (x11-utils), xwd (x11-apps) and xwdtopnm/pnmtopng (netpbm)
 # with a font for legible text; the tools Branwick's plister installer runs (curl with the CA
 # certificates, unzip, gzip, pax) and zip for building the plister archive.
 branwick_packages=(
     g++ cmake ninja-build pkg-config
-    qt6-base-dev libgl-dev libpugixml-dev
+    qt6-base-dev libgl-dev libpugixml-dev libssl-dev
     libgtest-dev libgmock-dev libbenchmark-dev libx11-dev
     xvfb xauth x11-utils x11-apps netpbm fonts-dejavu-core
     curl ca-certificates unzip zip gzip pax

@@ -4,6 +4,7 @@
 #include "app/Startup.h"
 #include "platform/Platform.h"
 #include "platform/QtDialogs.h"
+#include "ui/AppContext.h"
 #include "ui/MainWindow.h"
 #include "ui/WindowSettings.h"
 
@@ -11,18 +12,27 @@ App::App(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Branwick"));
     setQuitOnLastWindowClosed(true);
+    static QtDialogs dialogs;
+    Platform::install(nullptr, nullptr, &dialogs);
 }
 
 int App::run()
 {
-    static QtDialogs dialogs;
-    Platform::install(nullptr, nullptr, &dialogs);
     // The download's location depends on where the program lies (inside Branwick.app or not).
     const std::optional<AppContext> context = Startup::run(PlisterDownload::builtIn());
     if (!context)
         return 1;
+    // Asked once the window is shown rather than before: looking costs time the first paint need not wait
+    // for.
+    return runWindow(*context, &Startup::warnWhenTeXShopRuns);
+}
+
+int App::runWindow(const AppContext& context, const std::function<void()>& beforeFilesRead)
+{
     WindowSettings settings;
-    MainWindow window(*context);
+    MainWindow window(context);
+    if (beforeFilesRead)
+        connect(&window, &MainWindow::filesAboutToBeRead, this, beforeFilesRead);
     window.setWindowSettings(&settings);
     window.show();
     return exec();

@@ -31,10 +31,6 @@ std::optional<AppContext> Startup::run(const PlisterDownload& download)
     if (tool.exists())
         context.plister = PlisterTool(tool.path(), Platform::runner());
 
-    if (RunningPrograms(folders.processes()).isRunning(QStringLiteral("TeXShop")))
-        dialogs.message(QStringLiteral("You should quit TeXShop now and restart it after running Branwick\n"
-                                       "Press OK after you quit TeXShop"));
-
     context.macrosFolder =
         FileRef(folders.library()).child(QStringLiteral("TeXShop")).child(QStringLiteral("Macros"));
     if (!context.macrosFolder.isFolder()) {
@@ -45,4 +41,12 @@ std::optional<AppContext> Startup::run(const PlisterDownload& download)
 
     context.installedFiles = InstalledMacroFiles::list(context.macrosFolder);
     return context;
+}
+
+void Startup::warnWhenTeXShopRuns()
+{
+    if (RunningPrograms(Platform::folders().processes()).isRunning(QStringLiteral("TeXShop")))
+        Platform::dialogs().message(
+            QStringLiteral("You should quit TeXShop now and restart it after running Branwick\n"
+                           "Press OK after you quit TeXShop"));
 }

@@ -6,9 +6,11 @@
 #include <QFile>
 
 #include <cstring>
+#include <functional>
 
 bool MacroDocument::loadFile(const QString& path, QString* error)
 {
+    clear();
     const QByteArray name = QFile::encodeName(path);
     return finish(m_doc.load_file(name.constData(), parseOptions, pugi::encoding_auto), error);
 }
@@ -18,7 +20,7 @@ bool MacroDocument::loadCheckedFile(const QString& path, QString* error)
     std::string bytes;
     const AtomicFile::Result read = AtomicFile::read(QFile::encodeName(path).toStdString(), bytes);
     if (!read) {
-        m_doc.reset();
+        clear();
         if (error)
             *error = QString::fromStdString(read.error);
         return false;
@@ -30,7 +32,7 @@ bool MacroDocument::loadCheckedBytes(const std::string& bytes, QString* error)
 {
     const MacroPlistCheck::Result check = MacroPlistCheck::checkFile(bytes);
     if (!check) {
-        m_doc.reset();
+        clear();
         if (error)
             *error = QString::fromStdString(check.message());
         return false;
@@ -41,22 +43,30 @@ bool MacroDocument::loadCheckedBytes(const std::string& bytes, QString* error)
 bool MacroDocument::loadBytes(const std::string& bytes, QString* error)
 {
     // Parsed as loadFile parses a file, so that both read the same tree.
+    clear();
     return finish(m_doc.load_buffer(bytes.data(), bytes.size(), parseOptions, pugi::encoding_auto), error);
 }
 
 bool MacroDocument::takeBytes(std::string& bytes, QString* error)
 {
-    const size_t size = bytes.size();
-    void* buffer = pugi::get_memory_allocation_function()(size > 0 ? size : 1);
-    if (!buffer)
-        return loadBytes(bytes, error);
-    std::memcpy(buffer, bytes.data(), size);
-    std::string().swap(bytes);
-    return finish(m_doc.load_buffer_inplace_own(buffer, size, parseOptions, pugi::encoding_auto), error);
+    clear();
+    m_bytes.swap(bytes);
+    const bool loaded = finish(
+        m_doc.load_buffer_inplace(m_bytes.data(), m_bytes.size(), parseOptions, pugi::encoding_auto), error);
+    // A text in another encoding than UTF-8 was converted into a buffer of pugixml's own, which the document
+    // points into instead: the bytes are no longer needed.
+    const char* name = m_doc.document_element().name();
+    const std::less<const char*> before;
+    const bool pointsIntoBytes =
+        !before(name, m_bytes.data()) && before(name, m_bytes.data() + m_bytes.size());
+    if (!loaded || (m_doc.document_element() && !pointsIntoBytes))
+        std::string().swap(m_bytes);
+    return loaded;
 }
 
 bool MacroDocument::loadText(const QString& text, QString* error)
 {
+    clear();
     const QByteArray utf8 = text.toUtf8();
     return finish(m_doc.load_buffer(utf8.constData(), size_t(utf8.size()), parseOptions, pugi::encoding_utf8),
                   error);
@@ -86,6 +96,12 @@ QString MacroDocument::rootProblem() const
                      : QStringLiteral("its <plist> is empty");
     }
     return QStringLiteral("its <dict> holds no <array> of items");
+}
+
+void MacroDocument::clear()
+{
+    m_doc.reset();
+    std::string().swap(m_bytes);
 }
 
 bool MacroDocument::finish(const pugi::xml_parse_result& result, QString* error)

@@ -32,8 +32,8 @@ public:
     // Replaces the document by the bytes of a whole file, parsed as loadFile parses a file; false (document
     // empty) with the parser's message.
     bool loadBytes(const std::string& bytes, QString* error = nullptr);
-    // Like loadBytes, taking the bytes over (left empty): they move into the document's own buffer before the
-    // parse, so that they are never held twice beside the parsed tree.
+    // Like loadBytes, taking the bytes over (left empty): the document is parsed in place in their own
+    // buffer, so that they are never copied nor held twice beside the parsed tree.
     bool takeBytes(std::string& bytes, QString* error = nullptr);
     // Replaces the document by XML text; false (document empty) with the parser's message.
     bool loadText(const QString& text, QString* error = nullptr);
@@ -48,7 +48,10 @@ public:
     const pugi::xml_document& document() const { return m_doc; }
 
 private:
+    // Empties the document and lets go of the bytes it was parsed in.
+    void clear();
     bool finish(const pugi::xml_parse_result& result, QString* error);
 
+    std::string m_bytes; // the text an in-place parse points into (takeBytes); empty otherwise
     pugi::xml_document m_doc;
 };

@@ -11,12 +11,16 @@
 
 MacroFileState MacroFileState::ofBytes(const QByteArray& bytes)
 {
+    // The digest plister compares with, from the same code.
+    const std::string digest = Sha256::hex({bytes.constData(), size_t(bytes.size())});
     MacroFileState state;
+    // Without a digest the bytes cannot be told from others: the state stays unknown and equals nothing.
+    if (digest.empty())
+        return state;
     state.m_known = true;
     state.m_exists = true;
     state.m_size = bytes.size();
-    // The digest plister compares with, from the same code.
-    state.m_sha256 = QString::fromLatin1(Sha256::hex({bytes.constData(), size_t(bytes.size())}));
+    state.m_sha256 = QString::fromLatin1(digest);
     return state;
 }
 
@@ -41,7 +45,7 @@ MacroFileState MacroFileState::read(const QString& path, QString* error)
             *error = QString::fromStdString(result.error);
         return {};
     }
-    return ofBytes(QByteArray(bytes.data(), qsizetype(bytes.size())));
+    return ofBytes(QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size())));
 }
 
 bool MacroFileState::operator==(const MacroFileState& other) const

@@ -12,7 +12,7 @@ public:
     // An unknown state: the picture was built from nothing that can be compared.
     MacroFileState() = default;
 
-    // The state of a file holding bytes.
+    // The state of a file holding bytes; unknown when their digest cannot be computed.
     static MacroFileState ofBytes(const QByteArray& bytes);
     // The state of a file that does not exist.
     static MacroFileState missing();

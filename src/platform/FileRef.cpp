@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -138,6 +140,35 @@ bool FileRef::remove()
     if (m_lastError == 0 && ::remove(native(m_path).c_str()) != 0)
         m_lastError = errno;
     return m_lastError == 0;
+}
+
+bool FileRef::holds(const std::string& bytes) const
+{
+    if (isNull())
+        return false;
+    const int fd = ::open(native(m_path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info {
+    };
+    bool same = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && size_t(info.st_size) == bytes.size();
+    char piece[64 * 1024];
+    size_t compared = 0;
+    while (same) {
+        const ssize_t n = ::read(fd, piece, sizeof piece);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            // The end, where it should be (a file that shrank meanwhile ends early), or a failed read.
+            same = n == 0 && compared == bytes.size();
+            break;
+        }
+        same = size_t(n) <= bytes.size() - compared &&
+               std::memcmp(piece, bytes.data() + compared, size_t(n)) == 0;
+        compared += size_t(n);
+    }
+    ::close(fd);
+    return same;
 }
 
 bool FileRef::copyTo(const FileRef& dest)

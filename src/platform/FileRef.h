@@ -39,6 +39,9 @@ public:
     bool copyTo(const FileRef& dest);
     // Like copyTo, with bytes (this file's content as the caller read it) written instead of a fresh read.
     bool copyTo(const FileRef& dest, const std::string& bytes);
+    // True when this is a file holding exactly bytes: its size is compared first, then its content, piece
+    // by piece, without reading it whole.
+    bool holds(const std::string& bytes) const;
     // The error code of the last operation: 0 success, else the system's error number.
     int lastErrorCode() const { return m_lastError; }
 

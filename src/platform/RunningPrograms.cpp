@@ -3,8 +3,11 @@
 #include <QFile>
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -19,12 +22,24 @@ namespace
 // Linux keeps at most 15 bytes of a program's name in comm; longer names are told by cmdline.
 constexpr int commLength = 15;
 
-QByteArray firstLine(const QString& path)
+// The start of the file at name below folder (at most 4096 bytes), read with plain system calls: a scan
+// opens one or two of these for every process, so each costs as little as it can.
+QByteArray startOf(int folder, const QByteArray& name)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const int fd = ::openat(folder, name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return {};
-    QByteArray text = file.read(4096);
+    char buffer[4096];
+    ssize_t n;
+    do
+        n = ::read(fd, buffer, sizeof buffer);
+    while (n < 0 && errno == EINTR);
+    ::close(fd);
+    return n > 0 ? QByteArray(buffer, qsizetype(n)) : QByteArray();
+}
+
+QByteArray firstLine(const QByteArray& text)
+{
     const int end = text.indexOf('\n');
     return end < 0 ? text : text.left(end);
 }
@@ -65,18 +80,17 @@ bool RunningPrograms::isRunningInFolder(const QByteArray& name) const
     if (!folder)
         return false;
     const bool truncated = name.size() > commLength;
+    const int folderFd = dirfd(folder.get());
     while (const dirent* entry = readdir(folder.get())) {
         if (!isProcessId(entry->d_name))
             continue;
-        const QString process = m_processFolder + QLatin1Char('/') + QString::fromLatin1(entry->d_name);
-        const QByteArray comm = firstLine(process + QStringLiteral("/comm"));
+        const QByteArray process(entry->d_name);
+        const QByteArray comm = firstLine(startOf(folderFd, process + "/comm"));
         if (!truncated && comm == name)
             return true;
-        if (truncated && comm == name.left(commLength)) {
-            QFile cmdline(process + QStringLiteral("/cmdline"));
-            if (cmdline.open(QIODevice::ReadOnly) && programName(cmdline.read(4096)) == name)
-                return true;
-        }
+        if (truncated && comm == name.left(commLength) &&
+            programName(startOf(folderFd, process + "/cmdline")) == name)
+            return true;
     }
     return false;
 }

@@ -1,95 +1,65 @@
 #include "platform/Sha256.h"
 
-#include <array>
-#include <cstdint>
+#ifdef __APPLE__
+#include <CommonCrypto/CommonDigest.h>
+
+#include <algorithm>
+#else
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#endif
 
 namespace
 {
 
-constexpr std::array<std::uint32_t, 64> roundConstants = {
-    0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5,
-    0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174,
-    0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da,
-    0x983e5152, 0xa831c66d, 0xb00327c8, 0xbf597fc7, 0xc6e00bf3, 0xd5a79147, 0x06ca6351, 0x14292967,
-    0x27b70a85, 0x2e1b2138, 0x4d2c6dfc, 0x53380d13, 0x650a7354, 0x766a0abb, 0x81c2c92e, 0x92722c85,
-    0xa2bfe8a1, 0xa81a664b, 0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070,
-    0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
-    0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2};
+constexpr size_t digestLength = 32;
 
-constexpr std::uint32_t rotr(std::uint32_t x, int n)
+std::string hexOf(const unsigned char* digest)
 {
-    return (x >> n) | (x << (32 - n));
+    static const char digits[] = "0123456789abcdef";
+    std::string hex(2 * digestLength, '0');
+    for (size_t i = 0; i < digestLength; ++i) {
+        hex[2 * i] = digits[digest[i] >> 4];
+        hex[2 * i + 1] = digits[digest[i] & 0xf];
+    }
+    return hex;
 }
 
-// Folds one 64-byte block into the state.
-void compress(std::array<std::uint32_t, 8>& state, const unsigned char* block)
+#ifndef __APPLE__
+// The digest's implementation, fetched once. The system's OpenSSL configuration is not read: the digest
+// names bytes and secures nothing, and a configuration may ask for modules that the statically linked
+// plister cannot load.
+const EVP_MD* sha256()
 {
-    std::uint32_t w[64];
-    for (int i = 0; i < 16; ++i) {
-        w[i] = std::uint32_t(block[4 * i]) << 24 | std::uint32_t(block[4 * i + 1]) << 16 |
-               std::uint32_t(block[4 * i + 2]) << 8 | std::uint32_t(block[4 * i + 3]);
-    }
-    for (int i = 16; i < 64; ++i) {
-        const std::uint32_t s0 = rotr(w[i - 15], 7) ^ rotr(w[i - 15], 18) ^ (w[i - 15] >> 3);
-        const std::uint32_t s1 = rotr(w[i - 2], 17) ^ rotr(w[i - 2], 19) ^ (w[i - 2] >> 10);
-        w[i] = w[i - 16] + s0 + w[i - 7] + s1;
-    }
-    std::uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
-    std::uint32_t e = state[4], f = state[5], g = state[6], h = state[7];
-    for (int i = 0; i < 64; ++i) {
-        const std::uint32_t t1 =
-            h + (rotr(e, 6) ^ rotr(e, 11) ^ rotr(e, 25)) + ((e & f) ^ (~e & g)) + roundConstants[i] + w[i];
-        const std::uint32_t t2 = (rotr(a, 2) ^ rotr(a, 13) ^ rotr(a, 22)) + ((a & b) ^ (a & c) ^ (b & c));
-        h = g;
-        g = f;
-        f = e;
-        e = d + t1;
-        d = c;
-        c = b;
-        b = a;
-        a = t1 + t2;
-    }
-    state[0] += a;
-    state[1] += b;
-    state[2] += c;
-    state[3] += d;
-    state[4] += e;
-    state[5] += f;
-    state[6] += g;
-    state[7] += h;
+    static const EVP_MD* const md = [] {
+        OPENSSL_init_crypto(OPENSSL_INIT_NO_LOAD_CONFIG, nullptr);
+        return EVP_MD_fetch(nullptr, "SHA2-256", nullptr);
+    }();
+    return md;
 }
+#endif
 
 } // namespace
 
 std::string Sha256::hex(std::string_view bytes)
 {
-    std::array<std::uint32_t, 8> state = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
-                                          0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-    const std::size_t whole = bytes.size() / 64 * 64;
-    for (std::size_t i = 0; i < whole; i += 64)
-        compress(state, data + i);
-
-    // The rest, the bit 1, zeros, and the length in bits as a big-endian 64-bit number: one or two blocks.
-    unsigned char tail[128] = {};
-    const std::size_t rest = bytes.size() - whole;
-    for (std::size_t i = 0; i < rest; ++i)
-        tail[i] = data[whole + i];
-    tail[rest] = 0x80;
-    const std::size_t tailSize = rest < 56 ? 64 : 128;
-    const std::uint64_t bits = std::uint64_t(bytes.size()) * 8;
-    for (int i = 0; i < 8; ++i)
-        tail[tailSize - 1 - i] = static_cast<unsigned char>(bits >> (8 * i));
-    compress(state, tail);
-    if (tailSize == 128)
-        compress(state, tail + 64);
-
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(64);
-    for (const std::uint32_t word : state) {
-        for (int shift = 28; shift >= 0; shift -= 4)
-            out += digits[(word >> shift) & 0xF];
+    unsigned char digest[digestLength];
+#ifdef __APPLE__
+    // CommonCrypto takes 32-bit lengths: larger inputs go in pieces.
+    CC_SHA256_CTX context;
+    CC_SHA256_Init(&context);
+    for (size_t done = 0; done < bytes.size();) {
+        const size_t piece = std::min<size_t>(bytes.size() - done, size_t(1) << 30);
+        CC_SHA256_Update(&context, bytes.data() + done, CC_LONG(piece));
+        done += piece;
     }
-    return out;
+    CC_SHA256_Final(digest, &context);
+#else
+    const EVP_MD* md = sha256();
+    unsigned int length = 0;
+    if (!md || EVP_Digest(bytes.data(), bytes.size(), digest, &length, md, nullptr) != 1 ||
+        length != digestLength)
+        return {};
+#endif
+    return hexOf(digest);
 }

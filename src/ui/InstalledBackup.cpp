@@ -10,6 +10,9 @@ void InstalledBackup::refresh(const FileRef& installed, const QString& name, con
     if (!bytes && readError.isEmpty())
         return;
     FileRef backup = installed.parent().child(name + QStringLiteral("_orig.plist"));
+    // A backup that holds these bytes already is left alone: nothing is written, nothing needs checking.
+    if (bytes && backup.holds(*bytes))
+        return;
     QString problem = readError;
     if (bytes) {
         if (const MacroPlistCheck::Result check = MacroPlistCheck::checkFile(*bytes); !check)

@@ -155,6 +155,7 @@ void MainWindow::onFirstActivation()
     if (m_activated)
         return;
     m_activated = true;
+    emit filesAboutToBeRead();
     m_sourceChooser->addItems({QStringLiteral("TeXShop bundle"), QStringLiteral("'New' in TeXShop"),
                                QStringLiteral("TeXShop Macros"), QStringLiteral("Empty plist"),
                                QStringLiteral("Other plist")});

@@ -85,7 +85,8 @@ public:
         m_runCreateDialog = std::move(run);
     }
 
-    // First activation: fills the right chooser, refreshes the backup and loads both trees.
+    // First activation: reports filesAboutToBeRead, fills the right chooser, refreshes the backup and loads
+    // both trees.
     void onFirstActivation();
     // Revert: restores the installed file from its backup.
     void onRevertClicked();
@@ -95,6 +96,10 @@ public:
     void compareVersions(const QString& name, const QString& mine, const QString& other);
     // Shows the Create dialog for pane's file, made ready by prepare before it opens.
     void showCreateDialog(SidePane& pane, const std::function<void(CreateItemDialog&)>& prepare = {});
+
+signals:
+    // The first activation has begun and neither side has read its file yet.
+    void filesAboutToBeRead();
 
 protected:
     bool event(QEvent* event) override;

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QProcess>
 
+#include <algorithm>
 #include <cerrno>
 #include <sys/stat.h>
 
@@ -230,6 +231,66 @@ TEST(FileRefCopy, ReplacesWholeAndKeepsModes)
 
     // Only the two copies and their sources are left: no temporary files.
     EXPECT_EQ(QDir(root).entryList({QStringLiteral("*.plist*")}, QDir::Files | QDir::Hidden).size(), 3);
+}
+
+// Larger than one piece of the comparison, so that a difference in a later piece must be found too.
+QByteArray longText()
+{
+    QByteArray text;
+    for (int i = 0; text.size() < 200000; ++i)
+        text += "<string>line " + QByteArray::number(i) + "</string>\n";
+    return text;
+}
+
+struct HoldsCase {
+    const char* label;
+    QByteArray onDisk;
+    QByteArray bytes;
+    bool holds;
+};
+
+QByteArray withByteChanged(QByteArray text, qsizetype at)
+{
+    text[at] = text.at(at) == 'x' ? 'y' : 'x';
+    return text;
+}
+
+const HoldsCase holdsCases[] = {
+    {"same long text", longText(), longText(), true},
+    {"both empty", "", "", true},
+    {"first byte differs", longText(), withByteChanged(longText(), 0), false},
+    {"a byte in a later piece differs", longText(), withByteChanged(longText(), 70000), false},
+    {"last byte differs", longText(), withByteChanged(longText(), longText().size() - 1), false},
+    {"file longer", longText() + "\n", longText(), false},
+    {"file shorter", longText().chopped(1), longText(), false},
+    {"empty file, some bytes", "", "x", false},
+};
+
+class FileRefHolds : public ::testing::TestWithParam<HoldsCase>
+{
+};
+
+TEST_P(FileRefHolds, ComparesSizeAndEveryByte)
+{
+    TestSandbox sandbox;
+    const HoldsCase& c = GetParam();
+    const FileRef file(TestSandbox::writeFile(sandbox.root() + QStringLiteral("/backup.plist"), c.onDisk));
+    EXPECT_EQ(file.holds(c.bytes.toStdString()), c.holds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, FileRefHolds, ::testing::ValuesIn(holdsCases), [](const auto& info) {
+    std::string name = info.param.label;
+    std::replace(name.begin(), name.end(), ' ', '_');
+    std::replace(name.begin(), name.end(), ',', '_');
+    return name;
+});
+
+TEST(FileRefHolds, NoFileAFolderOrNoneHoldsNothing)
+{
+    TestSandbox sandbox;
+    EXPECT_FALSE(FileRef(sandbox.root() + QStringLiteral("/missing.plist")).holds(""));
+    EXPECT_FALSE(FileRef(sandbox.root()).holds(""));
+    EXPECT_FALSE(FileRef().holds(""));
 }
 
 TEST(FileRefListing, ItemsAreNumberedFromOneInByteOrder)

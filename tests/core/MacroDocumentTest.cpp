@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <sstream>
+#include <string>
+
 TEST(MacroDocument, RootnodeIsTheFirstArrayOfTheRootDict)
 {
     struct Case {
@@ -74,4 +78,75 @@ TEST(MacroDocument, SkipsTheDoctype)
                      &error))
         << error.toStdString();
     EXPECT_STREQ(doc.rootNode().first_child().child("string").child_value(), "&e;");
+}
+
+namespace
+{
+
+std::string printed(const MacroDocument& doc)
+{
+    std::ostringstream out;
+    doc.document().save(out, "", pugi::format_raw);
+    return out.str();
+}
+
+// text (ASCII) in UTF-16 with a byte order mark.
+std::string utf16(const std::string& text, bool bigEndian)
+{
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char c : text)
+        bytes += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+    return bytes;
+}
+
+} // namespace
+
+// Taking the bytes over parses them in place where it can and in a converted copy where it must: either way
+// the document reads as a parse of a copy would, and keeps what it points into after the caller's string is
+// gone and its memory used again.
+TEST(MacroDocument, TakingTheBytesOverReadsAsLoadingACopy)
+{
+    const std::string plist = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                              "<key>submenu</key><array><dict><key>name</key><string>A &amp; B</string>"
+                              "<key>content</key><string>x &lt; y</string></dict></array></dict></plist>\n";
+    std::string latin1 = plist;
+    latin1.replace(latin1.find("UTF-8"), 5, "ISO-8859-1");
+    latin1.replace(latin1.find("A &amp; B"), 9, "A \xE9 B");
+    const struct {
+        const char* label;
+        std::string bytes;
+    } cases[] = {
+        {"UTF-8", plist},
+        {"UTF-16 little-endian", utf16(plist, false)},
+        {"UTF-16 big-endian", utf16(plist, true)},
+        {"ISO-8859-1", latin1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        MacroDocument copied;
+        ASSERT_TRUE(copied.loadBytes(c.bytes));
+        MacroDocument taken;
+        ASSERT_TRUE(taken.loadText(QStringLiteral("<plist><dict><array/></dict></plist>")));
+        auto bytes = std::make_unique<std::string>(c.bytes);
+        ASSERT_TRUE(taken.takeBytes(*bytes));
+        EXPECT_TRUE(bytes->empty());
+        bytes.reset();
+        // Memory the taken bytes may have stood in, used again.
+        const std::string overwrite(c.bytes.size(), 'X');
+        EXPECT_EQ(printed(taken), printed(copied)) << overwrite.size();
+        EXPECT_TRUE(taken.rootNode());
+    }
+}
+
+TEST(MacroDocument, TakingBytesThatAreNoXmlKeepsNothing)
+{
+    MacroDocument doc;
+    std::string good = "<plist><dict><array><dict/></array></dict></plist>";
+    ASSERT_TRUE(doc.takeBytes(good));
+    std::string bad = "<plist><dict><array></dict></plist>";
+    QString error;
+    EXPECT_FALSE(doc.takeBytes(bad, &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Start-end tags mismatch at offset ")))
+        << error.toStdString();
+    EXPECT_FALSE(doc.document().first_child());
 }

@@ -190,14 +190,17 @@ TEST(Startup, WarnsWhenTeXShopRunsWithoutStartingAProgram)
     TestSandbox::writeFile(processes + QStringLiteral("/1/comm"), "init\n");
     TestSandbox::writeFile(processes + QStringLiteral("/4711/comm"), "TeXShop\n");
 
+    // Start-up up to the window does not look: the window asks once it is shown.
     const std::optional<AppContext> context = Startup::run(PlisterDownload::builtIn());
     ASSERT_TRUE(context);
+    EXPECT_TRUE(sandbox.dialogs.messages.isEmpty());
+    EXPECT_EQ(context->installedFiles, QStringList{QStringLiteral("Macros_A")});
 
+    Startup::warnWhenTeXShopRuns();
     EXPECT_EQ(sandbox.dialogs.messages,
               QStringList{QStringLiteral("You should quit TeXShop now and restart it after running Branwick\n"
                                          "Press OK after you quit TeXShop")});
     EXPECT_TRUE(sandbox.runner.calls.isEmpty());
-    EXPECT_EQ(context->installedFiles, QStringList{QStringLiteral("Macros_A")});
 }
 
 TEST(Startup, NoTeXShopInTheProcessFolderIsNoWarning)
@@ -211,6 +214,7 @@ TEST(Startup, NoTeXShopInTheProcessFolderIsNoWarning)
                                QByteArray(other) + '\n');
 
         EXPECT_TRUE(Startup::run(PlisterDownload::builtIn()));
+        Startup::warnWhenTeXShopRuns();
         EXPECT_TRUE(sandbox.dialogs.messages.isEmpty());
     }
 }

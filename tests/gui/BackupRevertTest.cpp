@@ -16,6 +16,9 @@
 
 #include <functional>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace
 {
 
@@ -99,6 +102,93 @@ TEST(Backup, StartUpMakesTheBackupACopyOfTheInstalledFile)
         EXPECT_EQ(TestSandbox::readFile(backupPath(h)), TestSandbox::readFile(installedPath(h)));
         EXPECT_TRUE(h.sandbox.dialogs.messages.isEmpty());
     }
+}
+
+namespace
+{
+
+// How the backup stands beside the installed file at start.
+enum class BackupBefore { Same, SameSizeOtherBytes, OtherSize, Missing };
+
+struct RewriteCase {
+    const char* title;
+    BackupBefore before;
+    bool rewritten;
+};
+
+const RewriteCase rewriteCases[] = {
+    {"HoldingTheSameBytes", BackupBefore::Same, false},
+    {"SameSizeOtherBytes", BackupBefore::SameSizeOtherBytes, true},
+    {"OtherSize", BackupBefore::OtherSize, true},
+    {"Missing", BackupBefore::Missing, true},
+};
+
+void PrintTo(const RewriteCase& c, std::ostream* os)
+{
+    *os << c.title;
+}
+
+class BackupAtStart : public ::testing::TestWithParam<RewriteCase>
+{
+};
+
+struct stat statOf(const QString& path)
+{
+    struct stat info {
+    };
+    ::stat(QFile::encodeName(path).constData(), &info);
+    return info;
+}
+
+} // namespace
+
+// A backup that already holds the installed file's bytes is left as it is, not even rewritten with them;
+// any other is replaced.
+TEST_P(BackupAtStart, IsWrittenOnlyWhenItDiffers)
+{
+    const RewriteCase& c = GetParam();
+    W h(W::Options{true, false, true, false});
+    const QByteArray installed = TestSandbox::readFile(installedPath(h));
+    ASSERT_GT(installed.size(), 10);
+    QByteArray before = installed;
+    if (c.before == BackupBefore::SameSizeOtherBytes)
+        before[installed.size() / 2] = before.at(installed.size() / 2) == 'x' ? 'y' : 'x';
+    if (c.before == BackupBefore::OtherSize)
+        before = installed + "\n";
+    if (c.before != BackupBefore::Missing) {
+        TestSandbox::writeFile(backupPath(h), before);
+        // Dated in the past, so that any write shows in the date too.
+        const struct timespec past[2] = {{946684800, 0}, {946684800, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(backupPath(h)).constData(), past, 0), 0);
+    }
+    const struct stat old = statOf(backupPath(h));
+
+    h.window->onFirstActivation();
+
+    EXPECT_EQ(TestSandbox::readFile(backupPath(h)), installed);
+    EXPECT_TRUE(h.sandbox.dialogs.messages.isEmpty());
+    const struct stat now = statOf(backupPath(h));
+    if (c.rewritten) {
+        EXPECT_NE(now.st_mtime, 946684800);
+    } else {
+        EXPECT_EQ(now.st_ino, old.st_ino);
+        EXPECT_EQ(now.st_mtime, 946684800);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backup, BackupAtStart, ::testing::ValuesIn(rewriteCases),
+                         [](const auto& info) { return std::string(info.param.title); });
+
+// A broken installed file never replaces a backup; when the backup holds the same bytes, it is not written.
+TEST(Backup, ABrokenFileIdenticalToItsBackupWritesNothing)
+{
+    const QByteArray broken = "<plist><dict><array></dict>";
+    W h(W::Options{true, false, true, false}, {{QStringLiteral("Macros_LaTeX.plist"), broken}});
+    TestSandbox::writeFile(backupPath(h), broken);
+    const struct stat old = statOf(backupPath(h));
+    h.window->onFirstActivation();
+    EXPECT_EQ(TestSandbox::readFile(backupPath(h)), broken);
+    EXPECT_EQ(statOf(backupPath(h)).st_ino, old.st_ino);
 }
 
 // The backup is the very bytes that passed the check, even when the file has changed since they were read.

@@ -179,3 +179,35 @@ TEST(WindowStartupActivation, BeforeActivationProgramChangesRunNoHandlerWork)
     EXPECT_TRUE(w.leftPane().tree()->file().isNull());
     EXPECT_EQ(w.leftPane().nameField()->text(), QStringLiteral("Same"));
 }
+
+// What waits for the window (the warning about a running TeXShop) runs once, at the first activation, while
+// neither side has read its file and the backup is as it was.
+TEST(WindowStartupActivation, FilesAboutToBeReadComesOnceBeforeAnyRead)
+{
+    WindowHarness h(WindowHarness::Options{true, false, true, false});
+    MainWindow& w = *h.window;
+    const QString backup = h.macrosFolder() + QStringLiteral("/Macros_latex_orig.plist");
+    TestSandbox::writeFile(backup, "stale");
+    struct Seen {
+        bool leftRead;
+        bool rightRead;
+        QByteArray backup;
+    };
+    QList<Seen> seen;
+    QObject::connect(&w, &MainWindow::filesAboutToBeRead, [&] {
+        seen.append({w.leftPane().tree()->fileState().isKnown(), w.rightPane().tree()->fileState().isKnown(),
+                     TestSandbox::readFile(backup)});
+    });
+
+    w.onFirstActivation();
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(&w, &activate);
+
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_FALSE(seen.first().leftRead);
+    EXPECT_FALSE(seen.first().rightRead);
+    EXPECT_EQ(seen.first().backup, QByteArray("stale"));
+    EXPECT_TRUE(w.leftPane().tree()->fileState().isKnown());
+    EXPECT_TRUE(w.rightPane().tree()->fileState().isKnown());
+    EXPECT_NE(TestSandbox::readFile(backup), QByteArray("stale"));
+}

@@ -1,0 +1,10 @@
+// The floor of Branwick's start: its main window made and shown by the very code Branwick shows it with, for
+// an empty start-up result (no macros folder, no files, no plister), so that no macro file is read.
+#include "app/App.h"
+#include "ui/AppContext.h"
+
+int main(int argc, char* argv[])
+{
+    App app(argc, argv);
+    return app.runWindow(AppContext(), {});
+}
