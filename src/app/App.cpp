@@ -4,6 +4,8 @@
 #include "app/Startup.h"
 #include "platform/Platform.h"
 #include "platform/QtDialogs.h"
+#include "platform/QtProcessRunner.h"
+#include "platform/SystemFolders.h"
 #include "ui/MainWindow.h"
 #include "ui/WindowSettings.h"
 
@@ -16,9 +18,11 @@ App::App(int& argc, char** argv) : QApplication(argc, argv)
 int App::run()
 {
     static QtDialogs dialogs;
-    Platform::install(nullptr, nullptr, &dialogs);
+    Platform::install(&dialogs);
+    static const SystemFolders folders{};
+    static QtProcessRunner runner;
     // The download's location depends on where the program lies (inside Branwick.app or not).
-    const std::optional<AppContext> context = Startup::run(PlisterDownload::builtIn());
+    const std::optional<AppContext> context = Startup::run(PlisterDownload::builtIn(), folders, runner);
     if (!context)
         return 1;
     WindowSettings settings;

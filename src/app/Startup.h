@@ -10,6 +10,8 @@
 class Startup
 {
 public:
-    // Runs the start-up sequence; the settings it found, or none when the program must end.
-    static std::optional<AppContext> run(const PlisterDownload& download);
+    // Runs the start-up sequence in folders, running programs through runner (both outlive the context);
+    // the settings it found, or none when the program must end.
+    static std::optional<AppContext> run(const PlisterDownload& download, const SpecialFolders& folders,
+                                         ProcessRunner& runner);
 };

@@ -1,6 +1,7 @@
 #include "model/MacroDocument.h"
 
 #include "model/MacroPlistCheck.h"
+#include "model/PlistTextDecoder.h"
 #include "platform/AtomicFile.h"
 
 #include <QFile>
@@ -9,8 +10,15 @@
 
 bool MacroDocument::loadFile(const QString& path, QString* error)
 {
-    const QByteArray name = QFile::encodeName(path);
-    return finish(m_doc.load_file(name.constData(), parseOptions, pugi::encoding_auto), error);
+    std::string bytes;
+    const AtomicFile::Result read = AtomicFile::read(QFile::encodeName(path).toStdString(), bytes);
+    if (!read) {
+        m_doc.reset();
+        if (error)
+            *error = QString::fromStdString(read.error);
+        return false;
+    }
+    return takeBytes(bytes, error);
 }
 
 bool MacroDocument::loadCheckedFile(const QString& path, QString* error)
@@ -40,19 +48,27 @@ bool MacroDocument::loadCheckedBytes(const std::string& bytes, QString* error)
 
 bool MacroDocument::loadBytes(const std::string& bytes, QString* error)
 {
-    // Parsed as loadFile parses a file, so that both read the same tree.
-    return finish(m_doc.load_buffer(bytes.data(), bytes.size(), parseOptions, pugi::encoding_auto), error);
+    PlistTextDecoder decoded;
+    if (const PlistCheckFault problem = decoded.decode(bytes, PlistTextDecoder::Rules::Encoding);
+        problem.found())
+        return refuse(problem, error);
+    return finish(
+        m_doc.load_buffer(decoded.text().data(), decoded.text().size(), parseOptions, pugi::encoding_utf8),
+        error);
 }
 
 bool MacroDocument::takeBytes(std::string& bytes, QString* error)
 {
+    // Read as the macro plist check and plister read them, never by pugixml's own guess of the encoding.
+    if (const PlistCheckFault problem = PlistTextDecoder::decodeInPlace(bytes); problem.found())
+        return refuse(problem, error);
     const size_t size = bytes.size();
     void* buffer = pugi::get_memory_allocation_function()(size > 0 ? size : 1);
     if (!buffer)
-        return loadBytes(bytes, error);
+        return finish(m_doc.load_buffer(bytes.data(), size, parseOptions, pugi::encoding_utf8), error);
     std::memcpy(buffer, bytes.data(), size);
     std::string().swap(bytes);
-    return finish(m_doc.load_buffer_inplace_own(buffer, size, parseOptions, pugi::encoding_auto), error);
+    return finish(m_doc.load_buffer_inplace_own(buffer, size, parseOptions, pugi::encoding_utf8), error);
 }
 
 bool MacroDocument::loadText(const QString& text, QString* error)
@@ -99,6 +115,17 @@ bool MacroDocument::finish(const pugi::xml_parse_result& result, QString* error)
         // Reading failures carry no position; parse errors do.
         if (result.status >= pugi::status_unrecognized_tag)
             *error += QStringLiteral(" at offset %1").arg(qlonglong(result.offset));
+    }
+    return false;
+}
+
+bool MacroDocument::refuse(const PlistCheckFault& problem, QString* error)
+{
+    m_doc.reset();
+    if (error) {
+        *error = QString::fromStdString(problem.reason);
+        if (problem.offset >= 0)
+            *error += QStringLiteral(" at offset %1").arg(problem.offset);
     }
     return false;
 }
