@@ -8,6 +8,7 @@
 #include "platform/Platform.h"
 #include "platform/SandboxFolders.h"
 #include "support/ScriptedDialogs.h"
+#include "support/ScriptedProcessRunner.h"
 #include "ui/AppContext.h"
 #include "ui/MainWindow.h"
 #include "ui/MenuBar.h"
@@ -72,13 +73,16 @@ struct Setup {
     QTemporaryDir dir;
     SandboxFolders folders{dir.path()};
     ScriptedDialogs dialogs;
+    ScriptedProcessRunner runner;
     AppContext context; // no plister, no files installed: the window only shows
     std::unique_ptr<MainWindow> window;
 
     Setup()
     {
         folders.createAll();
-        Platform::install(&folders, nullptr, &dialogs);
+        Platform::install(&dialogs);
+        context.folders = &folders;
+        context.runner = &runner;
         window = std::make_unique<MainWindow>(context);
     }
 };

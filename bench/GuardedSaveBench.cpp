@@ -16,7 +16,6 @@
 #include "model/MacroItem.h"
 #include "platform/FileLock.h"
 #include "platform/FileRef.h"
-#include "platform/Platform.h"
 #include "platform/QtProcessRunner.h"
 #include "platform/Sha256.h"
 
@@ -106,7 +105,6 @@ void BM_SaveGuardedAgainstPlain(benchmark::State& state)
     }
     const QByteArray original = fixture.readAll();
     static QtProcessRunner runner;
-    Platform::install(nullptr, &runner, nullptr);
     QDir().mkpath(QStringLiteral(BRANWICK_BENCH_SCRATCH));
     const QString path = QStringLiteral(BRANWICK_BENCH_SCRATCH "/Macros_Latex.plist");
     MacroDocument document;
@@ -152,7 +150,9 @@ void BM_SaveGuardedAgainstPlain(benchmark::State& state)
                 const Stopwatch watch;
                 // The tree's state of the bytes it was read from, and the edit made only while they stand.
                 const MacroFileState shown = MacroFileState::ofBytes(original);
-                ok = EditOperations(guarded).saveItem(FileRef(path), shown, row, content, name).ok();
+                ok = EditOperations(guarded, QStringLiteral(BRANWICK_BENCH_SCRATCH))
+                         .saveItem(FileRef(path), shown, row, content, name)
+                         .ok();
                 guardedTimes.add(watch);
                 guardedMs = watch.wallMs();
                 break;

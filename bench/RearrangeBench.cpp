@@ -11,7 +11,6 @@
 #include "model/MacroDocument.h"
 #include "model/MacroFileState.h"
 #include "platform/FileRef.h"
-#include "platform/Platform.h"
 #include "platform/QtProcessRunner.h"
 
 #include <QDir>
@@ -41,8 +40,6 @@ class Scene
 public:
     Scene()
     {
-        static QtProcessRunner runner;
-        Platform::install(nullptr, &runner, nullptr);
         QDir().mkpath(QStringLiteral(BRANWICK_BENCH_SCRATCH));
         original = macroFile();
         MacroDocument document;
@@ -103,7 +100,7 @@ void timeProcess(benchmark::State& state, const Scene& scene, const std::vector<
 PlisterTool builtPlister(bool batch)
 {
     const QString path = QStringLiteral(BRANWICK_PLISTER_TOOL);
-    ProcessRunner& runner = Platform::runner();
+    static QtProcessRunner runner;
     QStringList features =
         PlisterCommands::versionFeatures(runner.run(path, {QStringLiteral("--version")}).output);
     if (!batch)
@@ -124,7 +121,9 @@ void rearrange(benchmark::State& state, bool batch)
         scene.reset(state);
         state.ResumeTiming();
         const RearrangePlan plan = RearrangePlan::compose(rows, Scene::path, 0);
-        if (!EditOperations(plister).rearrange(FileRef(Scene::path), shown, plan.commands()).ok())
+        if (!EditOperations(plister, QStringLiteral(BRANWICK_BENCH_SCRATCH))
+                 .rearrange(FileRef(Scene::path), shown, plan.commands())
+                 .ok())
             state.SkipWithError("rearrangement failed");
         Scene::reload(state);
     }

@@ -4,6 +4,8 @@
 #include "app/Startup.h"
 #include "platform/Platform.h"
 #include "platform/QtDialogs.h"
+#include "platform/QtProcessRunner.h"
+#include "platform/SystemFolders.h"
 #include "ui/AppContext.h"
 #include "ui/MainWindow.h"
 #include "ui/WindowSettings.h"
@@ -13,18 +15,20 @@ App::App(int& argc, char** argv) : QApplication(argc, argv)
     setApplicationName(QStringLiteral("Branwick"));
     setQuitOnLastWindowClosed(true);
     static QtDialogs dialogs;
-    Platform::install(nullptr, nullptr, &dialogs);
+    Platform::install(&dialogs);
 }
 
 int App::run()
 {
+    static const SystemFolders folders{};
+    static QtProcessRunner runner;
     // The download's location depends on where the program lies (inside Branwick.app or not).
-    const std::optional<AppContext> context = Startup::run(PlisterDownload::builtIn());
+    const std::optional<AppContext> context = Startup::run(PlisterDownload::builtIn(), folders, runner);
     if (!context)
         return 1;
     // Asked once the window is shown rather than before: looking costs time the first paint need not wait
     // for.
-    return runWindow(*context, &Startup::warnWhenTeXShopRuns);
+    return runWindow(*context, [] { Startup::warnWhenTeXShopRuns(folders); });
 }
 
 int App::runWindow(const AppContext& context, const std::function<void()>& beforeFilesRead)

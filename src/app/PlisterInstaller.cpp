@@ -4,26 +4,13 @@
 #include "platform/FileRef.h"
 #include "platform/Platform.h"
 #include "platform/ProcessRunner.h"
-#include "platform/SpecialFolders.h"
 
 #include <QCryptographicHash>
 #include <QFile>
-
-#include <cstdlib>
+#include <QTemporaryDir>
 
 namespace
 {
-
-// A fresh folder inside the temporary folder that only this user can enter, so that nobody else
-// can place files where the installer unpacks and picks its package. Empty when it cannot be made.
-QString makePrivateFolder()
-{
-    QByteArray path =
-        QFile::encodeName(Platform::folders().temporary() + QStringLiteral("/Branwick-plister.XXXXXX"));
-    if (!::mkdtemp(path.data()))
-        return {};
-    return QFile::decodeName(path);
-}
 
 // The SHA-256 digest of the file at path in lower-case hex; empty when it cannot be read.
 QString sha256Of(const QString& path)
@@ -39,23 +26,29 @@ QString sha256Of(const QString& path)
 
 } // namespace
 
-PlisterInstaller::PlisterInstaller(const PlisterDownload& download, const QString& supportFolder)
-    : m_download(download), m_supportFolder(supportFolder)
+PlisterInstaller::PlisterInstaller(const PlisterDownload& download, const QString& supportFolder,
+                                   const QString& temporaryFolder, ProcessRunner& runner)
+    : m_download(download), m_supportFolder(supportFolder), m_temporaryFolder(temporaryFolder),
+      m_runner(runner)
 {
 }
 
 bool PlisterInstaller::install() const
 {
     Dialogs& dialogs = Platform::dialogs();
-    ProcessRunner& runner = Platform::runner();
+    ProcessRunner& runner = m_runner;
     const QString archive = QStringLiteral("OMC.zip");
     const QString downloadFailure = QStringLiteral("curl failure downloading ") + archive;
 
-    const QString work = makePrivateFolder();
-    if (work.isEmpty()) {
+    // A fresh folder that only this user can enter (QTemporaryDir makes it 0700), so that nobody else can
+    // place files where the installer unpacks and picks its package; removed with everything in it when the
+    // installation ends, however it ends.
+    const QTemporaryDir workFolder(m_temporaryFolder + QStringLiteral("/Branwick-plister.XXXXXX"));
+    if (!workFolder.isValid()) {
         dialogs.message(downloadFailure);
         return false;
     }
+    const QString work = workFolder.path();
 
     // -q (first) ignores ~/.curlrc, which could switch certificate checks off; --fail turns HTTP
     // errors into a failed transfer; the speed limit ends a stalled transfer instead of waiting forever.

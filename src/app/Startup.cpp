@@ -7,12 +7,14 @@
 #include "platform/RunningPrograms.h"
 #include "platform/SpecialFolders.h"
 
-std::optional<AppContext> Startup::run(const PlisterDownload& download)
+std::optional<AppContext> Startup::run(const PlisterDownload& download, const SpecialFolders& folders,
+                                       ProcessRunner& runner)
 {
-    SpecialFolders& folders = Platform::folders();
     Dialogs& dialogs = Platform::dialogs();
 
     AppContext context;
+    context.folders = &folders;
+    context.runner = &runner;
     context.diffViewer =
         DiffViewer::find(folders, DiffViewer::preferredViewer(), folders.programSearchPath());
 
@@ -24,12 +26,12 @@ std::optional<AppContext> Startup::run(const PlisterDownload& download)
 
     if (!support.child(QStringLiteral("plister")).exists() &&
         dialogs.askYesNo(QStringLiteral("Program plister not found. Download and install?")) &&
-        !PlisterInstaller(download, support.path()).install())
+        !PlisterInstaller(download, support.path(), folders.temporary(), runner).install())
         dialogs.message(QStringLiteral("Unable to download plister. Functionality will be impaired!"));
 
     const FileRef tool = support.child(QStringLiteral("plister"));
     if (tool.exists())
-        context.plister = PlisterTool(tool.path(), Platform::runner());
+        context.plister = PlisterTool(tool.path(), runner);
 
     context.macrosFolder =
         FileRef(folders.library()).child(QStringLiteral("TeXShop")).child(QStringLiteral("Macros"));
@@ -43,9 +45,9 @@ std::optional<AppContext> Startup::run(const PlisterDownload& download)
     return context;
 }
 
-void Startup::warnWhenTeXShopRuns()
+void Startup::warnWhenTeXShopRuns(const SpecialFolders& folders)
 {
-    if (RunningPrograms(Platform::folders().processes()).isRunning(QStringLiteral("TeXShop")))
+    if (RunningPrograms(folders.processes()).isRunning(QStringLiteral("TeXShop")))
         Platform::dialogs().message(
             QStringLiteral("You should quit TeXShop now and restart it after running Branwick\n"
                            "Press OK after you quit TeXShop"));

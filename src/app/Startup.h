@@ -11,8 +11,10 @@
 class Startup
 {
 public:
-    // Runs the start-up sequence up to the window; the settings it found, or none when the program must end.
-    static std::optional<AppContext> run(const PlisterDownload& download);
-    // Asks the user to quit TeXShop when it runs, and waits for OK.
-    static void warnWhenTeXShopRuns();
+    // Runs the start-up sequence in folders, running programs through runner (both outlive the context);
+    // the settings it found, or none when the program must end.
+    static std::optional<AppContext> run(const PlisterDownload& download, const SpecialFolders& folders,
+                                         ProcessRunner& runner);
+    // Asks the user to quit TeXShop when it runs among the processes folders lists, and waits for OK.
+    static void warnWhenTeXShopRuns(const SpecialFolders& folders);
 };

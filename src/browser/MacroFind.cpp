@@ -12,6 +12,28 @@ bool isAscii(const QString& text)
     return true;
 }
 
+// Letters that no decomposition takes apart but that readers take for plain ones, as case folded (their
+// capitals fold to them): "strasse" finds "Straße", "oeuvre" finds "Œuvre".
+struct PlainLetters {
+    char16_t letter;
+    const char16_t* plain;
+};
+constexpr PlainLetters plainLetters[] = {
+    {u'\u00DF', u"ss"}, // ß
+    {u'\u00F8', u"o"},  // ø
+    {u'\u0142', u"l"},  // ł
+    {u'\u0111', u"d"},  // đ
+    {u'\u00E6', u"ae"}, // æ
+    {u'\u0153', u"oe"}, // œ
+};
+
+QString withPlainLetters(QString folded)
+{
+    for (const PlainLetters& letter : plainLetters)
+        folded.replace(QChar(letter.letter), QString::fromUtf16(letter.plain));
+    return folded;
+}
+
 } // namespace
 
 MacroFind::MacroFind(const MacroItemTree& tree) : m_tree(tree)
@@ -88,7 +110,7 @@ QString MacroFind::fold(const QString& text)
             afterLetter = QChar::isLetter(code);
         i += pair ? 1 : 0;
     }
-    return kept.toCaseFolded();
+    return withPlainLetters(kept.toCaseFolded());
 }
 
 QString MacroFind::countText(int found, int total)

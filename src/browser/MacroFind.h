@@ -30,8 +30,8 @@ public:
     // True when node i's own name or content contains text.
     bool matches(int i, const QString& text) const;
 
-    // text decomposed (compatibility forms too), without combining marks, case folded: the form in which
-    // find compares texts.
+    // text decomposed (compatibility forms too), without combining marks, case folded, with ß, ø, ł, đ, æ
+    // and œ written as ss, o, l, d, ae and oe: the form in which find compares texts.
     static QString fold(const QString& text);
     // The count a tree shows: "12 of 111 macros".
     static QString countText(int found, int total);

@@ -77,7 +77,7 @@ EditResult runBatch(const FileRef& file, const MacroFileState& shown, const QLis
 // Runs commands on file one run each, as one change: at a failure the file is put back as it was, unless it
 // is no longer what the runs so far made of it.
 EditResult runOneByOne(const FileRef& file, const MacroFileState& shown, const QList<QStringList>& commands,
-                       const PlisterTool& tool, const FailureText& failureText)
+                       const PlisterTool& tool, const QString& spareFolder, const FailureText& failureText)
 {
     const QString path = file.path();
     FileChange change;
@@ -105,7 +105,7 @@ EditResult runOneByOne(const FileRef& file, const MacroFileState& shown, const Q
         const QString message = failureText(i, outcome.output);
         if (expected == shown || MacroFileState::read(path) != expected)
             return judged(file, shown, message);
-        const FileChange::Result restored = change.restore();
+        const FileChange::Result restored = change.restore(spareFolder);
         EditResult result;
         const QString lead = message.endsWith(QLatin1Char('\n')) ? message : message + QLatin1Char('\n');
         result.errors << lead + (restored ? QStringLiteral("Nothing was changed: ") + shownPath(file) +
@@ -120,12 +120,12 @@ EditResult runOneByOne(const FileRef& file, const MacroFileState& shown, const Q
 // has a batch mode, else one run each.
 EditResult runAsOneChange(const FileRef& file, const MacroFileState& shown,
                           const QList<QStringList>& commands, const PlisterTool& tool,
-                          const FailureText& failureText)
+                          const QString& spareFolder, const FailureText& failureText)
 {
     if (!shown.isKnown())
         return changedSince();
     return tool.hasBatch() ? runBatch(file, shown, commands, tool, failureText)
-                           : runOneByOne(file, shown, commands, tool, failureText);
+                           : runOneByOne(file, shown, commands, tool, spareFolder, failureText);
 }
 
 // What the user is told when no command is to blame for a failure: the file could not be written.
@@ -155,11 +155,12 @@ EditResult EditOperations::deleteItems(const FileRef& file, const MacroFileState
     QList<QStringList> commands;
     for (auto it = rowPaths.crbegin(); it != rowPaths.crend(); ++it)
         commands.append({QStringLiteral("remove"), file.path(), TreeRow::toolPath(*it)});
-    EditResult result = runAsOneChange(file, shown, commands, m_tool, [&](int index, const QString& output) {
-        if (index < 0)
-            return writeFailure(file, output);
-        return failure(QStringLiteral("remove"), rowPaths[rowPaths.size() - 1 - index], output);
-    });
+    EditResult result =
+        runAsOneChange(file, shown, commands, m_tool, m_spareFolder, [&](int index, const QString& output) {
+            if (index < 0)
+                return writeFailure(file, output);
+            return failure(QStringLiteral("remove"), rowPaths[rowPaths.size() - 1 - index], output);
+        });
     if (result.ok()) {
         for (const QStringList& args : std::as_const(commands))
             result.changedPaths << args.last();
@@ -191,11 +192,12 @@ EditResult EditOperations::saveItem(const FileRef& file, const MacroFileState& s
     }
     const QString what[] = {QStringLiteral("change content of"), QStringLiteral("change name of"),
                             QStringLiteral("change shortcut of")};
-    EditResult result = runAsOneChange(file, shown, commands, m_tool, [&](int index, const QString& output) {
-        if (index < 0)
-            return writeFailure(file, output);
-        return failure(what[std::min(index, 2)], rowPath, output);
-    });
+    EditResult result =
+        runAsOneChange(file, shown, commands, m_tool, m_spareFolder, [&](int index, const QString& output) {
+            if (index < 0)
+                return writeFailure(file, output);
+            return failure(what[std::min(index, 2)], rowPath, output);
+        });
     if (result.ok())
         result.changedPaths << item;
     return result;
@@ -243,7 +245,7 @@ EditResult EditOperations::createItem(const FileRef& file, const MacroFileState&
         break;
     }
     EditResult result =
-        runAsOneChange(file, shown, commands, m_tool,
+        runAsOneChange(file, shown, commands, m_tool, m_spareFolder,
                        commandFailure(file, m_tool, QStringLiteral("Error executing: "), commands));
     if (result.ok())
         result.changedPaths << item;
@@ -269,7 +271,7 @@ EditResult EditOperations::duplicateItems(const FileRef& file, const MacroFileSt
                          file.path(), item.left(slash)});
     }
     EditResult result =
-        runAsOneChange(file, shown, commands, m_tool,
+        runAsOneChange(file, shown, commands, m_tool, m_spareFolder,
                        commandFailure(file, m_tool, QStringLiteral("Error with cmd: "), commands));
     if (result.ok()) {
         for (const QStringList& args : std::as_const(commands))
@@ -281,6 +283,6 @@ EditResult EditOperations::duplicateItems(const FileRef& file, const MacroFileSt
 EditResult EditOperations::rearrange(const FileRef& file, const MacroFileState& shown,
                                      const QList<QStringList>& commands) const
 {
-    return runAsOneChange(file, shown, commands, m_tool,
+    return runAsOneChange(file, shown, commands, m_tool, m_spareFolder,
                           commandFailure(file, m_tool, QStringLiteral("Error with cmd: "), commands));
 }

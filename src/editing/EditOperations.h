@@ -34,8 +34,12 @@ class EditOperations
 public:
     enum class NewKind { Item, Submenu, Separator };
 
-    // Operations run by tool, which outlives them.
-    explicit EditOperations(const PlisterTool& tool) : m_tool(tool) {}
+    // Operations run by tool, which outlives them; a file that cannot be put back after a failure is kept
+    // in a rescue copy beside it or, when its folder refuses it, in spareFolder (the temporary folder).
+    EditOperations(const PlisterTool& tool, const QString& spareFolder)
+        : m_tool(tool), m_spareFolder(spareFolder)
+    {
+    }
 
     // Removes the items at rowPaths (given in list order) from file, last first, so that removing one
     // never moves one still to be removed; all of them or, when one cannot go, none.
@@ -61,4 +65,5 @@ public:
 
 private:
     const PlisterTool& m_tool;
+    QString m_spareFolder;
 };

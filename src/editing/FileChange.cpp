@@ -4,8 +4,6 @@
 #include "model/MacroFileWriter.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileLock.h"
-#include "platform/Platform.h"
-#include "platform/SpecialFolders.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -148,7 +146,7 @@ FileChange::Result FileChange::finish()
     return read;
 }
 
-FileChange::Result FileChange::restore() const
+FileChange::Result FileChange::restore(const QString& spareFolder) const
 {
     // A command that failed before writing left the file as it was: nothing to put back, and a file the
     // user may not write needs no rescue copy.
@@ -163,7 +161,7 @@ FileChange::Result FileChange::restore() const
     if (!m_before.exists)
         return failed;
     QString why;
-    failed.rescuePath = writeRescueCopy(&why);
+    failed.rescuePath = writeRescueCopy(spareFolder, &why);
     if (failed.rescuePath.isEmpty())
         failed.message += QStringLiteral("\nNo copy of its earlier content could be kept either: ") + why;
     else
@@ -172,7 +170,8 @@ FileChange::Result FileChange::restore() const
     return failed;
 }
 
-FileChange::Result FileChange::runAll(const QString& path, const std::vector<Step>& steps)
+FileChange::Result FileChange::runAll(const QString& path, const std::vector<Step>& steps,
+                                      const QString& spareFolder)
 {
     const Result started = begin(path);
     if (!started)
@@ -184,7 +183,7 @@ FileChange::Result FileChange::runAll(const QString& path, const std::vector<Ste
         // The step's message may end in the tool's own line feed; the next line follows it directly.
         const QString lead =
             done.message.endsWith(QLatin1Char('\n')) ? done.message : done.message + QLatin1Char('\n');
-        Result restored = restore();
+        Result restored = restore(spareFolder);
         if (restored)
             return Result::failure(lead + QStringLiteral("Nothing was changed: ") +
                                    QDir::toNativeSeparators(path) + QStringLiteral(" is as it was."));
@@ -194,10 +193,10 @@ FileChange::Result FileChange::runAll(const QString& path, const std::vector<Ste
     return Result::success();
 }
 
-QString FileChange::writeRescueCopy(QString* why) const
+QString FileChange::writeRescueCopy(const QString& spareFolder, QString* why) const
 {
     const QFileInfo target(m_path);
-    const QString folders[] = {target.absolutePath(), Platform::folders().temporary()};
+    const QString folders[] = {target.absolutePath(), spareFolder};
     for (const QString& folder : folders) {
         const QString copy = freshRescuePath(folder, target.fileName());
         const auto written = AtomicFile::write(native(copy), m_before.bytes.toStdString());

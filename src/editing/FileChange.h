@@ -53,12 +53,13 @@ public:
     Result finish();
     // Puts the file back as begin() found it, byte for byte, even when those bytes fail the macro plist
     // check (a file already broken comes back as it was); when that fails, keeps the earlier bytes in a
-    // rescue copy beside the file or in the temporary folder and names it in the result.
-    Result restore() const;
+    // rescue copy beside the file or, when its folder refuses it, in spareFolder (the temporary folder), and
+    // names it in the result.
+    Result restore(const QString& spareFolder) const;
     // Runs steps one after another on the file at path; at the first failure puts the file back as it
-    // was and reports the step's failure and how the file was restored. The after state is not read:
-    // call finish() when it is wanted.
-    Result runAll(const QString& path, const std::vector<Step>& steps);
+    // was (restore, with spareFolder) and reports the step's failure and how the file was restored. The
+    // after state is not read: call finish() when it is wanted.
+    Result runAll(const QString& path, const std::vector<Step>& steps, const QString& spareFolder);
 
     const QString& path() const { return m_path; }
     const State& before() const { return m_before; }
@@ -69,8 +70,8 @@ public:
     bool changed() const { return m_finished && m_before != m_after; }
 
 private:
-    // Writes the before bytes to a new file beside the target, else in the temporary folder.
-    QString writeRescueCopy(QString* why) const;
+    // Writes the before bytes to a new file beside the target, else in spareFolder.
+    QString writeRescueCopy(const QString& spareFolder, QString* why) const;
 
     QString m_path;
     State m_before;

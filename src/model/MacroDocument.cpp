@@ -1,18 +1,23 @@
 #include "model/MacroDocument.h"
 
 #include "model/MacroPlistCheck.h"
+#include "model/PlistTextDecoder.h"
 #include "platform/AtomicFile.h"
 
 #include <QFile>
 
-#include <cstring>
-#include <functional>
 
 bool MacroDocument::loadFile(const QString& path, QString* error)
 {
     clear();
-    const QByteArray name = QFile::encodeName(path);
-    return finish(m_doc.load_file(name.constData(), parseOptions, pugi::encoding_auto), error);
+    std::string bytes;
+    const AtomicFile::Result read = AtomicFile::read(QFile::encodeName(path).toStdString(), bytes);
+    if (!read) {
+        if (error)
+            *error = QString::fromStdString(read.error);
+        return false;
+    }
+    return takeBytes(bytes, error);
 }
 
 bool MacroDocument::loadCheckedFile(const QString& path, QString* error)
@@ -42,24 +47,27 @@ bool MacroDocument::loadCheckedBytes(const std::string& bytes, QString* error)
 
 bool MacroDocument::loadBytes(const std::string& bytes, QString* error)
 {
-    // Parsed as loadFile parses a file, so that both read the same tree.
     clear();
-    return finish(m_doc.load_buffer(bytes.data(), bytes.size(), parseOptions, pugi::encoding_auto), error);
+    PlistTextDecoder decoded;
+    if (const PlistCheckFault problem = decoded.decode(bytes, PlistTextDecoder::Rules::Encoding);
+        problem.found())
+        return refuse(problem, error);
+    return finish(
+        m_doc.load_buffer(decoded.text().data(), decoded.text().size(), parseOptions, pugi::encoding_utf8),
+        error);
 }
 
 bool MacroDocument::takeBytes(std::string& bytes, QString* error)
 {
     clear();
+    // Read as the macro plist check and plister read them, never by pugixml's own guess of the encoding; the
+    // decoded text is UTF-8 in the same buffer, which the document then points into.
+    if (const PlistCheckFault problem = PlistTextDecoder::decodeInPlace(bytes); problem.found())
+        return refuse(problem, error);
     m_bytes.swap(bytes);
     const bool loaded = finish(
-        m_doc.load_buffer_inplace(m_bytes.data(), m_bytes.size(), parseOptions, pugi::encoding_auto), error);
-    // A text in another encoding than UTF-8 was converted into a buffer of pugixml's own, which the document
-    // points into instead: the bytes are no longer needed.
-    const char* name = m_doc.document_element().name();
-    const std::less<const char*> before;
-    const bool pointsIntoBytes =
-        !before(name, m_bytes.data()) && before(name, m_bytes.data() + m_bytes.size());
-    if (!loaded || (m_doc.document_element() && !pointsIntoBytes))
+        m_doc.load_buffer_inplace(m_bytes.data(), m_bytes.size(), parseOptions, pugi::encoding_utf8), error);
+    if (!loaded)
         std::string().swap(m_bytes);
     return loaded;
 }
@@ -115,6 +123,17 @@ bool MacroDocument::finish(const pugi::xml_parse_result& result, QString* error)
         // Reading failures carry no position; parse errors do.
         if (result.status >= pugi::status_unrecognized_tag)
             *error += QStringLiteral(" at offset %1").arg(qlonglong(result.offset));
+    }
+    return false;
+}
+
+bool MacroDocument::refuse(const PlistCheckFault& problem, QString* error)
+{
+    m_doc.reset();
+    if (error) {
+        *error = QString::fromStdString(problem.reason);
+        if (problem.offset >= 0)
+            *error += QStringLiteral(" at offset %1").arg(problem.offset);
     }
     return false;
 }

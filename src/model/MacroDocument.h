@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/PlistCheckFault.h"
+
 #include <QString>
 
 #include <pugixml.hpp>
@@ -22,7 +24,8 @@ public:
     MacroDocument(const MacroDocument&) = delete;
     MacroDocument& operator=(const MacroDocument&) = delete;
 
-    // Replaces the document by the whole file at path; false (document empty) with the parser's message.
+    // Replaces the document by the whole file at path, its text read as every reader of Branwick's reads it
+    // (PlistTextDecoder); false (document empty) with why it could not be read or the parser's message.
     bool loadFile(const QString& path, QString* error = nullptr);
     // Like loadFile, but only a file that passes MacroPlistCheck is taken; false (document empty) with the
     // check's reason and byte offset, or with why the file could not be read.
@@ -51,6 +54,8 @@ private:
     // Empties the document and lets go of the bytes it was parsed in.
     void clear();
     bool finish(const pugi::xml_parse_result& result, QString* error);
+    // Empties the document and gives why its bytes could not be read as text.
+    bool refuse(const PlistCheckFault& problem, QString* error);
 
     std::string m_bytes; // the text an in-place parse points into (takeBytes); empty otherwise
     pugi::xml_document m_doc;

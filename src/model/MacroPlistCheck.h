@@ -10,8 +10,8 @@
 // Both checks demand: only characters XML 1.0 allows (also as character references), well-formed XML,
 // references only to the five predefined entities, no processing instruction, only plist elements (dict,
 // key, string, array, integer, real, true, false, date, data) with values of their type, and dicts whose
-// children alternate key and value. A whole file may also carry the XML declaration (UTF-8, UTF-16 with a
-// byte order mark, ISO-8859-1 or US-ASCII), one plist DOCTYPE without declarations of its own, comments
+// children alternate key and value. A whole file may also carry the XML declaration (in an encoding that
+// PlistTextDecoder reads), one plist DOCTYPE without declarations of its own, comments
 // between elements and a CDATA section as a key's or string's whole text; its root is <plist> holding one
 // <dict> that has an <array> of items. A dropped fragment is one <dict> and nothing else: no declaration,
 // DOCTYPE, comment or CDATA section.

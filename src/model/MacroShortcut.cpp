@@ -1,5 +1,7 @@
 #include "model/MacroShortcut.h"
 
+#include <QKeySequence>
+
 namespace
 {
 
@@ -94,15 +96,17 @@ QString MacroShortcut::toText(Notation notation) const
         text += QChar(0x2318);
         return text + m_letter;
     }
-    // Qt's order and names, so that the text reads as Qt's own key sequences do on the platform.
+    // Qt's own text for the same keys (Command as its Ctrl, Control as its Meta), so that the column reads as
+    // Qt's key sequences do elsewhere on the platform.
+    Qt::KeyboardModifiers keys = Qt::ControlModifier;
     if (m_modifiers & Control)
-        text += QStringLiteral("Meta+");
-    text += QStringLiteral("Ctrl+");
+        keys |= Qt::MetaModifier;
     if (m_modifiers & Option)
-        text += QStringLiteral("Alt+");
+        keys |= Qt::AltModifier;
     if (m_modifiers & Shift)
-        text += QStringLiteral("Shift+");
-    return text + m_letter;
+        keys |= Qt::ShiftModifier;
+    const auto key = Qt::Key(Qt::Key_A + (m_letter.unicode() - u'A'));
+    return QKeySequence(QKeyCombination(keys, key)).toString(QKeySequence::PortableText);
 }
 
 QString MacroShortcut::display(const QString& stored, Notation notation)

@@ -2,12 +2,41 @@
 
 #include "model/PlistCharacters.h"
 
+#include <initializer_list>
+#include <utility>
+
 using Fault = PlistCheckFault;
 using Offset = long long;
 using C = PlistCharacters;
 
-PlistCheckFault PlistTextDecoder::decode(std::string_view bytes)
+namespace
 {
+
+// windows-1252's characters for the bytes 0x80 to 0x9F, where it differs from ISO-8859-1; the five bytes
+// it leaves undefined stay the C1 controls of their value, as web browsers and other readers take them.
+constexpr uint16_t windows1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                          0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                          0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                          0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+bool isOneOf(std::string_view name, std::initializer_list<std::string_view> names)
+{
+    for (const std::string_view candidate : names) {
+        if (C::equalsIgnoringCase(name, candidate))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+PlistCheckFault PlistTextDecoder::decode(std::string_view bytes, Rules rules)
+{
+    m_rules = rules;
+    m_text.clear();
+    m_origin.clear();
+    m_shift = 0;
+    m_view = {};
     m_sourceSize = Offset(bytes.size());
     const auto starts = [&](std::string_view prefix) { return bytes.substr(0, prefix.size()) == prefix; };
     using namespace std::string_view_literals;
@@ -24,24 +53,41 @@ PlistCheckFault PlistTextDecoder::decode(std::string_view bytes)
 
     const bool bom = starts("\xEF\xBB\xBF"sv);
     const std::string_view declared = declaredEncoding(bytes.substr(bom ? 3 : 0));
-    const auto declaredAs = [&](std::string_view name) { return C::equalsIgnoringCase(declared, name); };
-    if (!bom && (declaredAs("ISO-8859-1") || declaredAs("latin1"))) {
-        const Fault problem = decodeLatin1(bytes);
+    const Eight encoding = eightBitNamed(declared);
+    // Read as UTF-8, as some readers would, such a file would be read differently by others.
+    if (encoding == Eight::Unknown)
+        return Fault::at("the encoding " + C::excerpt(declared) + ", which Branwick and plister do not read",
+                         -1);
+    if (bom && encoding != Eight::Utf8)
+        return Fault::at("the encoding " + C::excerpt(declared) + " declared behind a UTF-8 byte order mark",
+                         -1);
+    if (encoding == Eight::Latin1 || encoding == Eight::Windows1252) {
+        const Fault problem = decodeSingleByte(bytes, encoding);
         m_view = m_text;
         return problem;
     }
-    if (!bom && declaredAs("US-ASCII")) {
+    if (encoding == Eight::Ascii) {
         for (size_t i = 0; i < bytes.size(); ++i) {
             if (static_cast<unsigned char>(bytes[i]) >= 0x80)
                 return Fault::at("a byte above 127 in text declared US-ASCII", Offset(i));
         }
-    } else if (!declared.empty() && !declaredAs("UTF-8")) {
-        // pugixml would read such a file as UTF-8 while other readers convert it: they would disagree.
-        return Fault::at("the encoding " + C::excerpt(declared) + ", which Branwick does not read", -1);
     }
     m_shift = bom ? 3 : 0;
     m_view = bytes.substr(size_t(m_shift));
-    return C::checkUtf8(m_view, m_shift);
+    return rules == Rules::Characters ? C::checkUtf8(m_view, m_shift) : Fault();
+}
+
+PlistCheckFault PlistTextDecoder::decodeInPlace(std::string& bytes)
+{
+    PlistTextDecoder decoder;
+    const Fault problem = decoder.decode(bytes, Rules::Encoding);
+    if (problem.found())
+        return problem;
+    if (decoder.m_view.data() != decoder.m_text.data())
+        bytes.erase(0, size_t(decoder.m_shift));
+    else
+        bytes = std::move(decoder.m_text);
+    return {};
 }
 
 long long PlistTextDecoder::sourceOffset(long long at) const
@@ -72,8 +118,25 @@ std::string_view PlistTextDecoder::declaredEncoding(std::string_view text)
     return declaration.substr(i + 1, end - i - 1);
 }
 
+PlistTextDecoder::Eight PlistTextDecoder::eightBitNamed(std::string_view name)
+{
+    if (name.empty() || isOneOf(name, {"UTF-8", "utf8"}))
+        return Eight::Utf8;
+    if (isOneOf(name, {"US-ASCII", "ascii"}))
+        return Eight::Ascii;
+    if (isOneOf(name, {"ISO-8859-1", "ISO8859-1", "ISO_8859-1", "latin1", "latin-1", "l1"}))
+        return Eight::Latin1;
+    if (isOneOf(name, {"windows-1252", "cp1252", "x-cp1252"}))
+        return Eight::Windows1252;
+    return Eight::Unknown;
+}
+
 PlistCheckFault PlistTextDecoder::append(uint32_t c, long long at)
 {
+    if (m_rules == Rules::Encoding) {
+        C::appendUtf8(m_text, c);
+        return {};
+    }
     Fault problem = C::characterFault(c, at);
     if (problem.found())
         return problem;
@@ -85,7 +148,9 @@ PlistCheckFault PlistTextDecoder::append(uint32_t c, long long at)
 
 PlistCheckFault PlistTextDecoder::decodeUtf16(std::string_view bytes, bool bigEndian)
 {
-    m_origin.reserve(bytes.size());
+    m_text.reserve(bytes.size());
+    if (m_rules == Rules::Characters)
+        m_origin.reserve(bytes.size());
     const auto unitAt = [&](size_t i) {
         const unsigned a = static_cast<unsigned char>(bytes[i]);
         const unsigned b = static_cast<unsigned char>(bytes[i + 1]);
@@ -116,11 +181,15 @@ PlistCheckFault PlistTextDecoder::decodeUtf16(std::string_view bytes, bool bigEn
     return {};
 }
 
-PlistCheckFault PlistTextDecoder::decodeLatin1(std::string_view bytes)
+PlistCheckFault PlistTextDecoder::decodeSingleByte(std::string_view bytes, Eight encoding)
 {
-    m_origin.reserve(bytes.size());
+    m_text.reserve(bytes.size() + bytes.size() / 8);
+    if (m_rules == Rules::Characters)
+        m_origin.reserve(bytes.size());
     for (size_t i = 0; i < bytes.size(); ++i) {
-        Fault problem = append(static_cast<unsigned char>(bytes[i]), Offset(i));
+        const unsigned byte = static_cast<unsigned char>(bytes[i]);
+        const bool high = encoding == Eight::Windows1252 && byte >= 0x80 && byte <= 0x9F;
+        Fault problem = append(high ? windows1252High[byte - 0x80] : byte, Offset(i));
         if (problem.found())
             return problem;
     }

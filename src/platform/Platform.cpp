@@ -1,28 +1,11 @@
 #include "platform/Platform.h"
 
-#include "platform/QtProcessRunner.h"
-#include "platform/SystemFolders.h"
-
 #include <cassert>
 
 namespace
 {
-SystemFolders systemFolders;
-QtProcessRunner systemRunner;
-SpecialFolders* currentFolders = &systemFolders;
-ProcessRunner* currentRunner = &systemRunner;
 Dialogs* currentDialogs = nullptr;
 } // namespace
-
-SpecialFolders& Platform::folders()
-{
-    return *currentFolders;
-}
-
-ProcessRunner& Platform::runner()
-{
-    return *currentRunner;
-}
 
 Dialogs& Platform::dialogs()
 {
@@ -30,12 +13,13 @@ Dialogs& Platform::dialogs()
     return *currentDialogs;
 }
 
-void Platform::install(SpecialFolders* folders, ProcessRunner* runner, Dialogs* dialogs)
+void Platform::install(Dialogs* dialogs)
 {
-    if (folders)
-        currentFolders = folders;
-    if (runner)
-        currentRunner = runner;
-    if (dialogs)
-        currentDialogs = dialogs;
+    currentDialogs = dialogs;
+}
+
+void Platform::uninstall(Dialogs* dialogs)
+{
+    if (currentDialogs == dialogs)
+        currentDialogs = nullptr;
 }

@@ -1,18 +1,18 @@
 #pragma once
 
-class SpecialFolders;
-class ProcessRunner;
 class Dialogs;
 
-// The one way from Branwick to the operating system's services. main installs
-// the real services; tests install doubles.
+// The dialogs service: the one system service looked up rather than handed down, since questions and
+// notices come from deep inside the window's commands. main installs the real dialogs; tests install
+// scripted ones. The folders and the process runner are handed down (AppContext), never looked up.
 class Platform
 {
 public:
-    static SpecialFolders& folders();
-    static ProcessRunner& runner();
+    // The installed dialogs; asserts when none is installed.
     static Dialogs& dialogs();
 
-    // Installs the services (not owned); a null pointer keeps the current one.
-    static void install(SpecialFolders* folders, ProcessRunner* runner, Dialogs* dialogs);
+    // Installs dialogs (not owned) in place of the current ones.
+    static void install(Dialogs* dialogs);
+    // Removes dialogs when they are the ones installed; others stay.
+    static void uninstall(Dialogs* dialogs);
 };

@@ -6,6 +6,7 @@
 #include "editing/EditOperations.h"
 #include "platform/Dialogs.h"
 #include "platform/Platform.h"
+#include "platform/SpecialFolders.h"
 #include "ui/SidePane.h"
 #include "ui/UndoStep.h"
 
@@ -141,7 +142,7 @@ void CreateItemDialog::onOkClicked()
     const TreeViewMemo view = TreeViewMemo::of(*tree);
     EditResult result;
     UndoStep::record(m_pane.history(), m_target.path(), label, [&] {
-        result = EditOperations(m_pane.plister())
+        result = EditOperations(m_pane.plister(), m_pane.folders().temporary())
                      .createItem(m_target, tree->fileState(), k, name, anchor, tree->lastTopIndex());
     });
     if (result.changedSince) {

@@ -7,9 +7,9 @@
 #include "platform/ProcessRunner.h"
 #include "platform/SpecialFolders.h"
 
-#include <QDir>
+#include <QTemporaryDir>
 
-#include <cstdlib>
+#include <algorithm>
 
 namespace
 {
@@ -19,11 +19,12 @@ constexpr int longestName = 200;
 
 } // namespace
 
-MacroComparison::~MacroComparison()
+MacroComparison::MacroComparison(const SpecialFolders& folders, ProcessRunner& runner, QObject* parent)
+    : QObject(parent), m_systemFolders(folders), m_runner(runner)
 {
-    for (const QString& folder : std::as_const(m_folders))
-        QDir(folder).removeRecursively();
 }
+
+MacroComparison::~MacroComparison() = default;
 
 MacroComparison::Outcome MacroComparison::compare(const DiffViewer& viewer, const QString& name,
                                                   const QString& left, const QString& right)
@@ -37,30 +38,32 @@ MacroComparison::Outcome MacroComparison::compare(const DiffViewer& viewer, cons
 {
     if (!viewer.isValid())
         return Outcome::NoViewer;
-    const QString folder = newFolder();
+    // A private folder (QTemporaryDir makes it 0700), so that nobody else can plant or read the comparison
+    // files; it goes with its QTemporaryDir.
+    auto made = std::make_unique<QTemporaryDir>(m_systemFolders.temporary() +
+                                                QStringLiteral("/Branwick-compare-XXXXXX"));
+    const QString folder = made->path();
     const QString first = fileName(sides.left, name);
     const QString second = fileName(sides.right, name);
     const bool written =
-        !folder.isEmpty() &&
+        made->isValid() &&
         AtomicFile::write((folder + QLatin1Char('/') + first).toStdString(), left.toStdString()) &&
         AtomicFile::write((folder + QLatin1Char('/') + second).toStdString(), right.toStdString());
     if (!written) {
-        if (!folder.isEmpty())
-            QDir(folder).removeRecursively();
         Platform::dialogs().message(message(Outcome::FilesNotWritten));
         return Outcome::FilesNotWritten;
     }
-    m_folders << folder;
-    Platform::runner().start(
-        viewer.program(), viewer.arguments(first, second), folder, this,
-        [this, folder](const ProcessRunner::Result& result) { ended(folder, result.output); });
+    m_folders.push_back(std::move(made));
+    m_runner.start(viewer.program(), viewer.arguments(first, second), folder, this,
+                   [this, folder](const ProcessRunner::Result& result) { ended(folder, result.output); });
     return Outcome::Started;
 }
 
 void MacroComparison::ended(const QString& folder, const QString& output)
 {
-    m_folders.removeAll(folder);
-    QDir(folder).removeRecursively();
+    m_folders.erase(std::remove_if(m_folders.begin(), m_folders.end(),
+                                   [&](const auto& made) { return made->path() == folder; }),
+                    m_folders.end());
     if (output.contains(QLatin1String("identical"), Qt::CaseInsensitive))
         Platform::dialogs().message(message(Outcome::Identical));
 }
@@ -80,16 +83,6 @@ QString MacroComparison::fileName(const QString& side, const QString& name)
             safe.chop(1);
     }
     return side + QStringLiteral(" \u2013 ") + safe + QStringLiteral(".txt");
-}
-
-QString MacroComparison::newFolder()
-{
-    // A private folder, so that nobody else can plant or read the comparison files.
-    QByteArray pattern =
-        (Platform::folders().temporary() + QStringLiteral("/Branwick-compare-XXXXXX")).toLocal8Bit();
-    if (!::mkdtemp(pattern.data()))
-        return {};
-    return QString::fromLocal8Bit(pattern);
 }
 
 QString MacroComparison::message(Outcome outcome)

@@ -2,9 +2,14 @@
 
 #include <QObject>
 #include <QString>
-#include <QStringList>
+
+#include <memory>
+#include <vector>
 
 class DiffViewer;
+class ProcessRunner;
+class QTemporaryDir;
+class SpecialFolders;
 
 // Compare: the two contents written to files named for their side and the macro ("Installed – Bold.txt",
 // "Source – Bold.txt") in a fresh private temporary folder, and the diff viewer started on them without
@@ -14,7 +19,9 @@ class MacroComparison : public QObject
 {
     Q_OBJECT
 public:
-    explicit MacroComparison(QObject* parent = nullptr) : QObject(parent) {}
+    // Comparisons in folders made inside folders' temporary folder, their viewers run by runner; both
+    // outlive this object.
+    MacroComparison(const SpecialFolders& folders, ProcessRunner& runner, QObject* parent = nullptr);
     // Removes the folders of the comparisons whose viewer still runs.
     ~MacroComparison() override;
 
@@ -45,10 +52,11 @@ public:
     static QString fileName(const QString& side, const QString& name);
 
 private:
-    // A new private folder for one comparison; empty when it cannot be made.
-    static QString newFolder();
     // The viewer of the comparison in folder ended with output.
     void ended(const QString& folder, const QString& output);
 
-    QStringList m_folders;
+    const SpecialFolders& m_systemFolders;
+    ProcessRunner& m_runner;
+    // The private folders of the comparisons whose viewer runs; each is removed with its object.
+    std::vector<std::unique_ptr<QTemporaryDir>> m_folders;
 };

@@ -38,7 +38,8 @@ const QSize MainWindow::contentSize = MainWindowLayout::designSize;
 
 MainWindow::MainWindow(const AppContext& context, QWidget* parent)
     : QMainWindow(parent), m_context(context),
-      m_history(new UndoHistory(UndoHistory::defaultMaxSteps, UndoHistory::defaultMaxBytes, this))
+      m_history(new UndoHistory(UndoHistory::defaultMaxSteps, UndoHistory::defaultMaxBytes, this)),
+      m_comparison(*context.folders, *context.runner)
 {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Branwick"));
@@ -48,8 +49,8 @@ MainWindow::MainWindow(const AppContext& context, QWidget* parent)
 
     auto* content = new QWidget(this);
     content->setObjectName(QStringLiteral("content"));
-    m_left = new SidePane(MainWindowLayout::leftSetup, m_guard, context.plister);
-    m_right = new SidePane(MainWindowLayout::rightSetup, m_guard, context.plister);
+    m_left = new SidePane(MainWindowLayout::leftSetup, m_guard, context.plister, *context.folders);
+    m_right = new SidePane(MainWindowLayout::rightSetup, m_guard, context.plister, *context.folders);
     m_sourceChooser = Controls::make<Chooser>(QStringLiteral("sourceChooser"));
     m_sourceChooser->setAccessibleName(QStringLiteral("Source of the right side"));
     m_sourceLabel = Controls::label(QStringLiteral("sourceLabel"), QStringLiteral("Source:"));
@@ -167,7 +168,7 @@ void MainWindow::onFirstActivation()
     m_left->tree()->showNextRead([this, installed](const std::string* bytes, const QString& readError) {
         InstalledBackup::refresh(installed, m_installedName, bytes, readError, Platform::dialogs());
     });
-    FileRef bundle(Platform::folders().applications());
+    FileRef bundle(m_context.folders->applications());
     for (const char* step : {"TeX", "TeXShop.app", "Contents", "Resources", "TeXShop", "Macros"})
         bundle = bundle.child(QString::fromLatin1(step));
     m_right->tree()->setFile(bundle.child(QStringLiteral("Macros_latex.plist")));
@@ -350,8 +351,9 @@ void MainWindow::onSourceChosen()
     m_sourcePathField->setText(QString());
     m_right->clearFields();
     tree->deleteAllRows();
-    const SourceLocator::Location location = SourceLocator::locate(
-        m_sourceChooser->currentIndex(), m_installedName, m_left->tree()->file(), tree->file());
+    const SourceLocator::Location location =
+        SourceLocator::locate(*m_context.folders, m_sourceChooser->currentIndex(), m_installedName,
+                              m_left->tree()->file(), tree->file());
     tree->setFile(location.file);
     // Without a file (an empty plist until the first drop makes one) there is nothing to create in.
     if (location.file.isNull())

@@ -17,6 +17,7 @@
 #include "model/PlistSaver.h"
 #include "platform/Dialogs.h"
 #include "platform/Platform.h"
+#include "platform/SpecialFolders.h"
 #include "ui/ShortcutField.h"
 #include "ui/SidePane.h"
 #include "ui/UndoStep.h"
@@ -42,7 +43,9 @@ QString quoted(const QString& text)
 
 } // namespace
 
-PaneChanges::PaneChanges(SidePane& pane) : m_pane(pane), m_edits(pane.plister()) {}
+PaneChanges::PaneChanges(SidePane& pane) : m_pane(pane), m_edits(pane.plister(), pane.folders().temporary())
+{
+}
 
 void PaneChanges::appendFragments(const QStringList& fragments)
 {

@@ -24,8 +24,9 @@
 
 #include <algorithm>
 
-SidePane::SidePane(const Setup& setup, FieldGuard& guard, const PlisterTool& plister, QWidget* parent)
-    : QWidget(parent), m_setup(setup), m_guard(guard), m_plister(plister),
+SidePane::SidePane(const Setup& setup, FieldGuard& guard, const PlisterTool& plister,
+                   const SpecialFolders& folders, QWidget* parent)
+    : QWidget(parent), m_setup(setup), m_guard(guard), m_plister(plister), m_folders(folders),
       m_changes(std::make_unique<PaneChanges>(*this))
 {
     setObjectName(setup.name + QStringLiteral("Pane"));
@@ -470,7 +471,7 @@ bool SidePane::chooseNewFile()
     request.title = QStringLiteral("Save Macros plist");
     request.prompt = QStringLiteral("Choose save location");
     request.suggestedName = QStringLiteral("Macros_.plist");
-    request.startFolder = Platform::folders().documents();
+    request.startFolder = m_folders.documents();
     request.filter = MacroFileTypes::plistType();
     const QString chosen = Platform::dialogs().saveFile(request);
     if (chosen.isEmpty())

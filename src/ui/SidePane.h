@@ -22,6 +22,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class ShortcutField;
+class SpecialFolders;
 class UndoHistory;
 
 // One side of the main window: its title, the tree of its file with a notice line above it, the name,
@@ -59,8 +60,10 @@ public:
         Unsure,  // its item cannot be told for certain from the others
     };
 
-    // A side laid out by setup, its typing watched by guard, its file changed by plister (which outlives it).
-    SidePane(const Setup& setup, FieldGuard& guard, const PlisterTool& plister, QWidget* parent = nullptr);
+    // A side laid out by setup, its typing watched by guard, its file changed by plister, its file dialogs
+    // started in folders (both outlive it).
+    SidePane(const Setup& setup, FieldGuard& guard, const PlisterTool& plister, const SpecialFolders& folders,
+             QWidget* parent = nullptr);
     ~SidePane() override;
 
     // Adds control at the end of the top row, after the room left free there.
@@ -124,6 +127,7 @@ public:
     void updateSaveButton();
     // The plister that changes this side's file.
     const PlisterTool& plister() const { return m_plister; }
+    const SpecialFolders& folders() const { return m_folders; }
     // Marks the fields editable (content caption, read-only flags) or not.
     void setEditable(bool editable);
     // Shows item, found at rowPath, in the fields as the program's doing; a folder's content field is
@@ -218,6 +222,7 @@ private:
     SidePaneLayout::Rows m_rows;
     FieldGuard& m_guard;
     const PlisterTool& m_plister;
+    const SpecialFolders& m_folders;
     QString m_targetPath;
     UndoHistory* m_history = nullptr;
     const SidePane* m_partner = nullptr;

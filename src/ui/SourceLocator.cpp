@@ -21,10 +21,11 @@ QString alreadyOpen()
 
 } // namespace
 
-SourceLocator::Location SourceLocator::locate(int choice, const QString& installedName,
-                                              const FileRef& leftFile, const FileRef& currentFile)
+SourceLocator::Location SourceLocator::locate(const SpecialFolders& folders, int choice,
+                                              const QString& installedName, const FileRef& leftFile,
+                                              const FileRef& currentFile)
 {
-    const Location found = find(choice, installedName, leftFile, currentFile);
+    const Location found = find(folders, choice, installedName, leftFile, currentFile);
     if (found.load && !found.file.isNull() && isAlreadyOpen(found.file, leftFile))
         return {FileRef(), false};
     return found;
@@ -38,15 +39,15 @@ bool SourceLocator::isAlreadyOpen(const FileRef& chosen, const FileRef& otherSid
     return true;
 }
 
-SourceLocator::Location SourceLocator::find(int choice, const QString& installedName, const FileRef& leftFile,
+SourceLocator::Location SourceLocator::find(const SpecialFolders& folders, int choice,
+                                            const QString& installedName, const FileRef& leftFile,
                                             const FileRef& currentFile)
 {
     FileRef file;
     switch (choice) {
     case Bundle: {
-        file = FileRef(Platform::folders().applications())
-                   .child(QStringLiteral("TeX"))
-                   .child(QStringLiteral("TeXShop.app"));
+        file =
+            FileRef(folders.applications()).child(QStringLiteral("TeX")).child(QStringLiteral("TeXShop.app"));
         if (file.isNull() || !file.exists()) {
             tell(QStringLiteral("Unable to locate TeXShop.app in /Applications/TeX. "));
             return {file, false};
@@ -56,7 +57,7 @@ SourceLocator::Location SourceLocator::find(int choice, const QString& installed
         return {file.child(installedName + QStringLiteral(".plist")), true};
     }
     case New: {
-        file = FileRef(Platform::folders().library()).child(QStringLiteral("TeXShop"));
+        file = FileRef(folders.library()).child(QStringLiteral("TeXShop"));
         if (!file.exists()) {
             tell(QStringLiteral("You do not have a TeXShop folder in your user Library folder. Must quit."));
             return {file, true};
@@ -87,9 +88,8 @@ SourceLocator::Location SourceLocator::find(int choice, const QString& installed
         Dialogs::FileRequest request;
         request.title = QStringLiteral("Select a .plist file");
         request.filter = MacroFileTypes::plistType();
-        request.startFolder = choice == Macros
-                                  ? Platform::folders().home() + QStringLiteral("/Library/TeXShop/Macros")
-                                  : Platform::folders().documents();
+        request.startFolder = choice == Macros ? folders.home() + QStringLiteral("/Library/TeXShop/Macros")
+                                               : folders.documents();
         const QString chosen = Platform::dialogs().openFile(request);
         if (chosen.isEmpty())
             return {FileRef(), false};

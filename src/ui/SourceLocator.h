@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class SpecialFolders;
+
 // Finds the file a row of the right side's Source chooser names: TeXShop's bundled set for the
 // installed file, the file in TeXShop's New folder, one the user picks, or none for an empty plist.
 class SourceLocator
@@ -16,15 +18,16 @@ public:
         bool load;    // false when the search stopped (its reason already told) and nothing is loaded
     };
 
-    // The file of choice for the installed file named installedName (base name) shown from leftFile;
-    // any other choice (no row) keeps currentFile. The left file itself is refused: none, nothing loaded.
-    static Location locate(int choice, const QString& installedName, const FileRef& leftFile,
-                           const FileRef& currentFile);
+    // The file of choice for the installed file named installedName (base name) shown from leftFile, looked
+    // for in folders; any other choice (no row) keeps currentFile. The left file itself is refused: none,
+    // nothing loaded.
+    static Location locate(const SpecialFolders& folders, int choice, const QString& installedName,
+                           const FileRef& leftFile, const FileRef& currentFile);
     // True, after saying so, when chosen is the very file shown on the other side (by any path to it).
     static bool isAlreadyOpen(const FileRef& chosen, const FileRef& otherSide);
 
 private:
     // locate without the refusal of the left file.
-    static Location find(int choice, const QString& installedName, const FileRef& leftFile,
-                         const FileRef& currentFile);
+    static Location find(const SpecialFolders& folders, int choice, const QString& installedName,
+                         const FileRef& leftFile, const FileRef& currentFile);
 };

@@ -25,7 +25,7 @@ TEST(DefaultPlisterArchive, FirstStartInstallsAWorkingPlister)
     QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
 
     sandbox.dialogs.yesNoAnswers << true;
-    const std::optional<AppContext> context = Startup::run(download);
+    const std::optional<AppContext> context = Startup::run(download, sandbox.folders(), sandbox.runner);
     ASSERT_TRUE(context);
     EXPECT_EQ(sandbox.dialogs.questions,
               QStringList{QStringLiteral("Program plister not found. Download and install?")});
@@ -34,7 +34,7 @@ TEST(DefaultPlisterArchive, FirstStartInstallsAWorkingPlister)
     EXPECT_EQ(context->plister.path(),
               sandbox.folders().applicationData() + QStringLiteral("/Branwick/plister"));
 
-    const EditResult result = EditOperations(context->plister)
+    const EditResult result = EditOperations(context->plister, sandbox.folders().temporary())
                                   .saveItem(FileRef(file), MacroFileState::read(file), QStringLiteral("0"),
                                             QStringLiteral("$x$ & \"y\""), QStringLiteral("Renamed"));
     EXPECT_TRUE(result.ok()) << result.errors.join('|').toStdString();

@@ -82,7 +82,9 @@ TEST_P(EditChangedSince, AFileChangedAfterItWasShownIsLeftAsItIs)
     TestSandbox::writeFile(path, outside);
 
     const PlisterTool plister = tool();
-    const EditResult result = std::get<0>(GetParam()).edit(EditOperations(plister), FileRef(path), shown);
+    const EditResult result =
+        std::get<0>(GetParam())
+            .edit(EditOperations(plister, sandbox.folders().temporary()), FileRef(path), shown);
 
     EXPECT_TRUE(result.changedSince);
     EXPECT_FALSE(result.ok());
@@ -97,8 +99,9 @@ TEST_P(EditChangedSince, TheFileAsShownIsChanged)
     TestSandbox::writeFile(path, before);
 
     const PlisterTool plister = tool();
-    const EditResult result =
-        std::get<0>(GetParam()).edit(EditOperations(plister), FileRef(path), MacroFileState::ofBytes(before));
+    const EditResult result = std::get<0>(GetParam())
+                                  .edit(EditOperations(plister, sandbox.folders().temporary()), FileRef(path),
+                                        MacroFileState::ofBytes(before));
 
     EXPECT_TRUE(result.ok()) << result.errors.join('\n').toStdString();
     EXPECT_NE(TestSandbox::readFile(path), before);
@@ -145,8 +148,8 @@ TEST_F(EditOutcome, AToolThatChecksStatesIsToldTheStateAndTheEnd)
                                      "plister: command 1 failed: changed\nplister if-sha256\n"};
     });
 
-    const EditResult result =
-        EditOperations(tool).deleteItems(FileRef(path), MacroFileState::ofBytes(before), {"0"});
+    const EditResult result = EditOperations(tool, sandbox.folders().temporary())
+                                  .deleteItems(FileRef(path), MacroFileState::ofBytes(before), {"0"});
 
     const QList<QByteArray> lines = sent.split('\n');
     ASSERT_EQ(lines.size(), 4) << sent.toStdString();
@@ -171,8 +174,8 @@ TEST_F(EditOutcome, ARunKilledAfterItsWriteRemovesNothingMore)
         return ProcessRunner::Result{true, -1, {}};
     });
 
-    const EditResult result =
-        EditOperations(tool).deleteItems(FileRef(path), MacroFileState::ofBytes(before), {"1", "3"});
+    const EditResult result = EditOperations(tool, sandbox.folders().temporary())
+                                  .deleteItems(FileRef(path), MacroFileState::ofBytes(before), {"1", "3"});
 
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(names(), (QStringList{"A", "C", "E"}));
@@ -209,7 +212,8 @@ TEST_F(EditOutcome, ADeleteKilledAtAnyMomentLeavesTheFileAsItWasOrAsAsked)
         });
 
         const EditResult result =
-            EditOperations(tool).deleteItems(FileRef(path), MacroFileState::ofBytes(before), {"1", "4"});
+            EditOperations(tool, sandbox.folders().temporary())
+                .deleteItems(FileRef(path), MacroFileState::ofBytes(before), {"1", "4"});
 
         const QStringList now = names();
         if (now == QStringList{"A", "C", "D", "F", "G"}) {
@@ -234,8 +238,8 @@ TEST_F(EditOutcome, AWriteFailureNamesTheFile)
         return ProcessRunner::Result{true, 1, "plister: cannot write: No space\n"};
     });
 
-    const EditResult result =
-        EditOperations(tool).saveItem(FileRef(path), MacroFileState::ofBytes(before), "0", "c", "n");
+    const EditResult result = EditOperations(tool, sandbox.folders().temporary())
+                                  .saveItem(FileRef(path), MacroFileState::ofBytes(before), "0", "c", "n");
 
     EXPECT_EQ(result.errors, QStringList{"Error writing " + path +
                                          "\nPlister returned plister: cannot write: No "

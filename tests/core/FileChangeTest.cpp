@@ -79,7 +79,7 @@ TEST_P(FileChangeKinds, RestorePutsBackTheExactBytesAndMode)
     EXPECT_EQ(change.after().exists, c.after.has_value());
     EXPECT_EQ(change.after().bytes, c.after.value_or(QByteArray()));
 
-    const Result restored = change.restore();
+    const Result restored = change.restore(sandbox.folders().temporary());
     ASSERT_TRUE(restored) << restored.message.toStdString();
     ASSERT_EQ(QFileInfo::exists(path), c.before.has_value());
     if (c.before) {
@@ -108,7 +108,8 @@ TEST_F(FileChangeRun, AllStepsSucceedingLeaveTheLastStepsBytesAndAChangeThatFini
     FileBytes::put(path, original);
     FileChange change;
     const Result run = change.runAll(
-        path, {writing(path, QByteArrayLiteral("one")), writing(path, QByteArrayLiteral("two"))});
+        path, {writing(path, QByteArrayLiteral("one")), writing(path, QByteArrayLiteral("two"))},
+        sandbox.folders().temporary());
     ASSERT_TRUE(run) << run.message.toStdString();
     EXPECT_FALSE(change.finished());
     ASSERT_TRUE(change.finish());
@@ -123,11 +124,14 @@ TEST_F(FileChangeRun, AFailingStepPutsTheFileBackAndStopsTheSequence)
     FileBytes::put(path, original);
     bool laterStepRan = false;
     FileChange change;
-    const Result run = change.runAll(path, {writing(path, QByteArrayLiteral("half done")),
-                                            failing(QStringLiteral("Error executing: plister insert")), [&] {
-                                                laterStepRan = true;
-                                                return Result::success();
-                                            }});
+    const Result run = change.runAll(path,
+                                     {writing(path, QByteArrayLiteral("half done")),
+                                      failing(QStringLiteral("Error executing: plister insert")),
+                                      [&] {
+                                          laterStepRan = true;
+                                          return Result::success();
+                                      }},
+                                     sandbox.folders().temporary());
     EXPECT_FALSE(run);
     EXPECT_FALSE(laterStepRan);
     EXPECT_FALSE(change.finished());
@@ -141,7 +145,8 @@ TEST_F(FileChangeRun, AFailingStepPutsTheFileBackAndStopsTheSequence)
 TEST_F(FileChangeRun, AFailingStepAfterTheFileWasCreatedRemovesIt)
 {
     FileChange change;
-    const Result run = change.runAll(path, {writing(path, original), failing(QStringLiteral("no"))});
+    const Result run = change.runAll(path, {writing(path, original), failing(QStringLiteral("no"))},
+                                     sandbox.folders().temporary());
     EXPECT_FALSE(run);
     EXPECT_FALSE(QFileInfo::exists(path));
 }
@@ -153,7 +158,8 @@ TEST_F(FileChangeRun, ARollbackPutsBackAFileThatWasBrokenBefore)
     ASSERT_FALSE(MacroPlistCheck::checkFile(broken.toStdString()));
     FileBytes::put(path, broken);
     FileChange change;
-    const Result run = change.runAll(path, {writing(path, macroFile), failing(QStringLiteral("no"))});
+    const Result run = change.runAll(path, {writing(path, macroFile), failing(QStringLiteral("no"))},
+                                     sandbox.folders().temporary());
     EXPECT_FALSE(run);
     EXPECT_TRUE(run.message.contains(QStringLiteral("is as it was"))) << run.message.toStdString();
     EXPECT_EQ(TestSandbox::readFile(path), broken);
@@ -206,7 +212,8 @@ TEST_F(FileChangeRun, AnUnreadableFileStopsBeforeTheFirstStep)
     const Result run = change.runAll(path, {[&] {
                                          stepRan = true;
                                          return Result::success();
-                                     }});
+                                     }},
+                                     sandbox.folders().temporary());
     EXPECT_FALSE(run);
     EXPECT_FALSE(stepRan);
     EXPECT_TRUE(run.message.contains(path)) << run.message.toStdString();
@@ -237,11 +244,14 @@ TEST_P(FileChangeRescue, UnrestorableFileKeepsItsEarlierBytesInANamedCopy)
     FileBytes::put(path, original);
     std::optional<LockedFile> lock;
     FileChange change;
-    const Result run = change.runAll(path, {writing(path, QByteArrayLiteral("half done")), [&] {
-                                                // The file becomes unwritable before the sequence fails.
-                                                lock.emplace(GetParam().lockFolder ? folder : path);
-                                                return Result::failure(QStringLiteral("step failed"));
-                                            }});
+    const Result run = change.runAll(path,
+                                     {writing(path, QByteArrayLiteral("half done")),
+                                      [&] {
+                                          // The file becomes unwritable before the sequence fails.
+                                          lock.emplace(GetParam().lockFolder ? folder : path);
+                                          return Result::failure(QStringLiteral("step failed"));
+                                      }},
+                                     sandbox.folders().temporary());
     ASSERT_TRUE(lock.has_value());
     if (!lock->locked())
         GTEST_SKIP() << lock->reason().toStdString();
@@ -264,7 +274,8 @@ TEST_F(FileChangeRun, AStepThatFailedWithoutWritingNeedsNoRescueOfAnUnwritableFi
     if (!lock.locked())
         GTEST_SKIP() << lock.reason().toStdString();
     FileChange change;
-    const Result run = change.runAll(path, {failing(QStringLiteral("plister: not writeable\n"))});
+    const Result run = change.runAll(path, {failing(QStringLiteral("plister: not writeable\n"))},
+                                     sandbox.folders().temporary());
     EXPECT_FALSE(run);
     EXPECT_TRUE(run.rescuePath.isEmpty()) << run.message.toStdString();
     EXPECT_EQ(run.message, QStringLiteral("plister: not writeable\nNothing was changed: ") + path +

@@ -104,8 +104,9 @@ TEST_P(SaveItemKey, RunsOneBatchAndLeavesThePairAsAsked)
               "<dict><key>content</key><string>b</string><key>name</key><string>B</string></dict>\n"
               "</array>\n</dict>\n</plist>\n");
     const QString row = QString::number(c.item);
-    const EditResult result = EditOperations(tool).saveItem(FileRef(file), MacroFileState::read(file), row,
-                                                            QStringLiteral("C"), QStringLiteral("N"), c.key);
+    const EditResult result = EditOperations(tool, sandbox.folders().temporary())
+                                  .saveItem(FileRef(file), MacroFileState::read(file), row,
+                                            QStringLiteral("C"), QStringLiteral("N"), c.key);
     ASSERT_TRUE(result.ok()) << result.errors.join('\n').toStdString();
 
     ASSERT_FALSE(sandbox.runner.calls.isEmpty());

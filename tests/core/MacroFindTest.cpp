@@ -24,15 +24,18 @@ class Folding : public ::testing::TestWithParam<FoldCase>
 {
 };
 
-INSTANTIATE_TEST_SUITE_P(Texts, Folding,
-                         ::testing::Values(FoldCase{"\\SubSection{}", "\\subsection{}"},
-                                           FoldCase{"Ünïcödé Çafé", "unicode cafe"},
-                                           FoldCase{"e\u0301te\u0301", "ete"}, // already decomposed
-                                           FoldCase{"ΆΣΤΡΟ ς", "αστρο σ"},     // Greek accents, final sigma
-                                           FoldCase{"ﬁle…", "file..."},        // compatibility forms
-                                           FoldCase{"≥ ≠ ¬", "≥ =\u0338 ¬"},   // the stroke of a symbol stays
-                                           FoldCase{"𝐀b", "ab"},               // outside the 16-bit range
-                                           FoldCase{"", ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, Folding,
+    ::testing::Values(FoldCase{"\\SubSection{}", "\\subsection{}"}, FoldCase{"Ünïcödé Çafé", "unicode cafe"},
+                      FoldCase{"e\u0301te\u0301", "ete"}, // already decomposed
+                      FoldCase{"ΆΣΤΡΟ ς", "αστρο σ"},     // Greek accents, final sigma
+                      FoldCase{"ﬁle…", "file..."},        // compatibility forms
+                      FoldCase{"≥ ≠ ¬", "≥ =\u0338 ¬"},   // the stroke of a symbol stays
+                      FoldCase{"𝐀b", "ab"},               // outside the 16-bit range
+                      FoldCase{"Straße STRAẞE", "strasse strasse"}, FoldCase{"Ørsted øre", "orsted ore"},
+                      FoldCase{"Łódź łza", "lodz lza"}, FoldCase{"Đakovo đak", "dakovo dak"},
+                      FoldCase{"Æsop dæmon", "aesop daemon"}, FoldCase{"Œuvre cœur", "oeuvre coeur"},
+                      FoldCase{"", ""}));
 
 TEST_P(Folding, DropsCaseAndAccents)
 {

@@ -172,8 +172,8 @@ TEST_F(PlisterBatchDelete, AllRowsInOneRun)
 {
     ASSERT_TRUE(tool.hasBatch());
     const int before = runs();
-    const EditResult result =
-        EditOperations(tool).deleteItems(FileRef(file), MacroFileState::read(file), {"0", "2"});
+    const EditResult result = EditOperations(tool, sandbox.folders().temporary())
+                                  .deleteItems(FileRef(file), MacroFileState::read(file), {"0", "2"});
     EXPECT_TRUE(result.ok()) << result.errors.join('\n').toStdString();
     EXPECT_EQ(runs() - before, 1);
     EXPECT_EQ(names(), QStringList{"B"});
@@ -182,8 +182,8 @@ TEST_F(PlisterBatchDelete, AllRowsInOneRun)
 // A Delete is one change like Save: a row that cannot go keeps every other row, and the message names it.
 TEST_F(PlisterBatchDelete, ARowThatCannotGoKeepsEveryRow)
 {
-    const EditResult result =
-        EditOperations(tool).deleteItems(FileRef(file), MacroFileState::read(file), {"0", "1,4", "2"});
+    const EditResult result = EditOperations(tool, sandbox.folders().temporary())
+                                  .deleteItems(FileRef(file), MacroFileState::read(file), {"0", "1,4", "2"});
     ASSERT_EQ(result.errors.size(), 1);
     EXPECT_TRUE(result.errors.first().startsWith("Error trying to remove 1,4\nPlister returned plister: "))
         << result.errors.first().toStdString();

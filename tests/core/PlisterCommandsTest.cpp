@@ -86,7 +86,7 @@ protected:
     TestSandbox sandbox;
     // These cases judge single runs; batches have cases of their own.
     PlisterTool tool{QStringLiteral(BRANWICK_PLISTER_TOOL), sandbox.runner, QStringList()};
-    EditOperations edits{tool};
+    EditOperations edits{tool, sandbox.folders().temporary()};
 };
 
 TEST(PlisterToolPathTest, ReplacesEveryCommaAndPrefixesTheTopArray)

@@ -200,7 +200,7 @@ TEST_P(PlisterInstall, InstallsOnlyAVerifiedArchive)
                                                  : OmcArchive::sha256(archive + "x");
     sandbox.dialogs.yesNoAnswers = {true};
 
-    const std::optional<AppContext> context = Startup::run(download);
+    const std::optional<AppContext> context = Startup::run(download, sandbox.folders(), sandbox.runner);
     ASSERT_TRUE(context);
 
     const QString work = sandbox.runner.workingFolderOf(QStringLiteral("curl"));
@@ -221,12 +221,9 @@ TEST_P(PlisterInstall, InstallsOnlyAVerifiedArchive)
         EXPECT_TRUE(context->plister.isInstalled());
         EXPECT_EQ(context->plister.path(), installed);
     }
-    if (c.programs.size() == 1) {
-        // Refused downloads are not unpacked: the attempt's folder holds at most the download.
-        const QStringList left = QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-        EXPECT_TRUE(left.isEmpty() || left == QStringList{QStringLiteral("OMC.zip")})
-            << left.join(", ").toStdString();
-    }
+    // Refused downloads are not unpacked (only the programs above ran), and every attempt's folder goes
+    // afterwards with the download and whatever was unpacked into it.
+    EXPECT_FALSE(QFileInfo::exists(work)) << work.toStdString();
     if (server) {
         EXPECT_EQ(server->requests(), 1);
     }

@@ -3,7 +3,7 @@
 
 #include "app/PlisterInstaller.h"
 #include "app/Startup.h"
-#include "platform/Platform.h"
+#include "platform/QtProcessRunner.h"
 #include "support/LocalHttpServer.h"
 #include "support/QtPrinters.h"
 #include "support/TestSandbox.h"
@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -22,7 +24,15 @@ using Payload = OmcArchive::Payload;
 
 const QString downloadFailure = QStringLiteral("curl failure downloading OMC.zip");
 
-TEST(PlisterInstallerSafety, EachAttemptUsesAFreshPrivateFolder)
+// What a program run in the installer's work folder found there.
+struct WorkFolderSeen {
+    QString path;
+    bool isFolder = false;
+    unsigned mode = 0;
+    bool holdsArchive = false;
+};
+
+TEST(PlisterInstallerSafety, EachAttemptUsesAFreshPrivateFolderRemovedAfterwards)
 {
     TestSandbox sandbox;
     const QString shared = sandbox.folders().temporary();
@@ -38,30 +48,49 @@ TEST(PlisterInstallerSafety, EachAttemptUsesAFreshPrivateFolder)
     QDir().rename(sandbox.root() + QStringLiteral("/planted/stage/OMC-0.pkg"),
                   shared + QStringLiteral("/OMC-0.pkg"));
 
+    // unzip looks at its folder while the installation runs, then does its real work.
+    WorkFolderSeen seen;
+    sandbox.runner.script(QStringLiteral("unzip"), [&seen](const ScriptedProcessRunner::Call& call) {
+        seen.path = call.workingFolder;
+        struct stat info {
+        };
+        if (::stat(QFile::encodeName(call.workingFolder).constData(), &info) == 0) {
+            seen.isFolder = S_ISDIR(info.st_mode);
+            seen.mode = info.st_mode & 07777;
+        }
+        seen.holdsArchive = QFileInfo::exists(call.workingFolder + QStringLiteral("/OMC.zip"));
+        return QtProcessRunner().run(call.program, call.args, call.workingFolder);
+    });
+
     LocalHttpServer server(real);
     const QString support = sandbox.folders().applicationData() + QStringLiteral("/Branwick");
     const PlisterInstaller installer({server.url(QStringLiteral("OMC.zip")), OmcArchive::sha256(real)},
-                                     support);
+                                     support, shared, sandbox.runner);
     ASSERT_TRUE(QDir().mkpath(support));
 
     QStringList folders;
     for (int attempt = 0; attempt < 2; ++attempt) {
         sandbox.runner.calls.clear();
+        seen = {};
         EXPECT_TRUE(installer.install());
         const QString work = sandbox.runner.workingFolderOf(QStringLiteral("curl"));
         folders << work;
         EXPECT_EQ(QFileInfo(work).absolutePath(), shared);
-        struct stat info {
-        };
-        ASSERT_EQ(::stat(QFile::encodeName(work).constData(), &info), 0);
-        EXPECT_TRUE(S_ISDIR(info.st_mode));
-        EXPECT_EQ(info.st_mode & 0777, 0700u);
         for (const ScriptedProcessRunner::Call& call : sandbox.runner.calls)
             EXPECT_EQ(call.workingFolder, work) << call.program.toStdString();
+        // Private while the installation ran; gone, archive and unpacked tool with it, once it ended.
+        EXPECT_EQ(seen.path, work);
+        EXPECT_TRUE(seen.isFolder);
+        EXPECT_EQ(seen.mode, 0700u);
+        EXPECT_TRUE(seen.holdsArchive);
+        EXPECT_FALSE(QFileInfo::exists(work));
     }
     EXPECT_NE(folders[0], folders[1]);
     EXPECT_EQ(TestSandbox::readFile(support + QStringLiteral("/plister")), OmcArchive::toolScript("real"));
     EXPECT_TRUE(sandbox.dialogs.messages.isEmpty());
+    // Only what another user left there remains in the shared folder.
+    EXPECT_EQ(QDir(shared).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              (QStringList{QStringLiteral("OMC-0.pkg"), QStringLiteral("OMC.zip")}));
 }
 
 // Special folders whose temporary folder has a blank in its path.
@@ -77,11 +106,11 @@ TEST(PlisterInstallerSafety, MessagesNameTheAttemptsFolderShellEscaped)
     TestSandbox sandbox;
     BlankTemporaryFolders folders(sandbox.root());
     ASSERT_TRUE(QDir().mkpath(folders.temporary()));
-    Platform::install(&folders, nullptr, nullptr);
     LocalHttpServer server("PK not really");
     const PlisterInstaller installer(
         {server.url(QStringLiteral("OMC.zip")), OmcArchive::sha256("PK not really")},
-        sandbox.folders().applicationData() + QStringLiteral("/Branwick"));
+        sandbox.folders().applicationData() + QStringLiteral("/Branwick"), folders.temporary(),
+        sandbox.runner);
 
     EXPECT_FALSE(installer.install());
 
@@ -90,6 +119,7 @@ TEST(PlisterInstallerSafety, MessagesNameTheAttemptsFolderShellEscaped)
     const QString escaped = sandbox.root() + QStringLiteral("/home/tmp\\ dir/") + QFileInfo(work).fileName();
     EXPECT_EQ(sandbox.dialogs.messages,
               QStringList{QStringLiteral("Failure unzipping ") + escaped + QStringLiteral("/OMC.zip")});
+    EXPECT_FALSE(QFileInfo::exists(work)) << "a failed attempt leaves no work folder behind";
 }
 
 TEST(PlisterInstallerSafety, MissingDestinationFolderFailsWithoutMakingAFile)
@@ -101,7 +131,7 @@ TEST(PlisterInstallerSafety, MissingDestinationFolderFailsWithoutMakingAFile)
     LocalHttpServer server(archive);
     const QString support = sandbox.folders().applicationData() + QStringLiteral("/Branwick");
     const PlisterInstaller installer({server.url(QStringLiteral("OMC.zip")), OmcArchive::sha256(archive)},
-                                     support);
+                                     support, sandbox.folders().temporary(), sandbox.runner);
 
     EXPECT_FALSE(installer.install());
 
@@ -116,7 +146,8 @@ TEST(PlisterInstallerSafety, LocationThatLooksLikeAnOptionStaysALocation)
     sandbox.runner.script(QStringLiteral("curl"), 3);
     const QString location = QStringLiteral("-K/etc/passwd");
     const PlisterInstaller installer({location, OmcArchive::sha256("")},
-                                     sandbox.folders().applicationData() + QStringLiteral("/Branwick"));
+                                     sandbox.folders().applicationData() + QStringLiteral("/Branwick"),
+                                     sandbox.folders().temporary(), sandbox.runner);
 
     EXPECT_FALSE(installer.install());
 

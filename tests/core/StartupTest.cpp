@@ -92,7 +92,8 @@ TEST_P(InstalledMacroFilesCases, ListsTheInstalledMacroFiles)
         ASSERT_TRUE(QDir().mkpath(macros + QStringLiteral("/") + name + QStringLiteral("/inner")));
     installFakePlister(sandbox);
 
-    const std::optional<AppContext> context = Startup::run(PlisterDownload::builtIn());
+    const std::optional<AppContext> context =
+        Startup::run(PlisterDownload::builtIn(), sandbox.folders(), sandbox.runner);
     ASSERT_TRUE(context);
 
     EXPECT_EQ(context->installedFiles, c.expected);
@@ -120,7 +121,8 @@ TEST(Startup, FindsTheFoldersAndThePlister)
     TestSandbox::writeFile(sandbox.macrosFolder() + QStringLiteral("/Macros_Latex.plist"), "<plist/>");
     installFakePlister(sandbox);
 
-    const std::optional<AppContext> context = Startup::run(PlisterDownload::builtIn());
+    const std::optional<AppContext> context =
+        Startup::run(PlisterDownload::builtIn(), sandbox.folders(), sandbox.runner);
     ASSERT_TRUE(context);
 
     EXPECT_TRUE(context->plister.isInstalled());
@@ -155,7 +157,8 @@ TEST(Startup, DetectsTheDiffViewerByItsApplicationBundle)
         if (c.textWrangler)
             QDir().mkpath(apps + QStringLiteral("/TextWrangler.app/Contents"));
 
-        const std::optional<AppContext> context = Startup::run(PlisterDownload::builtIn());
+        const std::optional<AppContext> context =
+            Startup::run(PlisterDownload::builtIn(), sandbox.folders(), sandbox.runner);
         ASSERT_TRUE(context);
         EXPECT_EQ(context->diffViewer.isValid(), !c.helper.isEmpty());
         if (!c.helper.isEmpty()) {
@@ -170,7 +173,8 @@ TEST(Startup, DeclinedDownloadShowsNothingMore)
     TestSandbox::writeFile(sandbox.macrosFolder() + QStringLiteral("/Macros_A.plist"), "<plist/>");
     sandbox.dialogs.yesNoAnswers = {false};
 
-    const std::optional<AppContext> context = Startup::run(PlisterDownload::builtIn());
+    const std::optional<AppContext> context =
+        Startup::run(PlisterDownload::builtIn(), sandbox.folders(), sandbox.runner);
     ASSERT_TRUE(context);
 
     EXPECT_EQ(sandbox.dialogs.questions, QStringList{noPlisterQuestion});
@@ -191,12 +195,13 @@ TEST(Startup, WarnsWhenTeXShopRunsWithoutStartingAProgram)
     TestSandbox::writeFile(processes + QStringLiteral("/4711/comm"), "TeXShop\n");
 
     // Start-up up to the window does not look: the window asks once it is shown.
-    const std::optional<AppContext> context = Startup::run(PlisterDownload::builtIn());
+    const std::optional<AppContext> context =
+        Startup::run(PlisterDownload::builtIn(), sandbox.folders(), sandbox.runner);
     ASSERT_TRUE(context);
     EXPECT_TRUE(sandbox.dialogs.messages.isEmpty());
     EXPECT_EQ(context->installedFiles, QStringList{QStringLiteral("Macros_A")});
 
-    Startup::warnWhenTeXShopRuns();
+    Startup::warnWhenTeXShopRuns(sandbox.folders());
     EXPECT_EQ(sandbox.dialogs.messages,
               QStringList{QStringLiteral("You should quit TeXShop now and restart it after running Branwick\n"
                                          "Press OK after you quit TeXShop")});
@@ -213,8 +218,8 @@ TEST(Startup, NoTeXShopInTheProcessFolderIsNoWarning)
         TestSandbox::writeFile(sandbox.folders().processes() + QStringLiteral("/4711/comm"),
                                QByteArray(other) + '\n');
 
-        EXPECT_TRUE(Startup::run(PlisterDownload::builtIn()));
-        Startup::warnWhenTeXShopRuns();
+        EXPECT_TRUE(Startup::run(PlisterDownload::builtIn(), sandbox.folders(), sandbox.runner));
+        Startup::warnWhenTeXShopRuns(sandbox.folders());
         EXPECT_TRUE(sandbox.dialogs.messages.isEmpty());
     }
 }
@@ -233,7 +238,7 @@ TEST(Startup, MissingMacrosFolderEndsStartUp)
             TestSandbox::writeFile(sandbox.folders().library() + QStringLiteral("/TeXShop/Macros"),
                                    "not a folder");
 
-        EXPECT_FALSE(Startup::run(PlisterDownload::builtIn()));
+        EXPECT_FALSE(Startup::run(PlisterDownload::builtIn(), sandbox.folders(), sandbox.runner));
 
         EXPECT_EQ(sandbox.dialogs.messages,
                   QStringList{QStringLiteral(
@@ -248,7 +253,8 @@ TEST(Startup, ResolvesFolderNamesIgnoringCaseAsTheMacDoes)
     TestSandbox::writeFile(macros + QStringLiteral("/Macros_A.plist"), "<plist/>");
     installFakePlister(sandbox);
 
-    const std::optional<AppContext> context = Startup::run(PlisterDownload::builtIn());
+    const std::optional<AppContext> context =
+        Startup::run(PlisterDownload::builtIn(), sandbox.folders(), sandbox.runner);
     ASSERT_TRUE(context);
     EXPECT_EQ(context->macrosFolder.path(), macros);
     EXPECT_EQ(context->installedFiles, QStringList{QStringLiteral("Macros_A")});
@@ -272,7 +278,8 @@ TEST(Startup, UncreatableSupportFolderIsReportedAndStartUpGoesOn)
         TestSandbox::writeFile(sandbox.folders().library() + c.blocker, "in the way");
         sandbox.dialogs.yesNoAnswers = {false};
 
-        const std::optional<AppContext> context = Startup::run(PlisterDownload::builtIn());
+        const std::optional<AppContext> context =
+            Startup::run(PlisterDownload::builtIn(), sandbox.folders(), sandbox.runner);
         ASSERT_TRUE(context);
 
         EXPECT_EQ(sandbox.dialogs.messages,

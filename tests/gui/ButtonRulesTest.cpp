@@ -186,45 +186,62 @@ TEST(ButtonRules, WithoutADiffViewerCompareSaysWhichProgramsWouldEnableIt)
 #endif
 }
 
-TEST(ButtonRules, RightDeleteAndCreateFollowPlisterWritePermissionAndSelection)
+namespace
 {
-    const struct {
-        bool plister;
-        bool locked;
-        bool createShown;
-        bool deleteWhenSelected;
-    } cases[] = {
-        {true, false, true, true},
-        {true, true, false, false},
-        {false, false, false, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "plister " << c.plister << " locked " << c.locked);
-        WindowHarness h(Options{c.plister, false, true, false});
-        const QString own = ownRightFile(h);
-        std::optional<LockedFile> lock;
-        if (c.locked) {
-            lock.emplace(own);
-            if (!lock->locked())
-                GTEST_SKIP() << lock->reason().toStdString();
-        }
-        MainWindow& w = *h.window;
-        w.onFirstActivation();
-        showOnTheRight(h, own);
-        EXPECT_EQ(!w.rightPane().createButton()->isHidden(), c.createShown);
-        EXPECT_TRUE(w.rightPane().deleteButton()->isHidden());
-        w.rightPane().tree()->setSelectionIndex(0);
-        EXPECT_EQ(!w.rightPane().deleteButton()->isHidden(), c.deleteWhenSelected);
-        w.rightPane().tree()->setSelectionIndex(-1);
-        EXPECT_TRUE(w.rightPane().deleteButton()->isHidden());
 
-        // An emptied source path hides Delete and leaves Create as it was.
-        w.rightPane().tree()->setSelectionIndex(0);
-        w.sourcePathField()->setText(QString());
-        EXPECT_TRUE(w.rightPane().deleteButton()->isHidden());
-        EXPECT_EQ(!w.rightPane().createButton()->isHidden(), c.createShown);
-    }
+// Whether the right side has plister and a locked file, and what Create and Delete then show.
+struct RightDeleteCase {
+    const char* name;
+    bool plister;
+    bool locked;
+    bool createShown;
+    bool deleteWhenSelected;
+};
+
+void PrintTo(const RightDeleteCase& c, std::ostream* os)
+{
+    *os << c.name;
 }
+
+class RightDeleteAndCreate : public ::testing::TestWithParam<RightDeleteCase>
+{
+};
+
+TEST_P(RightDeleteAndCreate, FollowPlisterWritePermissionAndSelection)
+{
+    const RightDeleteCase& c = GetParam();
+    WindowHarness h(Options{c.plister, false, true, false});
+    const QString own = ownRightFile(h);
+    std::optional<LockedFile> lock;
+    if (c.locked) {
+        lock.emplace(own);
+        if (!lock->locked())
+            GTEST_SKIP() << lock->reason().toStdString();
+    }
+    MainWindow& w = *h.window;
+    w.onFirstActivation();
+    showOnTheRight(h, own);
+    EXPECT_EQ(!w.rightPane().createButton()->isHidden(), c.createShown);
+    EXPECT_TRUE(w.rightPane().deleteButton()->isHidden());
+    w.rightPane().tree()->setSelectionIndex(0);
+    EXPECT_EQ(!w.rightPane().deleteButton()->isHidden(), c.deleteWhenSelected);
+    w.rightPane().tree()->setSelectionIndex(-1);
+    EXPECT_TRUE(w.rightPane().deleteButton()->isHidden());
+
+    // An emptied source path hides Delete and leaves Create as it was.
+    w.rightPane().tree()->setSelectionIndex(0);
+    w.sourcePathField()->setText(QString());
+    EXPECT_TRUE(w.rightPane().deleteButton()->isHidden());
+    EXPECT_EQ(!w.rightPane().createButton()->isHidden(), c.createShown);
+}
+
+INSTANTIATE_TEST_SUITE_P(ButtonRules, RightDeleteAndCreate,
+                         ::testing::Values(RightDeleteCase{"WriteableWithPlister", true, false, true, true},
+                                           RightDeleteCase{"LockedWithPlister", true, true, false, false},
+                                           RightDeleteCase{"WithoutPlister", false, false, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
 
 TEST(ButtonRules, RightSaveIsJudgedOnlyWithASourcePath)
 {
@@ -244,55 +261,76 @@ TEST(ButtonRules, RightSaveIsJudgedOnlyWithASourcePath)
     EXPECT_FALSE(w.rightPane().editPending());
 }
 
-TEST(ButtonRules, RightSaveStaysHiddenForAFileThatCannotBeWritten)
+namespace
 {
-    const struct {
-        bool plister;
-        bool locked;
-        bool missing;
-        bool shown;
-    } cases[] = {
-        {true, false, false, true},
-        {false, false, false, false},
-        {true, true, false, false},
-        {true, false, true, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message()
-                     << "plister " << c.plister << " locked " << c.locked << " missing " << c.missing);
-        WindowHarness h(Options{c.plister, false, true, true});
-        const QString own = ownRightFile(h);
-        showOnTheRight(h, own);
-        std::optional<LockedFile> lock;
-        if (c.locked) {
-            lock.emplace(own);
-            if (!lock->locked())
-                GTEST_SKIP() << lock->reason().toStdString();
-        }
-        if (c.missing)
-            QFile::remove(own);
-        MainWindow& w = *h.window;
-        w.rightPane().contentField()->setPlainText(QStringLiteral("typed"));
-        EXPECT_EQ(!w.rightPane().saveButton()->isHidden(), c.shown);
-        EXPECT_FALSE(w.rightPane().editPending());
-    }
+
+// Whether the right side has plister, a locked file or none at all, and whether typing then shows Save.
+struct RightSaveCase {
+    const char* name;
+    bool plister;
+    bool locked;
+    bool missing;
+    bool shown;
+};
+
+void PrintTo(const RightSaveCase& c, std::ostream* os)
+{
+    *os << c.name;
 }
 
-TEST(ButtonRules, LeftDeleteFollowsPlisterAndSelectionOnly)
+class RightSaveShown : public ::testing::TestWithParam<RightSaveCase>
 {
-    for (bool plister : {true, false}) {
-        SCOPED_TRACE(plister);
-        WindowHarness h(Options{plister, false, true, true});
-        LockedFile lock(h.macrosFolder() + QStringLiteral("/Macros_LaTeX.plist"));
-        if (!lock.locked())
-            GTEST_SKIP() << lock.reason().toStdString();
-        MainWindow& w = *h.window;
-        w.leftPane().tree()->setSelectionIndex(2);
-        EXPECT_EQ(!w.leftPane().deleteButton()->isHidden(), plister);
-        w.leftPane().tree()->setSelectionIndex(-1);
-        EXPECT_TRUE(w.leftPane().deleteButton()->isHidden());
+};
+
+TEST_P(RightSaveShown, OnlyForAFileThatCanBeWritten)
+{
+    const RightSaveCase& c = GetParam();
+    WindowHarness h(Options{c.plister, false, true, true});
+    const QString own = ownRightFile(h);
+    showOnTheRight(h, own);
+    std::optional<LockedFile> lock;
+    if (c.locked) {
+        lock.emplace(own);
+        if (!lock->locked())
+            GTEST_SKIP() << lock->reason().toStdString();
     }
+    if (c.missing)
+        QFile::remove(own);
+    MainWindow& w = *h.window;
+    w.rightPane().contentField()->setPlainText(QStringLiteral("typed"));
+    EXPECT_EQ(!w.rightPane().saveButton()->isHidden(), c.shown);
+    EXPECT_FALSE(w.rightPane().editPending());
 }
+
+INSTANTIATE_TEST_SUITE_P(ButtonRules, RightSaveShown,
+                         ::testing::Values(RightSaveCase{"WriteableWithPlister", true, false, false, true},
+                                           RightSaveCase{"WithoutPlister", false, false, false, false},
+                                           RightSaveCase{"LockedWithPlister", true, true, false, false},
+                                           RightSaveCase{"MissingWithPlister", true, false, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class LeftDelete : public ::testing::TestWithParam<bool>
+{
+};
+
+TEST_P(LeftDelete, FollowsPlisterAndSelectionOnly)
+{
+    const bool plister = GetParam();
+    WindowHarness h(Options{plister, false, true, true});
+    LockedFile lock(h.macrosFolder() + QStringLiteral("/Macros_LaTeX.plist"));
+    if (!lock.locked())
+        GTEST_SKIP() << lock.reason().toStdString();
+    MainWindow& w = *h.window;
+    w.leftPane().tree()->setSelectionIndex(2);
+    EXPECT_EQ(!w.leftPane().deleteButton()->isHidden(), plister);
+    w.leftPane().tree()->setSelectionIndex(-1);
+    EXPECT_TRUE(w.leftPane().deleteButton()->isHidden());
+}
+
+INSTANTIATE_TEST_SUITE_P(ButtonRules, LeftDelete, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "WithPlister" : "WithoutPlister"; });
+
+} // namespace
 
 TEST(ButtonRules, ClearingAFilledLeftFieldShowsLeftSaveWithPlister)
 {

@@ -3,6 +3,7 @@
 #include "browser/MacroTree.h"
 #include "ui/MainWindow.h"
 #include "ui/MenuBar.h"
+#include "ui/TreeActions.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,6 +15,8 @@
 #include <QTextCursor>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace
 {
@@ -31,6 +34,60 @@ void focus(MainWindow& w, QWidget* field)
     QApplication::setActiveWindow(&w);
     field->setFocus(Qt::MouseFocusReason);
     QApplication::processEvents();
+}
+
+// Every item of the menu bar, menu by menu and in order: the one place where the menus' contents are held.
+struct MenuItem {
+    const char* menu;              // the menu's object name
+    const char* name;              // the item's object name
+    const char* caption;           // nullptr for a separator line
+    QList<QKeySequence> shortcuts; // every key that triggers it; the first is the one the menu shows
+};
+
+QList<QKeySequence> keys(QKeySequence::StandardKey key)
+{
+    return QKeySequence::keyBindings(key);
+}
+
+QList<QKeySequence> deleteKeys()
+{
+    // Delete also takes Backspace, the key Mac keyboards label delete; the Mac's own is Cmd+Backspace.
+#ifdef Q_OS_MACOS
+    return keys(QKeySequence::Delete) << QKeySequence(Qt::CTRL | Qt::Key_Backspace);
+#else
+    return keys(QKeySequence::Delete) << QKeySequence(Qt::Key_Backspace);
+#endif
+}
+
+const std::vector<MenuItem>& menuItems()
+{
+    static const std::vector<MenuItem> items = {
+        {"FileMenu", "FileSave", "&Save", {QKeySequence(QKeySequence::Save)}},
+        {"FileMenu", "UntitledMenu2", nullptr, {}},
+        {"FileMenu", "FileQuit", "&Quit", {QKeySequence(QKeySequence::Quit)}},
+
+        {"EditMenu", "EditUndo", "&Undo", {QKeySequence(QKeySequence::Undo)}},
+        {"EditMenu", "EditRedo", "&Redo", keys(QKeySequence::Redo)},
+        {"EditMenu", "UntitledMenu1", nullptr, {}},
+        {"EditMenu", "EditCut", "Cu&t", {QKeySequence(QKeySequence::Cut)}},
+        {"EditMenu", "EditCopy", "&Copy", {QKeySequence(QKeySequence::Copy)}},
+        {"EditMenu", "EditPaste", "&Paste", {QKeySequence(QKeySequence::Paste)}},
+        {"EditMenu", "EditClear", "&Delete", deleteKeys()},
+        {"EditMenu", "EditDuplicate", "D&uplicate", {QKeySequence(Qt::CTRL | Qt::Key_D)}},
+        // Qt's Ctrl is the Mac's Cmd, and its Alt the Mac's Option.
+        {"EditMenu", "EditMoveUp", "Move Up", {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Up)}},
+        {"EditMenu", "EditMoveDown", "Move Down", {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Down)}},
+        {"EditMenu", "UntitledMenu0", nullptr, {}},
+        {"EditMenu", "EditSelectAll", "Select &All", {QKeySequence(QKeySequence::SelectAll)}},
+        {"EditMenu", "UntitledMenu3", nullptr, {}},
+        {"EditMenu", "EditFind", "&Find", {QKeySequence(QKeySequence::Find)}},
+
+        {"ViewMenu",
+         "ViewShowDifferences",
+         "Show Differences",
+         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D)}},
+    };
+    return items;
 }
 
 } // namespace
@@ -53,57 +110,32 @@ TEST(Menus, ItemsNamesCaptionsAndShortcutsInOrder)
     EXPECT_EQ(edit->title(), QStringLiteral("&Edit"));
     EXPECT_EQ(view->title(), QStringLiteral("&View"));
 
-    ASSERT_EQ(file->actions().size(), 3);
-    EXPECT_EQ(file->actions().at(0)->objectName(), QStringLiteral("FileSave"));
-    EXPECT_EQ(file->actions().at(0)->text(), QStringLiteral("&Save"));
-    EXPECT_EQ(file->actions().at(0)->shortcut(), QKeySequence(QKeySequence::Save));
-    EXPECT_TRUE(file->actions().at(1)->isSeparator());
-    EXPECT_EQ(file->actions().at(2)->objectName(), QStringLiteral("FileQuit"));
-    EXPECT_EQ(file->actions().at(2)->shortcut(), QKeySequence(QKeySequence::Quit));
-    EXPECT_EQ(file->actions().at(2)->menuRole(), QAction::QuitRole);
-
-    const struct {
-        const char* name;
-        const char* caption; // nullptr for a separator line
-        QKeySequence shortcut;
-    } items[] = {
-        {"EditUndo", "&Undo", QKeySequence::Undo},
-        {"EditRedo", "&Redo", QKeySequence::Redo},
-        {"UntitledMenu1", nullptr, {}},
-        {"EditCut", "Cu&t", QKeySequence::Cut},
-        {"EditCopy", "&Copy", QKeySequence::Copy},
-        {"EditPaste", "&Paste", QKeySequence::Paste},
-        {"EditClear", "&Delete", QKeySequence::Delete},
-        {"EditDuplicate", "D&uplicate", QKeySequence(Qt::CTRL | Qt::Key_D)},
-        {"EditMoveUp", "Move Up", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Up)},
-        {"EditMoveDown", "Move Down", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Down)},
-        {"UntitledMenu0", nullptr, {}},
-        {"EditSelectAll", "Select &All", QKeySequence::SelectAll},
-        {"UntitledMenu3", nullptr, {}},
-        {"EditFind", "&Find", QKeySequence::Find},
-    };
-    const QList<QAction*> actions = edit->actions();
-    ASSERT_EQ(actions.size(), int(std::size(items)));
-    for (int i = 0; i < actions.size(); ++i) {
-        SCOPED_TRACE(items[i].name);
-        QAction* a = actions.at(i);
-        EXPECT_EQ(a->objectName(), QString::fromLatin1(items[i].name));
-        EXPECT_EQ(a->isSeparator(), items[i].caption == nullptr);
-        if (items[i].caption) {
-            EXPECT_EQ(a->text(), QString::fromLatin1(items[i].caption));
-        }
-        EXPECT_EQ(a->shortcut(), items[i].shortcut);
+    QList<QAction*> shown;
+    for (QMenu* menu : {file, edit, view})
+        shown += menu->actions();
+    ASSERT_EQ(shown.size(), int(menuItems().size()));
+    for (int i = 0; i < shown.size(); ++i) {
+        const MenuItem& item = menuItems()[size_t(i)];
+        SCOPED_TRACE(item.name);
+        QAction* a = shown.at(i);
+        EXPECT_EQ(a->parentWidget()->objectName(), QString::fromLatin1(item.menu));
+        EXPECT_EQ(a->objectName(), QString::fromLatin1(item.name));
+        EXPECT_EQ(a->isSeparator(), item.caption == nullptr);
+        if (item.caption)
+            EXPECT_EQ(a->text(), QString::fromLatin1(item.caption));
+        EXPECT_EQ(a->shortcuts(), item.shortcuts);
         EXPECT_TRUE(a->isVisible());
     }
     EXPECT_FALSE(QKeySequence(QKeySequence::Copy).isEmpty());
 
-    ASSERT_EQ(view->actions().size(), 1);
-    QAction* differences = view->actions().at(0);
-    EXPECT_EQ(differences->objectName(), QStringLiteral("ViewShowDifferences"));
-    EXPECT_EQ(differences->text(), QStringLiteral("Show Differences"));
-    EXPECT_EQ(differences->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
-    EXPECT_TRUE(differences->isCheckable());
-    EXPECT_FALSE(differences->isChecked());
+    // The menus hold the commands themselves, not copies: the window's Save, the trees' commands.
+    EXPECT_EQ(file->actions().at(0), bar.FileSave);
+    EXPECT_EQ(bar.FileQuit->menuRole(), QAction::QuitRole);
+    EXPECT_EQ(edit->actions().at(7), h.window->treeActions().duplicateAction());
+    EXPECT_EQ(edit->actions().at(8), h.window->treeActions().moveUpAction());
+    EXPECT_EQ(edit->actions().at(9), h.window->treeActions().moveDownAction());
+    EXPECT_TRUE(bar.ViewShowDifferences->isCheckable());
+    EXPECT_FALSE(bar.ViewShowDifferences->isChecked());
 }
 
 TEST(Menus, ReadOnlyFieldCopiesButIsNeverChanged)

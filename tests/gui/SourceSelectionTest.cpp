@@ -239,39 +239,60 @@ TEST_F(SourceSelection, EmptyPlistHasNoFileAndHidesRightDelete)
     EXPECT_TRUE(h.sandbox.dialogs.messages.isEmpty());
 }
 
-TEST(SourceSelectionEditing, RightFieldsAreEditableForAWriteableFileWithPlister)
+namespace
 {
-    const struct {
-        bool plister;
-        bool locked;
-        bool editable;
-    } cases[] = {{true, false, true}, {true, true, false}, {false, false, false}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "plister " << c.plister << " locked " << c.locked);
-        WindowHarness h(W::Options{c.plister, false, true, true});
-        MainWindow& w = *h.window;
-        const QString writeable = TestSandbox::writeFile(h.path(QStringLiteral("Documents/a.plist")),
-                                                         items(QStringLiteral("a"), 1));
-        const QString file = TestSandbox::writeFile(h.path(QStringLiteral("Documents/b.plist")),
-                                                    items(QStringLiteral("b"), 1));
-        std::optional<LockedFile> lock;
-        if (c.locked) {
-            lock.emplace(file);
-            if (!lock->locked())
-                GTEST_SKIP() << lock->reason().toStdString();
-        }
-        // A writeable file first, so that what the second pick sets is seen.
-        h.sandbox.dialogs.openAnswers = QStringList{writeable, file};
-        WindowHarness::pick(w.sourceChooser(), Other);
-        EXPECT_EQ(w.rightPane().contentField()->isReadOnly(), !c.plister);
-        WindowHarness::pick(w.sourceChooser(), Other);
-        EXPECT_EQ(w.rightPane().contentLabel()->text(),
-                  c.editable ? QStringLiteral("Content--editable") : QStringLiteral("Content"));
-        EXPECT_EQ(w.rightPane().contentField()->isReadOnly(), !c.editable);
-        EXPECT_EQ(w.rightPane().nameField()->isReadOnly(), !c.editable);
-        EXPECT_EQ(w.rightPane().tree()->rowCount(), 1);
-    }
+
+// Whether the right side has plister and a locked file, and whether its fields are then editable.
+struct RightEditableCase {
+    const char* name;
+    bool plister;
+    bool locked;
+    bool editable;
+};
+
+void PrintTo(const RightEditableCase& c, std::ostream* os)
+{
+    *os << c.name;
 }
+
+class RightFieldsEditable : public ::testing::TestWithParam<RightEditableCase>
+{
+};
+
+TEST_P(RightFieldsEditable, ForAWriteableFileWithPlister)
+{
+    const RightEditableCase& c = GetParam();
+    WindowHarness h(W::Options{c.plister, false, true, true});
+    MainWindow& w = *h.window;
+    const QString writeable =
+        TestSandbox::writeFile(h.path(QStringLiteral("Documents/a.plist")), items(QStringLiteral("a"), 1));
+    const QString file =
+        TestSandbox::writeFile(h.path(QStringLiteral("Documents/b.plist")), items(QStringLiteral("b"), 1));
+    std::optional<LockedFile> lock;
+    if (c.locked) {
+        lock.emplace(file);
+        if (!lock->locked())
+            GTEST_SKIP() << lock->reason().toStdString();
+    }
+    // A writeable file first, so that what the second pick sets is seen.
+    h.sandbox.dialogs.openAnswers = QStringList{writeable, file};
+    WindowHarness::pick(w.sourceChooser(), Other);
+    EXPECT_EQ(w.rightPane().contentField()->isReadOnly(), !c.plister);
+    WindowHarness::pick(w.sourceChooser(), Other);
+    EXPECT_EQ(w.rightPane().contentLabel()->text(),
+              c.editable ? QStringLiteral("Content--editable") : QStringLiteral("Content"));
+    EXPECT_EQ(w.rightPane().contentField()->isReadOnly(), !c.editable);
+    EXPECT_EQ(w.rightPane().nameField()->isReadOnly(), !c.editable);
+    EXPECT_EQ(w.rightPane().tree()->rowCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(SourceSelectionEditing, RightFieldsEditable,
+                         ::testing::Values(RightEditableCase{"WriteableWithPlister", true, false, true},
+                                           RightEditableCase{"LockedWithPlister", true, true, false},
+                                           RightEditableCase{"WithoutPlister", false, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
 
 TEST_F(SourceSelection, LeftChooserShowsTheChosenFileAndTouchesNoBackup)
 {

@@ -238,23 +238,11 @@ INSTANTIATE_TEST_SUITE_P(Ends, RefusedMoves,
                              return std::string(info.param.name);
                          });
 
-// The Edit menu holds the tree commands with their standard keys; with a text field focused, Cut, Copy,
-// Paste and Delete are the field's again.
-TEST_F(TreeCommands, EditMenuHoldsTheTreeCommandsWithTheirKeys)
+// The Edit menu's tree commands (their names and keys are held in the menu table of MenuTest) work on the
+// tree with the focus; with a text field focused, Cut, Copy, Paste and Delete are the field's again.
+TEST_F(TreeCommands, EditMenuTreeCommandsFollowTheFocus)
 {
     MenuBar* menus = w->menus();
-    EXPECT_EQ(actions().duplicateAction()->objectName(), QStringLiteral("EditDuplicate"));
-    EXPECT_EQ(actions().moveUpAction()->text(), QStringLiteral("Move Up"));
-    EXPECT_EQ(actions().moveDownAction()->text(), QStringLiteral("Move Down"));
-    EXPECT_EQ(actions().duplicateAction()->shortcut(), duplicate);
-    EXPECT_EQ(actions().moveUpAction()->shortcut(), moveUp);
-    EXPECT_EQ(actions().moveDownAction()->shortcut(), moveDown);
-    EXPECT_TRUE(menus->EditClear->shortcuts().contains(deleteKey));
-    EXPECT_TRUE(menus->EditClear->shortcuts().contains(backspace));
-    for (QAction* action :
-         {actions().duplicateAction(), actions().moveUpAction(), actions().moveDownAction()})
-        EXPECT_TRUE(menus->EditMenu->actions().contains(action)) << action->objectName().toStdString();
-
     pick(2, {}, {1});
     focus(tree(2));
     EXPECT_TRUE(menus->EditCopy->isEnabled());

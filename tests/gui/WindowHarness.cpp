@@ -42,9 +42,13 @@ WindowHarness::~WindowHarness()
 
 void WindowHarness::start()
 {
-    const std::optional<AppContext> found = Startup::run(PlisterDownload::builtIn());
+    const std::optional<AppContext> found =
+        Startup::run(PlisterDownload::builtIn(), sandbox.folders(), sandbox.runner);
     initResult = found.has_value();
     context = found.value_or(AppContext());
+    // The window of a start-up that ended the program still runs on the sandbox's services.
+    context.folders = &sandbox.folders();
+    context.runner = &sandbox.runner;
     window = std::make_unique<MainWindow>(context);
     layoutNow();
     if (m_options.activate)

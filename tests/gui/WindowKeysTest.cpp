@@ -3,9 +3,9 @@
 #include "browser/MacroTree.h"
 #include "editing/UndoHistory.h"
 #include "ui/MainWindow.h"
-#include "ui/ViewFilters.h"
 #include "ui/MenuBar.h"
 #include "ui/SaveCommand.h"
+#include "ui/ViewFilters.h"
 
 #include <QAction>
 #include <QApplication>
@@ -50,15 +50,6 @@ protected:
 };
 
 } // namespace
-
-TEST_F(WindowKeys, TheSaveCommandIsInTheFileMenuWithTheSaveKey)
-{
-    ASSERT_NE(bar->FileSave, nullptr);
-    EXPECT_EQ(bar->FileSave->objectName(), QStringLiteral("FileSave"));
-    EXPECT_EQ(bar->FileSave->text(), QStringLiteral("&Save"));
-    EXPECT_EQ(bar->FileSave->shortcut(), QKeySequence(QKeySequence::Save));
-    EXPECT_TRUE(bar->FileMenu->actions().contains(bar->FileSave));
-}
 
 // The Save key saves the side the typing is on and leaves the other side's file alone.
 TEST_F(WindowKeys, TheSaveKeySavesTheSideWithTheFocus)

@@ -3,6 +3,8 @@
 #include "PlisterCommand.h"
 #include "PlisterRun.h"
 
+#include "model/MacroPlistCheck.h"
+#include "support/EncodedMacroFile.h"
 #include "support/TestSandbox.h"
 
 #include <QDir>
@@ -147,13 +149,6 @@ INSTANTIATE_TEST_SUITE_P(Table, PlisterValueValidityTest,
                                             ::testing::Values(Run::InProcess, Run::Process, Run::Batch)),
                          valueCaseName);
 
-// A file in another encoding: its bytes, and the text of its name as they encode it.
-struct EncodedCase {
-    const char* name;
-    QByteArray bytes;
-    QString text;
-};
-
 QByteArray withText(const QByteArray& declaration, const QByteArray& text)
 {
     return declaration + "\n<plist version=\"1.0\"><dict><key>name</key><string>" + text +
@@ -174,55 +169,43 @@ QByteArray utf16(const QString& text, bool bigEndian, bool mark)
     return out;
 }
 
-const QString utf16Text = QStringLiteral("caf\u00e9 \u201cq\u201d \u20ac \U0001D11E & <");
-const QString utf16File = QStringLiteral(
-    "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<plist version=\"1.0\"><dict><key>name</key>"
-    "<string>caf\u00e9 \u201cq\u201d \u20ac \U0001D11E &amp; &lt;</string><key>submenu</key><array/>"
-    "</dict></plist>\n");
-
-const EncodedCase encodedCases[] = {
-    {"Windows1252",
-     withText("<?xml version=\"1.0\" encoding=\"windows-1252\"?>",
-              "caf\xe9 \x93q\x94 \x80 \x96 \x85 \x8a\x9f \xff"),
-     QStringLiteral("caf\u00e9 \u201cq\u201d \u20ac \u2013 \u2026 \u0160\u0178 \u00ff")},
-    {"Cp1252SingleQuotes", withText("<?xml version='1.0' encoding='CP1252'?>", "\x91x\x92 \x81"),
-     QStringLiteral("\u2018x\u2019 \u0081")},
-    {"Iso88591", withText("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", "caf\xe9 \x93 \xa0\xff"),
-     QStringLiteral("caf\u00e9 \u0093 \u00a0\u00ff")},
-    {"Latin1", withText("<?xml version=\"1.0\" encoding=\"latin1\"?>", "\xc4\xd6\xdc"),
-     QStringLiteral("\u00c4\u00d6\u00dc")},
-    {"Utf8WithMark", "\xEF\xBB\xBF" + withText("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "caf\xc3\xa9"),
-     QStringLiteral("caf\u00e9")},
-    {"Utf16LittleEndian", utf16(utf16File, false, true), utf16Text},
-    {"Utf16BigEndian", utf16(utf16File, true, true), utf16Text},
-    {"Utf16WithoutMark", utf16(utf16File, false, false), utf16Text},
-};
-
-class PlisterEncodingTest : public ::testing::TestWithParam<EncodedCase>
+// The table Branwick's reader is held to as well (EncodedMacroFileTest): plister reads exactly the files
+// Branwick reads, as the same text, and refuses the others for the same reason.
+class PlisterEncodingTest : public ::testing::TestWithParam<EncodedMacroFile>
 {
 };
 
-TEST_P(PlisterEncodingTest, RewritesInUtf8WithTheSameText)
+TEST_P(PlisterEncodingTest, RewritesInUtf8WithTheSameTextOrRefuses)
 {
-    const EncodedCase& encoded = GetParam();
+    const EncodedMacroFile& encoded = GetParam();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString file = TestSandbox::writeFile(dir.filePath("encoded.plist"), encoded.bytes);
 
     const PlisterRun::Outcome outcome = PlisterRun::process({"set", "string", "é", file, "/other"});
+    if (encoded.refusal) {
+        EXPECT_FALSE(outcome.ok);
+        EXPECT_TRUE(outcome.output.contains(QString::fromUtf8(encoded.refusal)))
+            << outcome.output.toStdString();
+        EXPECT_EQ(TestSandbox::readFile(file), encoded.bytes);
+        return;
+    }
     ASSERT_TRUE(outcome.ok) << outcome.output.toStdString();
 
+    // Written as UTF-8, and saying so: the declaration matches the bytes, which TeXShop and Branwick read.
     const QByteArray written = TestSandbox::readFile(file);
     EXPECT_TRUE(written.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n")) << written.toStdString();
+    const MacroPlistCheck::Result check = MacroPlistCheck::checkFile(written.toStdString());
+    EXPECT_TRUE(check) << check.message();
     auto tree = readTree(file);
     ASSERT_TRUE(tree.has_value());
-    ASSERT_NE(PlistModel::find(*tree, "name"), nullptr);
-    EXPECT_EQ(PlistModel::find(*tree, "name")->text, encoded.text);
+    EXPECT_EQ(PlistModel::at(*tree, QStringLiteral("/submenu/0/name")).text, encoded.itemName);
+    ASSERT_NE(PlistModel::find(*tree, "other"), nullptr);
     EXPECT_EQ(PlistModel::find(*tree, "other")->text, QStringLiteral("é"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, PlisterEncodingTest, ::testing::ValuesIn(encodedCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, PlisterEncodingTest, ::testing::ValuesIn(EncodedMacroFile::table()),
+                         [](const auto& info) { return EncodedMacroFile::label(info.param); });
 
 // A file plister reads but must not rewrite, a part of the reason it gives, and the path of a string
 // plister sets in it.

@@ -3,7 +3,6 @@
 #include "PlisterEdits.h"
 #include "TreeEdits.h"
 
-#include "platform/Platform.h"
 #include "platform/QtProcessRunner.h"
 
 #include <QElapsedTimer>
@@ -46,7 +45,6 @@ int StressWorker::run()
     if (!m_log.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return 2;
     QtProcessRunner runner;
-    Platform::install(nullptr, &runner, nullptr);
     const PlisterTool tool(m_options.plister, runner);
     const TreeEdits treeEdits(tool);
     std::optional<PlisterEdits> plister;

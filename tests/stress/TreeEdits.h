@@ -4,13 +4,16 @@
 
 #include "editing/EditOperations.h"
 
+#include <QDir>
+
 // Edits made as the tree makes them: through Branwick's editing functions, with the state the items were
 // read from, addressing the items by the row paths the tree shows.
 class TreeEdits
 {
 public:
     // Edits run by tool, which outlives them.
-    explicit TreeEdits(const PlisterTool& tool) : m_edits(tool) {}
+    // Rescue copies, when a file cannot be put back, go to the system's temporary folder.
+    explicit TreeEdits(const PlisterTool& tool) : m_edits(tool, QDir::tempPath()) {}
 
     // One random edit of the worker's items, or a new item at a random place.
     StressEdit any(const StressEditInput& in) const;

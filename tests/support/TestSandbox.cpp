@@ -1,8 +1,6 @@
 #include "support/TestSandbox.h"
 
 #include "platform/Platform.h"
-#include "platform/QtProcessRunner.h"
-#include "platform/SystemFolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,7 +14,7 @@ TestSandbox::TestSandbox()
     EXPECT_TRUE(m_dir.isValid());
     m_folders = std::make_unique<SandboxFolders>(m_dir.path());
     EXPECT_TRUE(m_folders->createAll());
-    Platform::install(m_folders.get(), &runner, &dialogs);
+    Platform::install(&dialogs);
     // The program's settings are read from the sandbox, never from the user's own.
     for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
         QSettings::setPath(format, QSettings::UserScope, m_dir.path() + QStringLiteral("/settings"));
@@ -24,12 +22,8 @@ TestSandbox::TestSandbox()
 
 TestSandbox::~TestSandbox()
 {
-    // A sandbox made while this one lived has installed its own services; those stay.
-    if (&Platform::folders() != m_folders.get())
-        return;
-    static SystemFolders systemFolders;
-    static QtProcessRunner systemRunner;
-    Platform::install(&systemFolders, &systemRunner, nullptr);
+    // A sandbox made while this one lived has installed its own dialogs; those stay.
+    Platform::uninstall(&dialogs);
 }
 
 QString TestSandbox::macrosFolder() const

@@ -18,8 +18,8 @@
                          << TestSandbox::fixturesFolder().toStdString();                                     \
     } while (false)
 
-// A fresh temporary home with the Mac folder layout, scripted dialogs and a
-// scripted process runner, installed as the platform services for one test.
+// A fresh temporary home with the Mac folder layout and a scripted process runner, handed to what a test
+// makes, and scripted dialogs, installed as the dialogs service for one test.
 // Its process folder (root/proc) lists no process, so a TeXShop running on the test machine changes
 // nothing.
 class TestSandbox

@@ -2,6 +2,7 @@
 
 #include "PlistTree.h"
 #include "XmlText.h"
+#include "model/PlistTextDecoder.h"
 
 #include <algorithm>
 #include <cstring>
@@ -266,9 +267,11 @@ PlistDocument::Result PlistDocument::parse(std::string text)
 {
     m_cursor = PlistArrayCursor();
     // Held as UTF-8 whatever the file's encoding, and written so.
-    std::string error;
-    if (!XmlText::decode(text, error))
-        return failure(error);
+    // The same reading of the bytes as Branwick's: the file's text is read here exactly when Branwick reads
+    // it.
+    if (const PlistCheckFault problem = PlistTextDecoder::decodeInPlace(text); problem.found())
+        return failure("the file's bytes are not text plister reads: " + problem.reason +
+                       (problem.offset < 0 ? std::string() : " at byte " + std::to_string(problem.offset)));
     m_buffer = std::move(text);
     const unsigned options = hasOtherMarkup(m_buffer) ? mixedOptions : textOnlyOptions;
     const pugi::xml_parse_result parsed =

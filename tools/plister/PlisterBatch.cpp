@@ -3,7 +3,7 @@
 #include "PlistWorkspace.h"
 #include "PlisterCommand.h"
 #include "ShownText.h"
-#include "XmlText.h"
+#include "model/PlistCharacters.h"
 
 namespace
 {
@@ -108,7 +108,7 @@ private:
         }
         if (code == 0)
             return fail("the character NUL, which no argument can hold,", error);
-        XmlText::appendUtf8(out, code);
+        PlistCharacters::appendUtf8(out, code);
         return true;
     }
 
