@@ -5,6 +5,7 @@
 #include "browser/DragPayload.h"
 #include "model/MacroDocument.h"
 #include "model/MacroFileState.h"
+#include "model/MacroItem.h"
 #include "model/MacroPlistCheck.h"
 #include "model/PlistSaver.h"
 #include "support/PlistReference.h"
@@ -47,8 +48,9 @@ pugi::xml_node firstElement(pugi::xml_node parent)
     return {};
 }
 
-// The value as Branwick's reader sees it: a text is its element's first child, as the item reader takes
-// it. Recursive: only called on files that passed the check, which bounds their depth.
+// The value as Branwick's reader sees it: a text is read as the item reader reads it (MacroItem::firstText:
+// the leading text the document keeps in the element, else its first child's). Recursive: only called on
+// files that passed the check, which bounds their depth.
 Value branwickView(pugi::xml_node element)
 {
     static const std::pair<const char*, Type> kinds[] = {
@@ -69,7 +71,7 @@ Value branwickView(pugi::xml_node element)
         if (value.type == Type::Array) {
             value.items.append(branwickView(child));
         } else if (keyNext) {
-            key = QString::fromUtf8(child.first_child().value());
+            key = QString::fromUtf8(MacroItem::firstText(child));
             keyNext = false;
         } else {
             value.pairs.append({key, branwickView(child)});
@@ -77,7 +79,7 @@ Value branwickView(pugi::xml_node element)
         }
     }
     if (value.type != Type::Array && value.type != Type::Dict)
-        value.text = QString::fromUtf8(element.first_child().value());
+        value.text = QString::fromUtf8(MacroItem::firstText(element));
     return value;
 }
 

@@ -107,6 +107,26 @@ INSTANTIATE_TEST_SUITE_P(Changes, FileWatchChanges, ::testing::ValuesIn(watchCas
                              return name;
                          });
 
+// Another program (TeXShop, an editor) may keep the file open: replaced by a rename, the old file lives on,
+// and a watch left on it would miss the writes to the file now at the path.
+TEST(FileWatch, AReplacedFileHeldOpenElsewhereIsWatchedNoLonger)
+{
+    TestSandbox sandbox;
+    const QString path = TestSandbox::writeFile(sandbox.root() + QStringLiteral("/m.plist"), "one");
+    FileWatch watch;
+    watch.setSettleTime(50ms);
+    watch.watch(path);
+    QFile heldOpen(path);
+    ASSERT_TRUE(heldOpen.open(QIODevice::ReadOnly));
+    QSignalSpy spy(&watch, &FileWatch::changed);
+
+    replaceByRename(path, "two");
+    ASSERT_TRUE(spy.wait(waitMs)) << "the replace was not told";
+    writeInPlace(path, "three, written in place");
+    EXPECT_TRUE(spy.wait(waitMs)) << "the write in place to the file that replaced it was not told";
+    EXPECT_EQ(spy.count(), 2);
+}
+
 TEST(FileWatch, ABurstIsToldOnceWhenItHasSettled)
 {
     TestSandbox sandbox;

@@ -79,6 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"section*", {"Sections +", "  Starred +", "    Section*"}, 1},
         // A submenu matching by its own name shows closed, all its macros there to open and counted.
         FindCase{"greek", {"Greek"}, 2},
+        // Counted to any depth: Section* lies in Starred, a submenu of the matching Sections.
+        FindCase{"sections", {"Sections"}, 3},
         // Its own name matches and so do items below it: the path to them opens.
         FindCase{"SECTION", {"Sections +", "  Section", "  Subsection", "  Starred +", "    Section*"}, 3},
         // Letter case and accents either way.
@@ -120,6 +122,9 @@ TEST(MacroFind, CountText)
     EXPECT_EQ(MacroFind::countText(12, 111), QStringLiteral("12 of 111 macros"));
     EXPECT_EQ(MacroFind::countText(0, 0), QStringLiteral("0 of 0 macros"));
     EXPECT_EQ(MacroFind::countText(1, 1), QStringLiteral("1 of 1 macro"));
+    // The noun follows the total, not the count found.
+    EXPECT_EQ(MacroFind::countText(1, 3), QStringLiteral("1 of 3 macros"));
+    EXPECT_EQ(MacroFind::countText(2, 1), QStringLiteral("2 of 1 macro"));
 }
 
 // On TeXShop's own set: \subsection is found in its submenu, everything else stays out of sight.

@@ -145,6 +145,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "a character XML 1.0 forbids"},
         CheckCase{"huge reference", "<dict><key>a</key><string>&#99999999999999999999;</string></dict>",
                   "a character XML 1.0 forbids"},
+        // 4294967361 is 2^32 + 65: read into 32 bits without care it wraps to "A", a legal character.
+        CheckCase{"reference that wraps 32 bits to a legal character",
+                  "<dict><key>a</key><string>&#4294967361;</string></dict>", "a character XML 1.0 forbids"},
+        CheckCase{"hex reference that wraps 32 bits to a legal character",
+                  "<dict><key>a</key><string>&#x100000041;</string></dict>", "a character XML 1.0 forbids"},
         CheckCase{"malformed reference", "<dict><key>a</key><string>&#x;</string></dict>",
                   "a malformed character reference"},
         CheckCase{"NUL", "<dict><key>a</key><string>\0</string></dict>"s, "U+0000"},

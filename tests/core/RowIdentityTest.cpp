@@ -136,4 +136,50 @@ TEST(RowIdentity, FoundInAFilteredViewPastTheGaps)
     EXPECT_EQ(numbering.findIn(without), -1);
 }
 
+// Two items of its name at one distance from its old index, past a gap of rows not shown: the one below
+// wins, as an insertion above moves items down. Many places, so that no order of a hash decides by luck.
+TEST(RowIdentity, PastAGapTheTwinBelowWinsATie)
+{
+    using F = SmallMacroFile;
+    const auto nodeAt = [](const F& file, const QString& path) {
+        for (int i = 0; i < file.tree().size(); ++i) {
+            if (file.tree().node(i).path == path)
+                return i;
+        }
+        return -1;
+    };
+    for (int old = 2; old <= 8; ++old) {
+        for (int distance = 1; distance < old && distance <= 3; ++distance) {
+            SCOPED_TRACE("old index " + std::to_string(old) + ", distance " + std::to_string(distance));
+            QStringList inner;
+            for (int k = 0; k <= old; ++k)
+                inner << F::macro(k == old ? QStringLiteral("Twin") : QStringLiteral("x%1").arg(k));
+            const F before({F::macro("A"), F::menu("Menu", inner)});
+            TreeRows all;
+            QList<ViewRows::Row> shown{{nodeAt(before, QStringLiteral("0")), false},
+                                       {nodeAt(before, QStringLiteral("1")), true}};
+            for (int k = 0; k <= old; ++k)
+                shown.append({nodeAt(before, QStringLiteral("1,%1").arg(k)), false});
+            all.setRows(before.tree(), shown);
+            const RowIdentity twin = RowIdentity::of(all, 2 + old);
+            ASSERT_EQ(twin.path(), QStringLiteral("1,%1").arg(old));
+
+            QStringList twins;
+            for (int k = 0; k <= old + distance; ++k) {
+                const bool isTwin = k == old - distance || k == old + distance;
+                twins << F::macro(isTwin ? QStringLiteral("Twin") : QStringLiteral("y%1").arg(k));
+            }
+            const F after({F::macro("A"), F::menu("Menu", twins)});
+            TreeRows filtered;
+            filtered.setRows(after.tree(),
+                             {{nodeAt(after, QStringLiteral("1")), true},
+                              {nodeAt(after, QStringLiteral("1,%1").arg(old - distance)), false},
+                              {nodeAt(after, QStringLiteral("1,%1").arg(old + distance)), false}});
+            const int found = twin.findIn(filtered);
+            ASSERT_GE(found, 0);
+            EXPECT_EQ(filtered.row(found).path, QStringLiteral("1,%1").arg(old + distance));
+        }
+    }
+}
+
 } // namespace

@@ -41,6 +41,8 @@ const LookupCase lookupCases[] = {
     {"process_gone_while_listed", {{"4711", nullptr, {}}, {"4712", "TeXShop\n", {}}}, "TeXShop", true},
     {"no_processes", {}, "TeXShop", false},
     {"empty_name_is_never_running", {{"4711", "\n", {}}}, "", false},
+    // A name of exactly 15 bytes fits comm whole: found there, though the process shows no command line.
+    {"fifteen_byte_name_found_by_comm_alone", {{"4711", "TeXShopLongerTh\n", {}}}, "TeXShopLongerTh", true},
     {"long_name_told_by_cmdline",
      {{"4711", "TeXShopLongerTh\n", QByteArray("/Applications/") + longName + QByteArray("\0-psn\0", 6)}},
      longName.constData(),

@@ -56,10 +56,12 @@ bool OutsideReplacer::replaceOnce() const
     const AtomicFile::Steps steps = AtomicFile::systemSteps();
     bool replaced = false;
     if (::stat(m_path.c_str(), &now) == 0 && sameFile(read, now) && steps.exchange(copy, m_path) == 0) {
-        std::string out;
-        replaced = AtomicFile::read(copy, out) && out == bytes;
+        // What came out is the file read, or a writer's new one, which goes straight back in place.
+        struct stat out {
+        };
+        replaced = ::stat(copy.c_str(), &out) == 0 && out.st_ino == read.st_ino;
         if (!replaced)
-            steps.exchange(copy, m_path); // a writer came first: its file goes back in place
+            steps.exchange(copy, m_path);
     }
     ::unlink(copy.c_str());
     return replaced;

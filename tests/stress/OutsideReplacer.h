@@ -6,8 +6,8 @@
 
 // Another program that takes no lock and, every few milliseconds, replaces a file by a copy of its own bytes
 // (a sync tool, an editor saving unchanged text): a new file under the same name, in one rename-like step.
-// It exchanges its copy in and, should the file have changed between its read and the exchange, exchanges
-// the two back, so that it never loses a writer's change of its own doing.
+// It exchanges its copy in and, should the file have been replaced between its read and the exchange,
+// exchanges the two back at once, so that it does not lose a writer's change of its own doing.
 class OutsideReplacer
 {
 public:
