@@ -77,6 +77,7 @@ TEST(Menus, ItemsNamesCaptionsAndShortcutsInOrder)
         {"EditDuplicate", "D&uplicate", QKeySequence(Qt::CTRL | Qt::Key_D)},
         {"EditMoveUp", "Move Up", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Up)},
         {"EditMoveDown", "Move Down", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Down)},
+        {"EditRename", "Rename\u2026", QKeySequence()},
         {"UntitledMenu0", nullptr, {}},
         {"EditSelectAll", "Select &All", QKeySequence::SelectAll},
         {"UntitledMenu3", nullptr, {}},
@@ -90,7 +91,7 @@ TEST(Menus, ItemsNamesCaptionsAndShortcutsInOrder)
         EXPECT_EQ(a->objectName(), QString::fromLatin1(items[i].name));
         EXPECT_EQ(a->isSeparator(), items[i].caption == nullptr);
         if (items[i].caption) {
-            EXPECT_EQ(a->text(), QString::fromLatin1(items[i].caption));
+            EXPECT_EQ(a->text(), QString::fromUtf8(items[i].caption));
         }
         EXPECT_EQ(a->shortcut(), items[i].shortcut);
         EXPECT_TRUE(a->isVisible());

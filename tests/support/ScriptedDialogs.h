@@ -12,6 +12,7 @@ class ScriptedDialogs : public Dialogs
 public:
     void message(const QString& text) override;
     bool askYesNo(const QString& text) override;
+    bool confirm(const QString& text, const QString& action) override;
     SaveChoice askSaveChanges(const QString& text) override;
     QString openFile(const FileRequest& request) override;
     QString saveFile(const FileRequest& request) override;
@@ -19,11 +20,13 @@ public:
     QStringList messages;            // every message box text, in order
     QStringList questions;           // every Yes/No question, in order
     QStringList saveQuestions;       // every question about unsaved changes, in order
+    QStringList confirmations;       // every question with a verb button, as "text [action]", in order
     QList<FileRequest> openRequests; // every open dialog shown
     QList<FileRequest> saveRequests; // every save dialog shown
 
     QList<bool> yesNoAnswers;      // answers for askYesNo, taken from the front
     QList<SaveChoice> saveChoices; // answers for askSaveChanges, from the front
+    QList<bool> confirmAnswers;    // answers for confirm (true: the action), from the front
     QStringList openAnswers;       // paths for openFile ("" = cancel), from the front
     QStringList saveAnswers;       // paths for saveFile ("" = cancel), from the front
 };
