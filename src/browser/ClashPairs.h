@@ -14,8 +14,9 @@ public:
     // The pairs of the file whose top level is array (a null node has none).
     static ClashPairs of(pugi::xml_node array);
 
-    // What the pairs of this that before lacks say, one sentence each: "“Footnote” and “Tables › Footnote”
-    // now have the same shortcut, ⇧⌘F."; empty when there are none. Pairs are told apart by the two names
+    // What the pairs of this that before lacks say, one sentence each: "“Footnote” and “Tables › Note”
+    // now have the same shortcut, ⇧⌘F.", or for two of one name "Footnote (top level) and Footnote (in
+    // Tables) now have …"; empty when there are none. Pairs are told apart by the two names
     // and the shortcut, so that a copy beside a pair that clashed already is still told.
     QString noticeOfNew(const ClashPairs& before) const;
 

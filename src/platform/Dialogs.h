@@ -27,6 +27,9 @@ public:
     virtual void message(const QString& text) = 0;
     // Asks text with Yes and No (Yes the default, question icon, no title); true for Yes.
     virtual bool askYesNo(const QString& text) = 0;
+    // Asks text with a button that does action, a verb ("Use Anyway"; the default), and Cancel (also
+    // Escape); true for action.
+    virtual bool confirm(const QString& text, const QString& action) = 0;
     // Asks text about unsaved changes with Save (the default), Don't Save and Cancel (also Escape).
     virtual SaveChoice askSaveChanges(const QString& text) = 0;
     // Asks text with a button for each of answers, the first the default and Escape's; the index of the

@@ -33,6 +33,23 @@ bool QtDialogs::askYesNo(const QString& text)
     return box.exec() == QMessageBox::Yes;
 }
 
+bool QtDialogs::confirm(const QString& text, const QString& action)
+{
+    QMessageBox box(QMessageBox::Warning, QString(), text, QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    box.setObjectName(QStringLiteral("confirmBox"));
+    box.setAccessibleName(text);
+    QPushButton* go = box.addButton(action, QMessageBox::AcceptRole);
+    go->setObjectName(QStringLiteral("confirmActionButton"));
+    go->setAccessibleName(action);
+    QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+    cancel->setObjectName(QStringLiteral("confirmCancelButton"));
+    box.setDefaultButton(go);
+    box.setEscapeButton(cancel);
+    box.exec();
+    return box.clickedButton() == go;
+}
+
 Dialogs::SaveChoice QtDialogs::askSaveChanges(const QString& text)
 {
     QMessageBox box(QMessageBox::Warning, QString(), text,

@@ -8,6 +8,7 @@ class QtDialogs : public Dialogs
 public:
     void message(const QString& text) override;
     bool askYesNo(const QString& text) override;
+    bool confirm(const QString& text, const QString& action) override;
     SaveChoice askSaveChanges(const QString& text) override;
     int askChoice(const QString& text, const QStringList& answers) override;
     QString openFile(const FileRequest& request) override;

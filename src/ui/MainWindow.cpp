@@ -19,6 +19,7 @@
 #include "ui/SidePane.h"
 #include "ui/SourceLocator.h"
 #include "ui/TreeActions.h"
+#include "ui/TypingBeforeUndo.h"
 #include "ui/UndoStep.h"
 #include "ui/ViewFilters.h"
 #include "ui/WindowSettings.h"
@@ -37,7 +38,7 @@
 const QSize MainWindow::contentSize = MainWindowLayout::designSize;
 
 MainWindow::MainWindow(const AppContext& context, QWidget* parent)
-    : QMainWindow(parent), m_context(context),
+    : QMainWindow(parent), m_context(context), m_keys(CommandKeys::ofThisSystem()),
       m_history(new UndoHistory(UndoHistory::defaultMaxSteps, UndoHistory::defaultMaxBytes, this)),
       m_comparison(*context.folders, *context.runner)
 {
@@ -69,9 +70,12 @@ MainWindow::MainWindow(const AppContext& context, QWidget* parent)
     m_installedChooser = Controls::make<Chooser>(QStringLiteral("installedChooser"));
     m_installedChooser->setAccessibleName(QStringLiteral("Installed macro file"));
     m_installedLabel = Controls::label(QStringLiteral("installedLabel"), QStringLiteral("Source:"));
-    m_menus = new MenuBar(this);
+    m_menus = new MenuBar(m_keys, this);
     m_menus->setHistory(m_history);
-    m_filters = new ViewFilters(*m_left, *m_right, *m_menus, this);
+    m_menus->setTravelCheck([this](const QString& path) {
+        return TypingBeforeUndo::mayChange(path, {m_left, m_right});
+    });
+    m_filters = new ViewFilters(*m_left, *m_right, *m_menus, m_keys, this);
     const MainWindowLayout::Parts parts{m_left,
                                         m_right,
                                         m_installedLabel,
@@ -173,6 +177,8 @@ void MainWindow::onFirstActivation()
         bundle = bundle.child(QString::fromLatin1(step));
     m_right->tree()->setFile(bundle.child(QStringLiteral("Macros_latex.plist")));
     m_sourcePathField->setText(m_right->tree()->file().shellPath());
+    // The application's file is read-only from the start: its fields take no typing and no keys.
+    m_right->setEditable(m_right->canChangeFile());
     m_left->tree()->load();
     m_right->tree()->load();
     m_guard.setActive(false);

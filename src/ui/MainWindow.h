@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/FileRef.h"
+#include "ui/CommandKeys.h"
 #include "ui/FieldGuard.h"
 #include "ui/MacroComparison.h"
 #include "ui/WindowInstructions.h"
@@ -60,6 +61,8 @@ public:
     TreeActions& treeActions() const { return *m_treeActions; }
     // The changes made to macro files in this window, for Edit > Undo and Redo.
     UndoHistory& history() const { return *m_history; }
+    // The keys of the window's commands.
+    const CommandKeys& keys() const { return m_keys; }
 
     // Whether the program, not the user, is changing the fields and choosers now.
     FieldGuard& fieldGuard() { return m_guard; }
@@ -117,6 +120,7 @@ private:
     void onFileChangedBack(const QString& path);
 
     const AppContext& m_context;
+    const CommandKeys m_keys;
     FieldGuard m_guard;
     UndoHistory* m_history;
     SidePane* m_left;

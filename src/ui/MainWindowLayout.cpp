@@ -1,6 +1,7 @@
 #include "ui/MainWindowLayout.h"
 
 #include "browser/MacroTree.h"
+#include "ui/ShortcutField.h"
 #include "ui/SidePaneLayout.h"
 
 #include <QBoxLayout>
@@ -92,11 +93,15 @@ void MainWindowLayout::chainTabOrder(const Parts& parts)
 {
     QList<QWidget*> chain;
     for (SidePane* side : {parts.left, parts.right}) {
-        chain << side->tree() << side->nameField() << side->contentField() << side->deleteButton()
+        chain << side->tree() << side->nameField() << side->shortcutField() << side->deleteButton()
               << side->createButton() << side->saveButton()
               << (side == parts.left ? parts.installedChooser : parts.sourceChooser);
     }
-    chain << parts.revertButton << parts.compareButton << parts.findField << parts.sourcePathField;
+    // The content fields type Tab (Ctrl+Tab leaves them): they come after both trees, so that Tab from the
+    // find field reaches each tree. Every control that takes the focus is in the chain, so that from its end
+    // (the find field) Tab goes round to its start (the left tree).
+    chain << parts.left->contentField() << parts.right->contentField() << parts.revertButton
+          << parts.compareButton << parts.sourcePathField << parts.findField;
     for (qsizetype i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain.at(i - 1), chain.at(i));
 }

@@ -37,7 +37,8 @@ public:
 
     // Gives content its layout with every part in it; the splitter between the sides ("sideSplitter").
     static QSplitter* arrange(QWidget* content, const Parts& parts);
-    // The keyboard's order: on each side its tree, Name, Content, its buttons and chooser, then the other
-    // side, then the row under them.
+    // The keyboard's order, a ring: on each side its tree, Name, Shortcut, its buttons and chooser, then the
+    // other side, then the two content fields, the row under them ending with the find field, and back to
+    // the left tree.
     static void chainTabOrder(const Parts& parts);
 };

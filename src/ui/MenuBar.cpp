@@ -3,6 +3,7 @@
 #include "editing/UndoHistory.h"
 #include "platform/Dialogs.h"
 #include "platform/Platform.h"
+#include "ui/CommandKeys.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,11 +17,11 @@
 namespace
 {
 
-QAction* addItem(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& shortcut)
+QAction* addItem(QMenu* menu, const QString& name, const QString& caption, const QList<QKeySequence>& keys)
 {
     QAction* action = menu->addAction(caption);
     action->setObjectName(name);
-    action->setShortcut(shortcut);
+    action->setShortcuts(keys);
     return action;
 }
 
@@ -42,38 +43,39 @@ QString travelCaption(const QString& command, const QString& step)
 
 } // namespace
 
-MenuBar::MenuBar(QWidget* parent) : QMenuBar(parent)
+MenuBar::MenuBar(const CommandKeys& keys, QWidget* parent) : QMenuBar(parent)
 {
+    using Command = CommandKeys::Command;
     setObjectName(QStringLiteral("MenuBar"));
     FileMenu = addMenu(QStringLiteral("&File"));
     FileMenu->setObjectName(QStringLiteral("FileMenu"));
-    FileSave = addItem(FileMenu, QStringLiteral("FileSave"), QStringLiteral("&Save"), QKeySequence::Save);
+    FileSave = addItem(FileMenu, QStringLiteral("FileSave"), QStringLiteral("&Save"), keys.of(Command::Save));
     FileMenu->addSeparator()->setObjectName(QStringLiteral("UntitledMenu2"));
-    FileQuit = addItem(FileMenu, QStringLiteral("FileQuit"), QStringLiteral("&Quit"), QKeySequence::Quit);
+    FileQuit = addItem(FileMenu, QStringLiteral("FileQuit"), QStringLiteral("&Quit"), keys.of(Command::Quit));
     FileQuit->setMenuRole(QAction::QuitRole);
     connect(FileQuit, &QAction::triggered, qApp, &QApplication::quit, Qt::QueuedConnection);
 
     EditMenu = addMenu(QStringLiteral("&Edit"));
     EditMenu->setObjectName(QStringLiteral("EditMenu"));
-    EditUndo = addItem(EditMenu, QStringLiteral("EditUndo"), QStringLiteral("&Undo"), QKeySequence::Undo);
-    EditRedo = addItem(EditMenu, QStringLiteral("EditRedo"), QStringLiteral("&Redo"), QKeySequence::Redo);
-    EditRedo->setShortcuts(QKeySequence::Redo);
+    EditUndo = addItem(EditMenu, QStringLiteral("EditUndo"), QStringLiteral("&Undo"), keys.of(Command::Undo));
+    EditRedo = addItem(EditMenu, QStringLiteral("EditRedo"), QStringLiteral("&Redo"), keys.of(Command::Redo));
     EditMenu->addSeparator()->setObjectName(QStringLiteral("UntitledMenu1"));
-    EditCut = addItem(EditMenu, QStringLiteral("EditCut"), QStringLiteral("Cu&t"), QKeySequence::Cut);
-    EditCopy = addItem(EditMenu, QStringLiteral("EditCopy"), QStringLiteral("&Copy"), QKeySequence::Copy);
-    EditPaste = addItem(EditMenu, QStringLiteral("EditPaste"), QStringLiteral("&Paste"), QKeySequence::Paste);
-    EditClear = addItem(EditMenu, QStringLiteral("EditClear"), QStringLiteral("&Delete"), QKeySequence());
+    EditCut = addItem(EditMenu, QStringLiteral("EditCut"), QStringLiteral("Cu&t"), keys.of(Command::Cut));
+    EditCopy = addItem(EditMenu, QStringLiteral("EditCopy"), QStringLiteral("&Copy"), keys.of(Command::Copy));
+    EditPaste =
+        addItem(EditMenu, QStringLiteral("EditPaste"), QStringLiteral("&Paste"), keys.of(Command::Paste));
+    EditClear =
+        addItem(EditMenu, QStringLiteral("EditClear"), QStringLiteral("&Delete"), keys.of(Command::Delete));
     EditMenu->addSeparator()->setObjectName(QStringLiteral("UntitledMenu0"));
     EditSelectAll = addItem(EditMenu, QStringLiteral("EditSelectAll"), QStringLiteral("Select &All"),
-                            QKeySequence::SelectAll);
+                            keys.of(Command::SelectAll));
     EditMenu->addSeparator()->setObjectName(QStringLiteral("UntitledMenu3"));
-    EditFind = addItem(EditMenu, QStringLiteral("EditFind"), QStringLiteral("&Find"), QKeySequence::Find);
+    EditFind = addItem(EditMenu, QStringLiteral("EditFind"), QStringLiteral("&Find"), keys.of(Command::Find));
 
     ViewMenu = addMenu(QStringLiteral("&View"));
     ViewMenu->setObjectName(QStringLiteral("ViewMenu"));
-    ViewShowDifferences =
-        addItem(ViewMenu, QStringLiteral("ViewShowDifferences"), QStringLiteral("Show Differences"),
-                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
+    ViewShowDifferences = addItem(ViewMenu, QStringLiteral("ViewShowDifferences"),
+                                  QStringLiteral("Show Differences"), keys.of(Command::ShowDifferences));
     ViewShowDifferences->setCheckable(true);
 
     for (QAction* action : {EditUndo, EditRedo, EditCut, EditCopy, EditPaste, EditClear, EditSelectAll})
@@ -182,6 +184,8 @@ bool MenuBar::eventFilter(QObject* watched, QEvent* event)
 
 void MenuBar::travel(bool back)
 {
+    if (m_mayChangeFile && !m_mayChangeFile(back ? m_history->undoPath() : m_history->redoPath()))
+        return;
     const UndoHistory::Result result = back ? m_history->undo() : m_history->redo();
     if (!result)
         Platform::dialogs().message(result.message);

@@ -3,9 +3,12 @@
 #include <QMenuBar>
 #include <QPointer>
 
+#include <functional>
+
 class QAction;
 class QMenu;
 class UndoHistory;
+class CommandKeys;
 
 // The File, Edit and View menus. The Edit commands act on the focused text field or
 // text area and are enabled only when they apply there; Find and the View menu are the window's. Undo and
@@ -15,7 +18,8 @@ class MenuBar : public QMenuBar
 {
     Q_OBJECT
 public:
-    explicit MenuBar(QWidget* parent = nullptr);
+    // The menus, their commands answering to keys.
+    explicit MenuBar(const CommandKeys& keys, QWidget* parent = nullptr);
 
     QMenu* FileMenu;
     QMenu* EditMenu;
@@ -34,6 +38,11 @@ public:
 
     // The history Undo and Redo take back and make again when no text edit is theirs.
     void setHistory(UndoHistory* history);
+    // Asked before Undo or Redo changes the file at path: false leaves the history as it is.
+    void setTravelCheck(std::function<bool(const QString& path)> mayChangeFile)
+    {
+        m_mayChangeFile = std::move(mayChangeFile);
+    }
     // Enables each Edit command by what the focused text control and the history allow now, and names
     // the file step Undo and Redo would take.
     void updateEditActions();
@@ -56,6 +65,7 @@ private:
     QWidget* m_tracked = nullptr;
     // Goes before the window's fields when the window closes, which still moves the focus.
     QPointer<UndoHistory> m_history;
+    std::function<bool(const QString&)> m_mayChangeFile;
     // Whether Undo and Redo act on the tracked text control rather than on the history.
     bool m_textUndo = false;
     bool m_textRedo = false;

@@ -139,12 +139,13 @@ bool PaneChanges::mayShareShortcut(const SidePane::ShownItem& shown, const QStri
     const QString last = names.takeLast();
     const QString others =
         names.isEmpty() ? last : names.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
-    return Platform::dialogs().askYesNo(others +
-                                        (users.size() == 1 ? QStringLiteral(" already has the shortcut ")
-                                                           : QStringLiteral(" already have the shortcut ")) +
-                                        MacroShortcut::display(shortcut, MacroShortcut::nativeNotation()) +
-                                        QStringLiteral(". Give ") + quoted(name) +
-                                        QStringLiteral(" the same shortcut?"));
+    return Platform::dialogs().confirm(
+        others +
+            (users.size() == 1 ? QStringLiteral(" already has the shortcut ")
+                               : QStringLiteral(" already have the shortcut ")) +
+            MacroShortcut::display(shortcut, MacroShortcut::nativeNotation()) + QStringLiteral(". Give ") +
+            quoted(name) + QStringLiteral(" the same shortcut?"),
+        QStringLiteral("Use Anyway"));
 }
 
 bool PaneChanges::mayWrite(const FileRef& file) const

@@ -36,6 +36,7 @@ ShortcutField::ShortcutField(QWidget* parent)
 void ShortcutField::setStored(const QString& stored)
 {
     display(stored);
+    m_atFocus = stored;
 }
 
 QString ShortcutField::shownText() const
@@ -76,6 +77,12 @@ bool ShortcutField::event(QEvent* event)
     return QFrame::event(event);
 }
 
+void ShortcutField::focusInEvent(QFocusEvent* event)
+{
+    m_atFocus = m_stored;
+    QFrame::focusInEvent(event);
+}
+
 void ShortcutField::keyPressEvent(QKeyEvent* event)
 {
     if (m_readOnly || event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
@@ -83,6 +90,21 @@ void ShortcutField::keyPressEvent(QKeyEvent* event)
         return;
     }
     event->accept();
+    // Only the keys alone; with a modifier they are a shortcut like any other (the keypad's Enter comes
+    // with the keypad modifier).
+    if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            emit returnPressed();
+            return;
+        }
+        if (event->key() == Qt::Key_Escape) {
+            if (m_stored != m_atFocus) {
+                display(m_atFocus);
+                emit edited();
+            }
+            return;
+        }
+    }
     const MacroShortcut::KeyPress press =
         MacroShortcut::fromKeyPress(event->keyCombination(), MacroShortcut::nativeNotation());
     switch (press.kind) {

@@ -7,9 +7,10 @@ class QLabel;
 class QToolButton;
 
 // The shortcut editor of a side's detail area: shows a macro's shortcut in the platform's notation and
-// takes a new one from the keys pressed in it. Backspace or Delete alone, or its clear button, clears it;
-// keys TeXShop cannot store are refused with the reason. Not a text field, so that no paste or typing can
-// put a text into it that no key press gives.
+// records a new one from the keys pressed in it. Backspace or Delete alone, or its clear button, clears it;
+// keys TeXShop cannot store are refused with the reason. Return saves, as in the name field; Tab leaves;
+// Esc cancels the recording, putting back the shortcut the field held when it took the focus. Not a text
+// field, so that no paste or typing can put a text into it that no key press gives.
 class ShortcutField : public QFrame
 {
     Q_OBJECT
@@ -33,17 +34,21 @@ signals:
     void edited();
     // The user pressed keys TeXShop cannot keep as a shortcut; reason says why, word for word.
     void refused(const QString& reason);
+    // The user pressed Return (or Enter) alone, to save.
+    void returnPressed();
 
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     void display(const QString& stored);
     void updateClearButton();
 
     QString m_stored;
+    QString m_atFocus; // what the field held when it took the focus, for Esc to put back
     bool m_readOnly = false;
     QLabel* m_text;
     QToolButton* m_clear;

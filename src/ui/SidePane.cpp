@@ -60,8 +60,9 @@ SidePane::SidePane(const Setup& setup, FieldGuard& guard, const PlisterTool& pli
         emit nameChanged();
         onFieldEdited();
     });
-    // Return in the name field does what Save does, when Save is there to do it.
+    // Return in the name field or the shortcut field does what Save does, when Save is there to do it.
     connect(m_nameField, &QLineEdit::returnPressed, this, &SidePane::saveIfEdited);
+    connect(m_shortcutField, &ShortcutField::returnPressed, this, &SidePane::saveIfEdited);
     connect(m_contentField, &QPlainTextEdit::textChanged, this, &SidePane::onFieldEdited);
     connect(m_shortcutField, &ShortcutField::edited, this, &SidePane::onFieldEdited);
     connect(m_shortcutField, &ShortcutField::refused, this, &SidePane::showNotice);
@@ -84,6 +85,8 @@ SidePane::SidePane(const Setup& setup, FieldGuard& guard, const PlisterTool& pli
             setVanished(false);
     });
     connect(m_tree, &MacroTree::changedOutside, this, &SidePane::onChangedOutside);
+    // Read-only until the window knows the side's file takes changes: no field takes typing or keys before.
+    setEditable(false);
 }
 
 void SidePane::addToTopRow(QWidget* control)

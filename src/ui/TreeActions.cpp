@@ -8,6 +8,7 @@
 #include "model/MacroWriter.h"
 #include "platform/Dialogs.h"
 #include "platform/Platform.h"
+#include "ui/CommandKeys.h"
 #include "ui/CreateItemDialog.h"
 #include "ui/MainWindow.h"
 #include "ui/MenuBar.h"
@@ -35,18 +36,6 @@ QAction* treeCommand(QMenu* menu, QAction* before, const char* name, const QStri
     return action;
 }
 
-// Delete also takes Backspace, the key Mac keyboards label delete; the Mac's own is Cmd+Backspace.
-QList<QKeySequence> deleteKeys()
-{
-    QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Delete);
-#ifdef Q_OS_MACOS
-    keys << QKeySequence(Qt::CTRL | Qt::Key_Backspace);
-#else
-    keys << QKeySequence(Qt::Key_Backspace);
-#endif
-    return keys;
-}
-
 } // namespace
 
 TreeActions::TreeActions(MainWindow& window)
@@ -57,18 +46,31 @@ TreeActions::TreeActions(MainWindow& window)
     // The tree commands follow Delete, before Select All.
     const QList<QAction*> items = edit->actions();
     QAction* before = items.value(items.indexOf(m_menus.EditClear) + 1);
-    m_menus.EditClear->setShortcuts(deleteKeys());
-    // Qt's Ctrl is the Mac's Cmd, and its Alt the Mac's Option.
-    m_duplicate = treeCommand(edit, before, "EditDuplicate", QStringLiteral("D&uplicate"),
-                              {QKeySequence(Qt::CTRL | Qt::Key_D)});
-    m_moveUp = treeCommand(edit, before, "EditMoveUp", QStringLiteral("Move Up"),
-                           {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Up)});
-    m_moveDown = treeCommand(edit, before, "EditMoveDown", QStringLiteral("Move Down"),
-                             {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Down)});
+    using Command = CommandKeys::Command;
+    const CommandKeys& keys = window.keys();
+    m_duplicate =
+        treeCommand(edit, before, "EditDuplicate", QStringLiteral("D&uplicate"), keys.of(Command::Duplicate));
+    m_moveUp = treeCommand(edit, before, "EditMoveUp", QStringLiteral("Move Up"), keys.of(Command::MoveUp));
+    m_moveDown =
+        treeCommand(edit, before, "EditMoveDown", QStringLiteral("Move Down"), keys.of(Command::MoveDown));
+    // As in the Finder the menu item shows no key: Return renames on a list only (in a field it saves, in a
+    // dialog it answers), which a key of the Mac's menu bar would not keep to.
+    m_rename = treeCommand(edit, before, "EditRename", QStringLiteral("Rename\u2026"), {});
+    m_renameKey = new QAction(m_rename->text(), this);
+    m_renameKey->setObjectName(QStringLiteral("treeRenameKey"));
+    m_renameKey->setShortcuts(keys.of(Command::Rename));
+    m_renameKey->setShortcutContext(Qt::WidgetShortcut);
 
     connect(m_duplicate, &QAction::triggered, this, [this] { target().changes().duplicateSelected(); });
     connect(m_moveUp, &QAction::triggered, this, [this] { target().changes().moveSelected(false); });
     connect(m_moveDown, &QAction::triggered, this, [this] { target().changes().moveSelected(true); });
+    for (QAction* action : {m_rename, m_renameKey}) {
+        connect(action, &QAction::triggered, this, [this] {
+            updateEnabled();
+            if (m_rename->isEnabled())
+                rename(target());
+        });
+    }
     for (QAction* action :
          {m_menus.EditCut, m_menus.EditCopy, m_menus.EditPaste, m_menus.EditClear, m_menus.EditSelectAll})
         connect(action, &QAction::triggered, this, [this, action] { perform(action); });
@@ -77,6 +79,7 @@ TreeActions::TreeActions(MainWindow& window)
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &TreeActions::updateEnabled);
     for (SidePane* pane : {&window.leftPane(), &window.rightPane()}) {
         MacroTree* tree = pane->tree();
+        tree->addAction(m_renameKey);
         connect(tree, &QWidget::customContextMenuRequested, this, [this, pane](const QPoint& pos) {
             QMenu* menu = contextMenuAt(*pane, pos);
             menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -112,6 +115,10 @@ TreeActions::Enabled TreeActions::enabledFor(const SidePane& pane) const
     can.cut = can.remove = can.duplicate = selection && changeable;
     // From the formats alone: reading a large clipboard at every change would stall the window.
     can.paste = PastedMacros::offered(QApplication::clipboard()->mimeData());
+    // A side takes pasted items where it takes dropped ones: into a file it may change, or into a new file
+    // while it shows none.
+    if (!changeable && !(pane.asksForNewFile() && tree->file().isNull()))
+        can.paste = false;
     if (selection && changeable) {
         const QList<RearrangePlan::Row> rows = tree->planRows();
         can.moveUp = !SiblingMove::plan(rows, QString(), false).isRefused();
@@ -128,6 +135,8 @@ void TreeActions::updateEnabled()
     m_duplicate->setEnabled(can.duplicate);
     m_moveUp->setEnabled(can.moveUp);
     m_moveDown->setEnabled(can.moveDown);
+    m_rename->setEnabled(can.rename);
+    m_renameKey->setEnabled(can.rename);
     if (m_menus.actsOnText())
         return;
     m_menus.EditCut->setEnabled(can.cut);
@@ -181,6 +190,8 @@ void TreeActions::cut(SidePane& pane)
 
 void TreeActions::paste(SidePane& pane)
 {
+    if (!enabledFor(pane).paste)
+        return;
     const PastedMacros::Read read = PastedMacros::read(QApplication::clipboard()->mimeData());
     if (!read.refusal.isEmpty())
         Platform::dialogs().message(read.refusal);
@@ -192,6 +203,18 @@ void TreeActions::paste(SidePane& pane)
 
 void TreeActions::rename(SidePane& pane)
 {
+    MacroTree* tree = pane.tree();
+    const QList<int> selected = tree->rows().selectedRows();
+    if (selected.size() != 1)
+        return;
+    // The name typed belongs to the row picked: the fields show it first. Typing for another row is asked
+    // about then, and renaming waits for the answer's outcome.
+    const QString picked = tree->treeRow(selected.first()).path;
+    if (pane.shownItem().path != picked) {
+        tree->showDetails(selected.first());
+        if (pane.shownItem().path != picked)
+            return;
+    }
     pane.nameField()->setFocus(Qt::ShortcutFocusReason);
     pane.nameField()->selectAll();
 }

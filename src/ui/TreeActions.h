@@ -13,9 +13,9 @@ class QMenu;
 class SidePane;
 
 // The commands on the rows of the two trees, from the Edit menu, the keys and each tree's context menu:
-// Cut, Copy, Paste, Duplicate, Delete, Move Up and Move Down, Select All. The Edit menu's text commands
-// stay with the focused text field; otherwise they act on the tree with focus, or the last one that had
-// it. Every change goes through the side's PaneChanges as one undo step.
+// Cut, Copy, Paste, Duplicate, Delete, Move Up and Move Down, Rename…, Select All. The Edit menu's text
+// commands stay with the focused text field; otherwise they act on the tree with focus, or the last one that
+// had it. Every change goes through the side's PaneChanges as one undo step.
 class TreeActions : public QObject
 {
     Q_OBJECT
@@ -33,6 +33,9 @@ public:
     QAction* duplicateAction() const { return m_duplicate; }
     QAction* moveUpAction() const { return m_moveUp; }
     QAction* moveDownAction() const { return m_moveDown; }
+    // Rename… of the Edit menu, and the keys that rename on a tree with the focus (Return).
+    QAction* renameAction() const { return m_rename; }
+    QAction* renameKeyAction() const { return m_renameKey; }
 
     // The side the Edit commands act on: the tree with focus, else the last one that had it (the left at
     // first).
@@ -46,9 +49,10 @@ public:
     void copy(SidePane& pane);
     // Cut: Copy, then Delete as one undo step named "Cut".
     void cut(SidePane& pane);
-    // Paste: adds the clipboard's items to the end of the file, as dropping them does.
+    // Paste: adds the clipboard's items to the end of the file, as dropping them does; nothing on a side
+    // whose file takes no changes.
     void paste(SidePane& pane);
-    // Rename…: the name field takes the keys, its text selected.
+    // Rename…: the name field, showing the one selected row, takes the keys with its text selected.
     void rename(SidePane& pane);
     // The Create dialog for pane, preset to kind.
     void create(SidePane& pane, EditOperations::NewKind kind);
@@ -73,4 +77,6 @@ private:
     QAction* m_duplicate;
     QAction* m_moveUp;
     QAction* m_moveDown;
+    QAction* m_rename;
+    QAction* m_renameKey;
 };

@@ -4,13 +4,13 @@
 #include "browser/MacroTree.h"
 #include "browser/RowPaths.h"
 #include "browser/TreeViewMemo.h"
+#include "ui/CommandKeys.h"
 #include "ui/Controls.h"
 #include "ui/MenuBar.h"
 #include "ui/SidePane.h"
 
 #include <QAction>
 #include <QHash>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -53,7 +53,8 @@ struct ViewFilters::Side {
     MacroTree& tree() const { return *pane.tree(); }
 };
 
-ViewFilters::ViewFilters(SidePane& left, SidePane& right, MenuBar& menus, QObject* parent)
+ViewFilters::ViewFilters(SidePane& left, SidePane& right, MenuBar& menus, const CommandKeys& keys,
+                         QObject* parent)
     : QObject(parent), m_differences(menus.ViewShowDifferences)
 {
     setObjectName(QStringLiteral("viewFilters"));
@@ -61,7 +62,17 @@ ViewFilters::ViewFilters(SidePane& left, SidePane& right, MenuBar& menus, QObjec
     m_findField->setFixedSize(findFieldSize[0], findFieldSize[1]);
     m_findField->setAccessibleName(QStringLiteral("Find macros"));
     m_findField->setPlaceholderText(QStringLiteral("Find"));
-    m_findField->installEventFilter(this);
+    // Esc anywhere in the window, not only in the field: the keys of a focused field that has a use for
+    // them (the shortcut field records them) stay its own.
+    m_clearFind = new QAction(QStringLiteral("Clear Find"), m_findField);
+    m_clearFind->setObjectName(QStringLiteral("clearFindAction"));
+    m_clearFind->setShortcuts(keys.of(CommandKeys::Command::ClearFind));
+    m_clearFind->setShortcutContext(Qt::WindowShortcut);
+    m_clearFind->setEnabled(false);
+    m_findField->addAction(m_clearFind);
+    connect(m_clearFind, &QAction::triggered, m_findField, &QLineEdit::clear);
+    connect(m_findField, &QLineEdit::textChanged, m_clearFind,
+            [this](const QString& text) { m_clearFind->setEnabled(!text.isEmpty()); });
     int index = 0;
     for (SidePane* pane : {&left, &right}) {
         QLabel* count = Controls::label(
@@ -119,16 +130,6 @@ QString ViewFilters::rearrangeRefusal()
 {
     return QStringLiteral("Rows cannot be rearranged while the list is filtered. Clear the search or turn "
                           "off Show Differences first.");
-}
-
-bool ViewFilters::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_findField && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        m_findField->clear();
-        return true;
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 ViewFilters::Side& ViewFilters::other(const Side& side)

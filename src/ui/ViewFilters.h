@@ -13,6 +13,7 @@ class SidePane;
 class QAction;
 class QLabel;
 class QLineEdit;
+class CommandKeys;
 
 // The window's find field and its Show Differences: while either is on, both trees show only the items
 // found, differing or both, each with its count, the differing rows marked by kind; a reload of a tree
@@ -24,11 +25,15 @@ class ViewFilters : public QObject
     Q_OBJECT
 public:
     // Makes the find field, for the window to place, and a count line per side under its tree,
-    // and follows the trees of left and right, Edit > Find and View > Show Differences of menus.
-    ViewFilters(SidePane& left, SidePane& right, MenuBar& menus, QObject* parent = nullptr);
+    // and follows the trees of left and right, Edit > Find and View > Show Differences of menus. The
+    // ClearFind keys of keys empty the find field from anywhere in its window.
+    ViewFilters(SidePane& left, SidePane& right, MenuBar& menus, const CommandKeys& keys,
+                QObject* parent = nullptr);
     ~ViewFilters() override;
 
     QLineEdit* findField() const { return m_findField; }
+    // Empties the find field; enabled while it holds text.
+    QAction* clearFindAction() const { return m_clearFind; }
     // The count line of side 1 (left) or 2 (right); hidden while nothing is filtered.
     QLabel* countLabel(int side) const;
     // True while find or the differences view picks the rows.
@@ -36,10 +41,6 @@ public:
 
     // What the notice line says when the user tries to rearrange the rows of a filtered tree.
     static QString rearrangeRefusal();
-
-protected:
-    // Esc in the find field empties it.
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct Side;
@@ -61,6 +62,7 @@ private:
     Side& other(const Side& side);
 
     QLineEdit* m_findField;
+    QAction* m_clearFind;
     QAction* m_differences;
     std::array<std::unique_ptr<Side>, 2> m_sides;
     bool m_busy = false; // the program is changing the rows: no counterparts followed

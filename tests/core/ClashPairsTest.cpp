@@ -59,10 +59,22 @@ INSTANTIATE_TEST_SUITE_P(
                    {macro("A", "A"), macro("B", "B")},
                    {macro("A", "A"), macro("B", "B"), macro("C", "C+ShiftKey")},
                    {}},
-        NoticeCase{"ACopyOfAMacroWithAShortcut",
+        NoticeCase{"ACopyOfAMacroWithAShortcutIsNamedAsAnother",
                    {macro("A", "A"), macro("B", "B")},
                    {macro("A", "A"), macro("B", "B"), macro("A", "A")},
-                   "\u201CA\u201D and \u201CA\u201D now have the same shortcut, " + shown("A") + "."},
+                   "A (top level) and another A (top level) now have the same shortcut, " + shown("A") + "."},
+        NoticeCase{"OneNameInTwoPlacesNamesEachPlace",
+                   {sub},
+                   {sub, macro("Footnote", "F+ShiftKey")},
+                   "Footnote (in Tables) and Footnote (top level) now have the same shortcut, " +
+                       shown("F+ShiftKey") + "."},
+        NoticeCase{"APlaceDeeperDownNamesItsWholePath",
+                   {macro("Footnote", "F+ShiftKey")},
+                   {macro("Footnote", "F+ShiftKey"),
+                    QStringLiteral("<dict><key>name</key><string>Outer</string><key>submenu</key><array>") +
+                        sub + QStringLiteral("</array></dict>")},
+                   "Footnote (top level) and Footnote (in Outer \u203A Tables) now have the same shortcut, " +
+                       shown("F+ShiftKey") + "."},
         NoticeCase{"NamesBothByTheirMenuPaths",
                    {sub},
                    {sub, macro("Note", "f+ShiftKey")},
@@ -75,13 +87,14 @@ INSTANTIATE_TEST_SUITE_P(
         NoticeCase{"AThirdCopyMakesTwoNewPairs",
                    {macro("A", "A"), macro("A", "A")},
                    {macro("A", "A"), macro("A", "A"), macro("A", "A")},
-                   "\u201CA\u201D and \u201CA\u201D now have the same shortcut, " + shown("A") + "."},
+                   "A (top level) and another A (top level) now have the same shortcut, " + shown("A") + "."},
         NoticeCase{"BlankShortcutsNeverClash", {macro("A", "")}, {macro("A", ""), macro("A", " ")}, {}},
         NoticeCase{"EveryNewPairIsToldInOrder",
                    {macro("B", "B"), macro("A", "A")},
                    {macro("B", "B"), macro("A", "A"), macro("B", "B"), macro("A", "A")},
-                   "\u201CA\u201D and \u201CA\u201D now have the same shortcut, " + shown("A") +
-                       ". \u201CB\u201D and \u201CB\u201D now have the same shortcut, " + shown("B") + "."}),
+                   "A (top level) and another A (top level) now have the same shortcut, " + shown("A") +
+                       ". B (top level) and another B (top level) now have the same shortcut, " + shown("B") +
+                       "."}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_P(ClashPairsNotice, TellsOnlyThePairsTheChangeMade)

@@ -51,11 +51,14 @@ QList<QKeySequence> keys(QKeySequence::StandardKey key)
 
 QList<QKeySequence> deleteKeys()
 {
-    // Delete also takes Backspace, the key Mac keyboards label delete; the Mac's own is Cmd+Backspace.
+    // Delete's bindings less Duplicate's key (Linux binds Ctrl+D to Delete too), then Backspace, the key Mac
+    // keyboards label delete; the Mac's own is Cmd+Backspace.
+    QList<QKeySequence> bound = keys(QKeySequence::Delete);
+    bound.removeAll(QKeySequence(Qt::CTRL | Qt::Key_D));
 #ifdef Q_OS_MACOS
-    return keys(QKeySequence::Delete) << QKeySequence(Qt::CTRL | Qt::Key_Backspace);
+    return bound << QKeySequence(Qt::CTRL | Qt::Key_Backspace);
 #else
-    return keys(QKeySequence::Delete) << QKeySequence(Qt::Key_Backspace);
+    return bound << QKeySequence(Qt::Key_Backspace);
 #endif
 }
 
@@ -77,6 +80,7 @@ const std::vector<MenuItem>& menuItems()
         // Qt's Ctrl is the Mac's Cmd, and its Alt the Mac's Option.
         {"EditMenu", "EditMoveUp", "Move Up", {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Up)}},
         {"EditMenu", "EditMoveDown", "Move Down", {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Down)}},
+        {"EditMenu", "EditRename", "Rename\u2026", {}},
         {"EditMenu", "UntitledMenu0", nullptr, {}},
         {"EditMenu", "EditSelectAll", "Select &All", {QKeySequence(QKeySequence::SelectAll)}},
         {"EditMenu", "UntitledMenu3", nullptr, {}},
@@ -122,7 +126,7 @@ TEST(Menus, ItemsNamesCaptionsAndShortcutsInOrder)
         EXPECT_EQ(a->objectName(), QString::fromLatin1(item.name));
         EXPECT_EQ(a->isSeparator(), item.caption == nullptr);
         if (item.caption)
-            EXPECT_EQ(a->text(), QString::fromLatin1(item.caption));
+            EXPECT_EQ(a->text(), QString::fromUtf8(item.caption));
         EXPECT_EQ(a->shortcuts(), item.shortcuts);
         EXPECT_TRUE(a->isVisible());
     }

@@ -5,8 +5,12 @@
 #include "model/MacroShortcut.h"
 #include "support/PlistReference.h"
 #include "ui/MainWindow.h"
+#include "ui/MenuBar.h"
 #include "ui/ShortcutField.h"
+#include "ui/ViewFilters.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
@@ -232,6 +236,69 @@ TEST_F(Shortcuts, AnUnchangedShortcutRunsNoKeyCommand)
     EXPECT_EQ(pair(0, "content"), QStringLiteral("new"));
 }
 
+// A key pressed in the shortcut editor after it recorded ⌘E over the item's ⌘B.
+struct EditorKeyCase {
+    const char* label;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* storedAfter; // what the editor holds afterwards
+    bool saved;              // the file took ⌘E
+    bool leaves;             // the focus went on to the next control
+};
+
+void PrintTo(const EditorKeyCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
+class ShortcutEditorKeys : public Shortcuts, public ::testing::WithParamInterface<EditorKeyCase>
+{
+};
+
+// Return saves as in the name field, Tab leaves, Esc cancels the recording; every other combination is
+// recorded, the window's own keys (Save, Undo, Duplicate, Show Differences) included.
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ShortcutEditorKeys,
+    ::testing::Values(EditorKeyCase{"ReturnSaves", Qt::Key_Return, Qt::NoModifier, "E", true, false},
+                      EditorKeyCase{"EnterSaves", Qt::Key_Enter, Qt::KeypadModifier, "E", true, false},
+                      EditorKeyCase{"TabLeaves", Qt::Key_Tab, Qt::NoModifier, "E", false, true},
+                      EditorKeyCase{"EscPutsBackTheShortcutItHad", Qt::Key_Escape, Qt::NoModifier, "B", false,
+                                    false},
+                      EditorKeyCase{"TheSaveKeyIsRecorded", Qt::Key_S, command, "S", false, false},
+                      EditorKeyCase{"TheUndoKeyIsRecorded", Qt::Key_Z, command, "Z", false, false},
+                      EditorKeyCase{"TheDuplicateKeyIsRecorded", Qt::Key_D, command, "D", false, false},
+                      EditorKeyCase{"TheShowDifferencesKeyIsRecorded", Qt::Key_D, command | Qt::ShiftModifier,
+                                    "D+ShiftKey", false, false}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_P(ShortcutEditorKeys, DoWhatTheEditorSays)
+{
+    const EditorKeyCase& c = GetParam();
+    show({WindowHarness::macro(QStringLiteral("M"), QStringLiteral("m"), QStringLiteral("B")),
+          WindowHarness::macro(QStringLiteral("N"), QStringLiteral("n"))});
+    pick(0);
+    QApplication::setActiveWindow(w);
+    field()->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), field());
+    QTest::keyClick(field(), Qt::Key_E, command);
+    ASSERT_EQ(field()->stored(), QStringLiteral("E"));
+    // A search on: Esc in the editor is the editor's, not the window's.
+    w->filters().findField()->setText(QStringLiteral("M"));
+
+    QTest::keyClick(field(), c.key, c.modifiers);
+    QApplication::processEvents();
+
+    EXPECT_EQ(field()->stored(), QString::fromUtf8(c.storedAfter));
+    EXPECT_EQ(pair(0, "key"), c.saved ? QStringLiteral("E") : QStringLiteral("B"));
+    EXPECT_EQ(w->history().count(), c.saved ? 1 : 0);
+    EXPECT_EQ(QApplication::focusWidget() != field(), c.leaves);
+    EXPECT_EQ(w->filters().findField()->text(), QStringLiteral("M"));
+    EXPECT_FALSE(w->menus()->ViewShowDifferences->isChecked());
+    EXPECT_EQ(WindowHarness::namesAt(path), (QStringList{"M", "N"}));
+    EXPECT_TRUE(h->sandbox.dialogs.messages.isEmpty()) << h->sandbox.dialogs.messages.join('|').toStdString();
+}
+
 struct RefusedCase {
     const char* label;
     Qt::Key key;
@@ -297,11 +364,11 @@ class ShortcutClashQuestion : public Shortcuts, public ::testing::WithParamInter
 };
 
 INSTANTIATE_TEST_SUITE_P(Answers, ShortcutClashQuestion, ::testing::Bool(),
-                         [](const auto& info) { return std::string(info.param ? "Yes" : "No"); });
+                         [](const auto& info) { return std::string(info.param ? "UseAnyway" : "Cancel"); });
 
 TEST_P(ShortcutClashQuestion, AsksBeforeGivingAShortcutAnotherMacroHas)
 {
-    const bool yes = GetParam();
+    const bool useAnyway = GetParam();
     show({WindowHarness::submenu(QStringLiteral("Notes"),
                                  {WindowHarness::macro(QStringLiteral("Footnote"), QStringLiteral("f"),
                                                        QStringLiteral("F+ShiftKey"))}),
@@ -309,14 +376,16 @@ TEST_P(ShortcutClashQuestion, AsksBeforeGivingAShortcutAnotherMacroHas)
     const QByteArray original = TestSandbox::readFile(path);
     pick(1);
     QTest::keyClick(field(), Qt::Key_F, command | Qt::ShiftModifier);
-    h->sandbox.dialogs.yesNoAnswers << yes;
+    h->sandbox.dialogs.confirmAnswers << useAnyway;
     pane().saveButton()->click();
 
-    EXPECT_EQ(h->sandbox.dialogs.questions,
+    // Asked with a verb for the button that goes on, and Cancel.
+    EXPECT_EQ(h->sandbox.dialogs.confirmations,
               QStringList{QStringLiteral("\u201CNotes \u203A Footnote\u201D already has the shortcut ") +
                           native("⇧⌘F", "Ctrl+Shift+F") +
-                          QStringLiteral(". Give \u201CM\u201D the same shortcut?")});
-    if (yes) {
+                          QStringLiteral(". Give \u201CM\u201D the same shortcut? [Use Anyway]")});
+    EXPECT_TRUE(h->sandbox.dialogs.questions.isEmpty());
+    if (useAnyway) {
         EXPECT_EQ(pair(1, "key"), QStringLiteral("F+ShiftKey"));
         EXPECT_TRUE(pane().saveButton()->isHidden());
         EXPECT_EQ(tree()->widgetRow(1)->data(1, Qt::ToolTipRole).toString(),

@@ -5,8 +5,12 @@
 #include "ui/MainWindow.h"
 #include "ui/MenuBar.h"
 #include "ui/SaveCommand.h"
+#include "ui/ShortcutField.h"
+#include "ui/SidePane.h"
+#include "ui/TreeActions.h"
 #include "ui/ViewFilters.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -131,9 +135,10 @@ TEST_F(WindowKeys, TheInstalledFilesItemsCanBeRenamed)
     EXPECT_EQ(takeMessages(), QStringList());
 }
 
-// Tree, Name, Content, the side's shown buttons and its chooser, then the other side, then the row below.
-// Tab in the content field types a tab, as macro texts hold them; Ctrl+Tab leaves it.
-TEST_F(WindowKeys, TabGoesThroughEachSideInTurn)
+// A ring: on each side its tree, Name, Shortcut, its shown buttons and chooser, then the two content fields,
+// the row below ending with the find field, and the left tree again. Tab in a content field types a tab, as
+// macro texts hold them; Ctrl+Tab leaves it.
+TEST_F(WindowKeys, TabGoesThroughBothSidesThenTheContentFields)
 {
     SidePane& left = w->leftPane();
     SidePane& right = w->rightPane();
@@ -144,41 +149,136 @@ TEST_F(WindowKeys, TabGoesThroughEachSideInTurn)
     ASSERT_TRUE(left.saveButton()->isHidden());
     const auto tab = [](Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
+        return QApplication::focusWidget();
     };
-    tab();
-    EXPECT_EQ(QApplication::focusWidget(), left.nameField());
-    tab();
-    EXPECT_EQ(QApplication::focusWidget(), left.contentField());
+    // Nothing is shown on the right: no Delete, no Save, and a shortcut field that takes no keys.
+    const QList<QWidget*> ring{left.nameField(),    left.shortcutField(),  left.deleteButton(),
+                               left.createButton(), w->installedChooser(), right.tree(),
+                               right.nameField(),   right.createButton(),  w->sourceChooser(),
+                               left.contentField()};
+    for (QWidget* next : ring)
+        EXPECT_EQ(tab(), next) << next->objectName().toStdString();
     left.contentField()->moveCursor(QTextCursor::End);
-    tab();
-    EXPECT_EQ(QApplication::focusWidget(), left.contentField());
+    EXPECT_EQ(tab(), left.contentField());
     EXPECT_EQ(left.contentField()->toPlainText(), QStringLiteral("a\t"));
-    tab(Qt::ControlModifier);
-    EXPECT_EQ(QApplication::focusWidget(), left.deleteButton());
-    tab();
-    EXPECT_EQ(QApplication::focusWidget(), left.createButton());
-    // Save shows now, after the typed tab.
-    tab();
-    EXPECT_EQ(QApplication::focusWidget(), left.saveButton());
-    tab();
-    EXPECT_EQ(QApplication::focusWidget(), w->installedChooser());
-    tab();
-    EXPECT_EQ(QApplication::focusWidget(), right.tree());
-    tab();
-    EXPECT_EQ(QApplication::focusWidget(), right.nameField());
-    tab();
-    EXPECT_EQ(QApplication::focusWidget(), right.contentField());
-    tab(Qt::ControlModifier);
-    // Nothing is selected on the right: no Delete, no Save.
-    EXPECT_EQ(QApplication::focusWidget(), right.createButton());
-    tab();
-    EXPECT_EQ(QApplication::focusWidget(), w->sourceChooser());
-    tab();
-    EXPECT_EQ(QApplication::focusWidget(), w->revertButton());
-    tab();
-    EXPECT_EQ(QApplication::focusWidget(), w->filters().findField());
-    tab();
-    EXPECT_EQ(QApplication::focusWidget(), w->sourcePathField());
+    EXPECT_EQ(tab(Qt::ControlModifier), right.contentField());
+    EXPECT_EQ(tab(Qt::ControlModifier), w->revertButton());
+    EXPECT_EQ(tab(), w->sourcePathField());
+    EXPECT_EQ(tab(), w->filters().findField());
+    EXPECT_EQ(tab(), left.tree());
+}
+
+// From the find field, and from each tree, Tab reaches both trees before any field that keeps Tab for
+// itself, whatever the fields show.
+TEST_F(WindowKeys, TabReachesBothTreesWithoutPassingAFieldThatTypesTab)
+{
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "rows shown in the fields" : "nothing shown");
+        if (shown) {
+            for (SidePane* pane : {&w->leftPane(), &w->rightPane()}) {
+                select(pane->tree(), {0});
+                pane->tree()->showDetails(0);
+            }
+        }
+        for (QWidget* start :
+             {static_cast<QWidget*>(w->filters().findField()), static_cast<QWidget*>(w->leftPane().tree()),
+              static_cast<QWidget*>(w->rightPane().tree())}) {
+            SCOPED_TRACE(start->objectName().toStdString());
+            focus(start);
+            QList<QWidget*> seen;
+            for (int presses = 0; presses < 40; ++presses) {
+                QWidget* now = QApplication::focusWidget();
+                if (now == w->leftPane().contentField() || now == w->rightPane().contentField() ||
+                    seen.contains(now))
+                    break;
+                seen << now;
+                QTest::keyClick(now, Qt::Key_Tab);
+            }
+            EXPECT_TRUE(seen.contains(w->leftPane().tree()));
+            EXPECT_TRUE(seen.contains(w->rightPane().tree()));
+        }
+        focus(w->filters().findField());
+        QTest::keyClick(w->filters().findField(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), w->leftPane().tree());
+    }
+}
+
+// Return on a selected row starts renaming it, as in the Finder: the name field shows the row and takes the
+// keys with its text selected, on either side. With several rows selected there is no one name to edit.
+TEST_F(WindowKeys, ReturnOnASelectedRowStartsRenamingIt)
+{
+    for (SidePane* pane : {&w->leftPane(), &w->rightPane()}) {
+        SCOPED_TRACE(pane->objectName().toStdString());
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+            focus(pane->tree());
+            // Picked another way than by making it current: the fields still show another row or none.
+            pane->tree()->setSelectionIndex(0);
+            select(pane->tree(), {1});
+            QTest::keyClick(pane->tree(), key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+            QApplication::processEvents();
+            EXPECT_EQ(QApplication::focusWidget(), pane->nameField());
+            EXPECT_EQ(pane->nameField()->text(), QStringLiteral("B"));
+            EXPECT_EQ(pane->nameField()->selectedText(), QStringLiteral("B"));
+        }
+        focus(pane->tree());
+        select(pane->tree(), {0, 1});
+        QTest::keyClick(pane->tree(), Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), pane->tree());
+    }
+    EXPECT_EQ(TestSandbox::readFile(leftPath), UndoRedo::startText());
+    EXPECT_EQ(takeMessages(), QStringList());
+}
+
+// Edit ▸ Rename… does the same from the menu, named for the program and for accessibility.
+TEST_F(WindowKeys, RenameIsInTheEditMenu)
+{
+    QAction* rename = w->treeActions().renameAction();
+    ASSERT_TRUE(bar->EditMenu->actions().contains(rename));
+    EXPECT_EQ(rename->objectName(), QStringLiteral("EditRename"));
+    // Return renames on the trees alone, as the Finder's menu shows no key for it.
+    EXPECT_TRUE(rename->shortcut().isEmpty());
+    QAction* key = w->treeActions().renameKeyAction();
+    EXPECT_EQ(key->objectName(), QStringLiteral("treeRenameKey"));
+    EXPECT_EQ(key->shortcutContext(), Qt::WidgetShortcut);
+    EXPECT_TRUE(w->leftPane().tree()->actions().contains(key));
+    EXPECT_TRUE(w->rightPane().tree()->actions().contains(key));
+    QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(bar->EditMenu);
+    ASSERT_NE(menu, nullptr);
+    QStringList names;
+    for (int i = 0; i < menu->childCount(); ++i)
+        names << menu->child(i)->text(QAccessible::Name);
+    EXPECT_TRUE(names.contains(QStringLiteral("Rename\u2026"))) << names.join('|').toStdString();
+
+    focus(w->rightPane().tree());
+    select(w->rightPane().tree(), {3});
+    bar->EditMenu->aboutToShow();
+    ASSERT_TRUE(rename->isEnabled());
+    rename->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), w->rightPane().nameField());
+    EXPECT_EQ(w->rightPane().nameField()->selectedText(), QStringLiteral("C"));
+}
+
+// With a search on, Esc empties the find field wherever the focus is in the window, and the trees show
+// every row again.
+TEST_F(WindowKeys, EscEmptiesTheFindFieldFromAnywhere)
+{
+    const QList<QWidget*> places{
+        w->filters().findField(),      w->leftPane().tree(), w->rightPane().tree(), w->leftPane().nameField(),
+        w->rightPane().contentField(), w->sourcePathField(), w->revertButton()};
+    for (QWidget* place : places) {
+        SCOPED_TRACE(place->objectName().toStdString());
+        w->filters().findField()->setText(QStringLiteral("B"));
+        ASSERT_TRUE(w->leftPane().tree()->isFiltered());
+        focus(place);
+        QTest::keyClick(place, Qt::Key_Escape);
+        EXPECT_TRUE(w->filters().findField()->text().isEmpty());
+        EXPECT_FALSE(w->leftPane().tree()->isFiltered());
+        EXPECT_FALSE(w->rightPane().tree()->isFiltered());
+    }
+    EXPECT_FALSE(w->filters().clearFindAction()->isEnabled());
+    EXPECT_EQ(w->filters().clearFindAction()->objectName(), QStringLiteral("clearFindAction"));
 }
 
 // Buttons and menus carry mnemonics, which the platform shows or hides.

@@ -19,6 +19,16 @@ bool ScriptedDialogs::askYesNo(const QString& text)
     return yesNoAnswers.takeFirst();
 }
 
+bool ScriptedDialogs::confirm(const QString& text, const QString& action)
+{
+    confirmations << text + QStringLiteral(" [") + action + QLatin1Char(']');
+    if (confirmAnswers.isEmpty()) {
+        ADD_FAILURE() << "unexpected question: " << text.toStdString();
+        return false;
+    }
+    return confirmAnswers.takeFirst();
+}
+
 Dialogs::SaveChoice ScriptedDialogs::askSaveChanges(const QString& text)
 {
     saveQuestions << text;

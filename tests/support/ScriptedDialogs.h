@@ -12,6 +12,7 @@ class ScriptedDialogs : public Dialogs
 public:
     void message(const QString& text) override;
     bool askYesNo(const QString& text) override;
+    bool confirm(const QString& text, const QString& action) override;
     SaveChoice askSaveChanges(const QString& text) override;
     int askChoice(const QString& text, const QStringList& answers) override;
     QString openFile(const FileRequest& request) override;
@@ -20,6 +21,7 @@ public:
     QStringList messages;                    // every message box text, in order
     QStringList questions;                   // every Yes/No question, in order
     QStringList saveQuestions;               // every question about unsaved changes, in order
+    QStringList confirmations;               // every question with a verb button, as "text [action]", in order
     QStringList choiceQuestions;             // every question with named answers, in order
     QList<QStringList> choiceAnswersOffered; // the answers each of them offered
     QList<FileRequest> openRequests;         // every open dialog shown
@@ -27,6 +29,7 @@ public:
 
     QList<bool> yesNoAnswers;      // answers for askYesNo, taken from the front
     QList<SaveChoice> saveChoices; // answers for askSaveChanges, from the front
+    QList<bool> confirmAnswers;    // answers for confirm (true: the action), from the front
     QStringList choices;           // answers for askChoice, by their text, from the front
     QStringList openAnswers;       // paths for openFile ("" = cancel), from the front
     QStringList saveAnswers;       // paths for saveFile ("" = cancel), from the front
