@@ -111,6 +111,8 @@ UndoHistory::Result UndoHistory::record(const FileChange& change, const QString&
                                    .arg(shown(change.path())));
     if (!change.changed())
         return Result::success();
+    // The change is on disk whether or not the history can hold it.
+    emit changeWritten(change.path(), change.before().bytes, change.after().bytes);
     Step step = Step::of(change);
     if (step.cost() > m_maxBytes) {
         forgetStepsOf(change.path());
@@ -167,6 +169,7 @@ UndoHistory::Result UndoHistory::travel(bool back)
         m_stack->undo();
     else
         m_stack->redo();
+    emit changeWritten(path, current.bytes, target.bytes);
     emit fileChanged(path);
     return Result::success();
 }

@@ -55,6 +55,9 @@ public:
 signals:
     // A file was changed by undo or redo; whatever shows it should read it again.
     void fileChanged(const QString& path);
+    // Branwick replaced the bytes before of the file at path by after: a change recorded, undone or redone.
+    // Empty bytes stand for no file.
+    void changeWritten(const QString& path, const QByteArray& before, const QByteArray& after);
     void canUndoChanged(bool canUndo);
     void canRedoChanged(bool canRedo);
     void undoTextChanged(const QString& undoText);
