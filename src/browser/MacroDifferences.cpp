@@ -29,7 +29,7 @@ QList<QString> pairKeys(const MacroItemTree& tree)
 
 } // namespace
 
-MacroDifferences MacroDifferences::compare(const MacroItemTree& left, const MacroItemTree& right)
+MacroDifferences::Pairs MacroDifferences::pair(const MacroItemTree& left, const MacroItemTree& right)
 {
     const QList<QString> leftKeys = pairKeys(left);
     const QList<QString> rightKeys = pairKeys(right);
@@ -49,9 +49,15 @@ MacroDifferences MacroDifferences::compare(const MacroItemTree& left, const Macr
         if (j >= 0)
             rightCounterparts[j] = i;
     }
+    return {std::move(leftCounterparts), std::move(rightCounterparts)};
+}
+
+MacroDifferences MacroDifferences::compare(const MacroItemTree& left, const MacroItemTree& right)
+{
+    Pairs pairs = pair(left, right);
     MacroDifferences found;
-    found.m_left = judge(left, right, std::move(leftCounterparts));
-    found.m_right = judge(right, left, std::move(rightCounterparts));
+    found.m_left = judge(left, right, std::move(pairs.left));
+    found.m_right = judge(right, left, std::move(pairs.right));
     return found;
 }
 

@@ -31,8 +31,16 @@ public:
         int differing = 0; // items whose verdict is OnlyHere, Changed or HoldsDifferences
     };
 
+    // Each side's counterpart of every node of the other, -1 for none (a separator never has one).
+    struct Pairs {
+        QList<int> left;  // by node of left: its node in right
+        QList<int> right; // by node of right: its node in left
+    };
+
     // Matches the items of left and right, which must be read from the two documents compared.
     static MacroDifferences compare(const MacroItemTree& left, const MacroItemTree& right);
+    // Only the pairing compare() judges by: which item of one tree corresponds to which of the other.
+    static Pairs pair(const MacroItemTree& left, const MacroItemTree& right);
 
     const Side& left() const { return m_left; }
     const Side& right() const { return m_right; }
