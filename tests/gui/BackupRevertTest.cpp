@@ -204,6 +204,28 @@ TEST(Backup, HoldsTheCheckedBytesNotAFreshRead)
     EXPECT_TRUE(sandbox.dialogs.messages.isEmpty());
 }
 
+// An installed file the system cannot read is no file to back up; the reason is told, and any backup kept.
+TEST(Backup, AnUnreadableInstalledFileIsToldWithItsReason)
+{
+    for (const bool hadBackup : {false, true}) {
+        SCOPED_TRACE(hadBackup);
+        TestSandbox sandbox;
+        const QString path = sandbox.macrosFolder() + QStringLiteral("/Macros_A.plist");
+        const QString backup = sandbox.macrosFolder() + QStringLiteral("/Macros_A_orig.plist");
+        if (hadBackup)
+            TestSandbox::writeFile(backup, stale.toUtf8());
+        InstalledBackup::refresh(FileRef(path), QStringLiteral("Macros_A"), nullptr,
+                                 QStringLiteral("Permission denied"), sandbox.dialogs);
+        EXPECT_EQ(sandbox.dialogs.messages,
+                  QStringList{QStringLiteral("Macros_A.plist cannot be read (Permission denied). ") +
+                              (hadBackup ? QStringLiteral("The backup Macros_A_orig.plist was kept.")
+                                         : QStringLiteral("No backup was made."))});
+        EXPECT_EQ(QFile::exists(backup), hadBackup);
+        if (hadBackup)
+            EXPECT_EQ(TestSandbox::readFile(backup), stale.toUtf8());
+    }
+}
+
 TEST(Backup, AnUndeletableBackupIsReportedAndStartUpGoesOn)
 {
     W h(W::Options{true, false, true, false});

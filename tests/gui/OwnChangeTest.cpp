@@ -143,3 +143,25 @@ TEST_F(OutsideChange, AnEditBeforeTheWatchToldIsRefusedAndTheTypingKept)
     EXPECT_EQ(saved.at(2).find(QStringLiteral("content"))->text, QStringLiteral("\\typed"));
     EXPECT_EQ(saved.at(0).find(QStringLiteral("content"))->text, QStringLiteral("\\new"));
 }
+
+// A Delete before the watch has told of another program's change is refused whole, and the user is told
+// why: the file stays as the other program left it and the tree shows it so.
+TEST_F(OutsideChange, ADeleteBeforeTheWatchToldIsRefusedWithTheNotice)
+{
+    select(tree, {1});
+    QStringList items = startItems();
+    items.prepend(WindowHarness::macro(QStringLiteral("New"), QStringLiteral("\\new")));
+    const QByteArray outside = WindowHarness::plist(items);
+    writeOutside(path, outside, Write::InPlace);
+
+    pane().deleteButton()->click();
+
+    EXPECT_EQ(TestSandbox::readFile(path), outside);
+    EXPECT_FALSE(pane().noticeLabel()->isHidden());
+    EXPECT_EQ(
+        pane().noticeLabel()->text(),
+        QStringLiteral("Macros_LaTeX.plist was changed by another program since it was shown. Nothing was "
+                       "changed; it is shown as it is now."));
+    EXPECT_EQ(tree->rowText(0), QStringLiteral("New"));
+    EXPECT_TRUE(h->sandbox.dialogs.messages.isEmpty()) << h->sandbox.dialogs.messages.join('|').toStdString();
+}
