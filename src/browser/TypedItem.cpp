@@ -35,7 +35,7 @@ TypedItem TypedItem::in(const MacroItemTree& items, const QString& path, const M
 {
     const int at = nodeAt(items, path);
     if (at < 0)
-        return TypedItem(MacroItem(), path, state);
+        return {};
     TypedItem typed(items.node(at).item, path, state);
     typed.m_hasSurroundings = true;
     int alike = 0;

@@ -33,8 +33,8 @@ public:
     // The item shown at row path from a file in state, whose surroundings are not at hand: found again only
     // in the same state.
     TypedItem(const MacroItem& shown, const QString& path, const MacroFileState& state);
-    // The item at row path of items, read from a file in state, with its surroundings; an item with no
-    // surroundings and no name when path names none.
+    // The item at row path of items, read from a file in state, with its surroundings; no item when path
+    // names none.
     static TypedItem in(const MacroItemTree& items, const QString& path, const MacroFileState& state);
 
     // True when it names no item.
