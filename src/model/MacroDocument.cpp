@@ -6,6 +6,7 @@
 
 #include <QFile>
 
+#include <cerrno>
 #include <cstring>
 
 bool MacroDocument::loadFile(const QString& path, QString* error)
@@ -14,8 +15,10 @@ bool MacroDocument::loadFile(const QString& path, QString* error)
     const AtomicFile::Result read = AtomicFile::read(QFile::encodeName(path).toStdString(), bytes);
     if (!read) {
         m_doc.reset();
+        // A missing file is told in the parser's own words, as when it read files itself.
         if (error)
-            *error = QString::fromStdString(read.error);
+            *error = read.code == ENOENT ? QStringLiteral("File was not found")
+                                         : QString::fromStdString(read.error);
         return false;
     }
     return takeBytes(bytes, error);
