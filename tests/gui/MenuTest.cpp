@@ -49,6 +49,13 @@ QList<QKeySequence> keys(QKeySequence::StandardKey key)
     return QKeySequence::keyBindings(key);
 }
 
+// The one key of a standard command set by setShortcut: none where the platform has no key for it.
+QList<QKeySequence> key(QKeySequence::StandardKey standard)
+{
+    const QKeySequence sequence(standard);
+    return sequence.isEmpty() ? QList<QKeySequence>() : QList<QKeySequence>{sequence};
+}
+
 QList<QKeySequence> deleteKeys()
 {
     // Delete also takes Backspace, the key Mac keyboards label delete; the Mac's own is Cmd+Backspace.
@@ -62,25 +69,25 @@ QList<QKeySequence> deleteKeys()
 const std::vector<MenuItem>& menuItems()
 {
     static const std::vector<MenuItem> items = {
-        {"FileMenu", "FileSave", "&Save", {QKeySequence(QKeySequence::Save)}},
+        {"FileMenu", "FileSave", "&Save", key(QKeySequence::Save)},
         {"FileMenu", "UntitledMenu2", nullptr, {}},
-        {"FileMenu", "FileQuit", "&Quit", {QKeySequence(QKeySequence::Quit)}},
+        {"FileMenu", "FileQuit", "&Quit", key(QKeySequence::Quit)},
 
-        {"EditMenu", "EditUndo", "&Undo", {QKeySequence(QKeySequence::Undo)}},
+        {"EditMenu", "EditUndo", "&Undo", key(QKeySequence::Undo)},
         {"EditMenu", "EditRedo", "&Redo", keys(QKeySequence::Redo)},
         {"EditMenu", "UntitledMenu1", nullptr, {}},
-        {"EditMenu", "EditCut", "Cu&t", {QKeySequence(QKeySequence::Cut)}},
-        {"EditMenu", "EditCopy", "&Copy", {QKeySequence(QKeySequence::Copy)}},
-        {"EditMenu", "EditPaste", "&Paste", {QKeySequence(QKeySequence::Paste)}},
+        {"EditMenu", "EditCut", "Cu&t", key(QKeySequence::Cut)},
+        {"EditMenu", "EditCopy", "&Copy", key(QKeySequence::Copy)},
+        {"EditMenu", "EditPaste", "&Paste", key(QKeySequence::Paste)},
         {"EditMenu", "EditClear", "&Delete", deleteKeys()},
         {"EditMenu", "EditDuplicate", "D&uplicate", {QKeySequence(Qt::CTRL | Qt::Key_D)}},
         // Qt's Ctrl is the Mac's Cmd, and its Alt the Mac's Option.
         {"EditMenu", "EditMoveUp", "Move Up", {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Up)}},
         {"EditMenu", "EditMoveDown", "Move Down", {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Down)}},
         {"EditMenu", "UntitledMenu0", nullptr, {}},
-        {"EditMenu", "EditSelectAll", "Select &All", {QKeySequence(QKeySequence::SelectAll)}},
+        {"EditMenu", "EditSelectAll", "Select &All", key(QKeySequence::SelectAll)},
         {"EditMenu", "UntitledMenu3", nullptr, {}},
-        {"EditMenu", "EditFind", "&Find", {QKeySequence(QKeySequence::Find)}},
+        {"EditMenu", "EditFind", "&Find", key(QKeySequence::Find)},
 
         {"ViewMenu",
          "ViewShowDifferences",
