@@ -117,19 +117,22 @@ TEST(Menus, ItemsNamesCaptionsAndShortcutsInOrder)
     EXPECT_EQ(edit->title(), QStringLiteral("&Edit"));
     EXPECT_EQ(view->title(), QStringLiteral("&View"));
 
-    QList<QAction*> shown;
-    for (QMenu* menu : {file, edit, view})
-        shown += menu->actions();
+    QList<QPair<QMenu*, QAction*>> shown;
+    for (QMenu* menu : {file, edit, view}) {
+        for (QAction* action : menu->actions())
+            shown.append({menu, action});
+    }
     ASSERT_EQ(shown.size(), int(menuItems().size()));
     for (int i = 0; i < shown.size(); ++i) {
         const MenuItem& item = menuItems()[size_t(i)];
         SCOPED_TRACE(item.name);
-        QAction* a = shown.at(i);
-        EXPECT_EQ(a->parentWidget()->objectName(), QString::fromLatin1(item.menu));
+        QAction* a = shown.at(i).second;
+        EXPECT_EQ(shown.at(i).first->objectName(), QString::fromLatin1(item.menu));
         EXPECT_EQ(a->objectName(), QString::fromLatin1(item.name));
         EXPECT_EQ(a->isSeparator(), item.caption == nullptr);
-        if (item.caption)
+        if (item.caption) {
             EXPECT_EQ(a->text(), QString::fromLatin1(item.caption));
+        }
         EXPECT_EQ(a->shortcuts(), item.shortcuts);
         EXPECT_TRUE(a->isVisible());
     }
