@@ -6,6 +6,7 @@
 
 #include <QFile>
 
+#include <cerrno>
 
 bool MacroDocument::loadFile(const QString& path, QString* error)
 {
@@ -13,8 +14,10 @@ bool MacroDocument::loadFile(const QString& path, QString* error)
     std::string bytes;
     const AtomicFile::Result read = AtomicFile::read(QFile::encodeName(path).toStdString(), bytes);
     if (!read) {
+        // A missing file is told in the parser's own words, as when it read files itself.
         if (error)
-            *error = QString::fromStdString(read.error);
+            *error = read.code == ENOENT ? QStringLiteral("File was not found")
+                                         : QString::fromStdString(read.error);
         return false;
     }
     return takeBytes(bytes, error);

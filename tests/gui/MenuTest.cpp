@@ -49,6 +49,13 @@ QList<QKeySequence> keys(QKeySequence::StandardKey key)
     return QKeySequence::keyBindings(key);
 }
 
+// The one key of a standard command set by setShortcut: none where the platform has no key for it.
+QList<QKeySequence> key(QKeySequence::StandardKey standard)
+{
+    const QKeySequence sequence(standard);
+    return sequence.isEmpty() ? QList<QKeySequence>() : QList<QKeySequence>{sequence};
+}
+
 QList<QKeySequence> deleteKeys()
 {
     // Delete's bindings less Duplicate's key (Linux binds Ctrl+D to Delete too), then Backspace, the key Mac
@@ -65,16 +72,16 @@ QList<QKeySequence> deleteKeys()
 const std::vector<MenuItem>& menuItems()
 {
     static const std::vector<MenuItem> items = {
-        {"FileMenu", "FileSave", "&Save", {QKeySequence(QKeySequence::Save)}},
+        {"FileMenu", "FileSave", "&Save", key(QKeySequence::Save)},
         {"FileMenu", "UntitledMenu2", nullptr, {}},
-        {"FileMenu", "FileQuit", "&Quit", {QKeySequence(QKeySequence::Quit)}},
+        {"FileMenu", "FileQuit", "&Quit", key(QKeySequence::Quit)},
 
-        {"EditMenu", "EditUndo", "&Undo", {QKeySequence(QKeySequence::Undo)}},
+        {"EditMenu", "EditUndo", "&Undo", key(QKeySequence::Undo)},
         {"EditMenu", "EditRedo", "&Redo", keys(QKeySequence::Redo)},
         {"EditMenu", "UntitledMenu1", nullptr, {}},
-        {"EditMenu", "EditCut", "Cu&t", {QKeySequence(QKeySequence::Cut)}},
-        {"EditMenu", "EditCopy", "&Copy", {QKeySequence(QKeySequence::Copy)}},
-        {"EditMenu", "EditPaste", "&Paste", {QKeySequence(QKeySequence::Paste)}},
+        {"EditMenu", "EditCut", "Cu&t", key(QKeySequence::Cut)},
+        {"EditMenu", "EditCopy", "&Copy", key(QKeySequence::Copy)},
+        {"EditMenu", "EditPaste", "&Paste", key(QKeySequence::Paste)},
         {"EditMenu", "EditClear", "&Delete", deleteKeys()},
         {"EditMenu", "EditDuplicate", "D&uplicate", {QKeySequence(Qt::CTRL | Qt::Key_D)}},
         // Qt's Ctrl is the Mac's Cmd, and its Alt the Mac's Option.
@@ -82,9 +89,9 @@ const std::vector<MenuItem>& menuItems()
         {"EditMenu", "EditMoveDown", "Move Down", {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Down)}},
         {"EditMenu", "EditRename", "Rename\u2026", {}},
         {"EditMenu", "UntitledMenu0", nullptr, {}},
-        {"EditMenu", "EditSelectAll", "Select &All", {QKeySequence(QKeySequence::SelectAll)}},
+        {"EditMenu", "EditSelectAll", "Select &All", key(QKeySequence::SelectAll)},
         {"EditMenu", "UntitledMenu3", nullptr, {}},
-        {"EditMenu", "EditFind", "&Find", {QKeySequence(QKeySequence::Find)}},
+        {"EditMenu", "EditFind", "&Find", key(QKeySequence::Find)},
 
         {"ViewMenu",
          "ViewShowDifferences",
@@ -114,19 +121,22 @@ TEST(Menus, ItemsNamesCaptionsAndShortcutsInOrder)
     EXPECT_EQ(edit->title(), QStringLiteral("&Edit"));
     EXPECT_EQ(view->title(), QStringLiteral("&View"));
 
-    QList<QAction*> shown;
-    for (QMenu* menu : {file, edit, view})
-        shown += menu->actions();
+    QList<QPair<QMenu*, QAction*>> shown;
+    for (QMenu* menu : {file, edit, view}) {
+        for (QAction* action : menu->actions())
+            shown.append({menu, action});
+    }
     ASSERT_EQ(shown.size(), int(menuItems().size()));
     for (int i = 0; i < shown.size(); ++i) {
         const MenuItem& item = menuItems()[size_t(i)];
         SCOPED_TRACE(item.name);
-        QAction* a = shown.at(i);
-        EXPECT_EQ(a->parentWidget()->objectName(), QString::fromLatin1(item.menu));
+        QAction* a = shown.at(i).second;
+        EXPECT_EQ(shown.at(i).first->objectName(), QString::fromLatin1(item.menu));
         EXPECT_EQ(a->objectName(), QString::fromLatin1(item.name));
         EXPECT_EQ(a->isSeparator(), item.caption == nullptr);
-        if (item.caption)
+        if (item.caption) {
             EXPECT_EQ(a->text(), QString::fromUtf8(item.caption));
+        }
         EXPECT_EQ(a->shortcuts(), item.shortcuts);
         EXPECT_TRUE(a->isVisible());
     }

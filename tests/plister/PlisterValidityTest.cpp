@@ -4,6 +4,7 @@
 #include "PlisterRun.h"
 
 #include "model/MacroPlistCheck.h"
+#include "model/PlistTextDecoder.h"
 #include "support/EncodedMacroFile.h"
 #include "support/TestSandbox.h"
 
@@ -192,9 +193,16 @@ TEST_P(PlisterEncodingTest, RewritesInUtf8WithTheSameTextOrRefuses)
     }
     ASSERT_TRUE(outcome.ok) << outcome.output.toStdString();
 
-    // Written as UTF-8, and saying so: the declaration matches the bytes, which TeXShop and Branwick read.
+    // Written as UTF-8, and saying so: a declaration, kept when the file had one, names UTF-8, the encoding
+    // of the bytes, which TeXShop and Branwick read.
     const QByteArray written = TestSandbox::readFile(file);
-    EXPECT_TRUE(written.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n")) << written.toStdString();
+    std::string original = encoded.bytes.toStdString();
+    ASSERT_FALSE(PlistTextDecoder::decodeInPlace(original).found());
+    if (original.rfind("<?xml", 0) == 0)
+        EXPECT_TRUE(written.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"))
+            << written.toStdString();
+    else
+        EXPECT_FALSE(written.contains("<?xml")) << written.toStdString();
     const MacroPlistCheck::Result check = MacroPlistCheck::checkFile(written.toStdString());
     EXPECT_TRUE(check) << check.message();
     auto tree = readTree(file);
