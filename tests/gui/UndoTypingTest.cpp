@@ -86,8 +86,9 @@ TEST_P(TypingBeforeTravel, AsksFirstAndDoesWhatTheAnswerSays)
     case Choice::DontSave:
         // The typing is dropped and the step is taken; the fields show the file as it now is.
         EXPECT_EQ(names.contains(QStringLiteral("D")), travel == Travel::Undo);
-        if (travel == Travel::Undo)
+        if (travel == Travel::Undo) {
             EXPECT_EQ(TestSandbox::readFile(rightPath), startText());
+        }
         EXPECT_NE(TestSandbox::readFile(rightPath), before);
         EXPECT_FALSE(right().hasUnsavedTyping());
         EXPECT_EQ(right().contentField()->toPlainText(), QStringLiteral("b"));

@@ -8,6 +8,7 @@
 #include "ui/MenuBar.h"
 #include "ui/ViewFilters.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QFile>
@@ -179,6 +180,8 @@ TEST_F(ViewFiltersTest, EscRestoresOpenSubmenusSelectionCurrentRowAndScroll)
         ASSERT_EQ(shownRows(left()), (QStringList{"Sectioning [open]", "  Part"}));
         left()->setSelectionIndex(1);
         if (way == "Esc") {
+            // Esc is the window's key, taken while the window is the active one.
+            QApplication::setActiveWindow(&w());
             QTest::keyClick(field(), Qt::Key_Escape);
         } else if (way == "emptied") {
             field()->clear();
@@ -350,6 +353,7 @@ TEST_F(ViewFiltersTest, DifferencesCombineWithFind)
     EXPECT_EQ(w().filters().countLabel(1)->text(),
               QStringLiteral("6 of %1 differing items").arg(7 + fillers));
     EXPECT_EQ(w().filters().countLabel(2)->text(), QStringLiteral("1 of 2 differing items"));
+    QApplication::setActiveWindow(&w());
     QTest::keyClick(field(), Qt::Key_Escape);
     EXPECT_EQ(shownRows(right()), (QStringList{"Section", "Only right"}));
     EXPECT_TRUE(left()->isFiltered());
