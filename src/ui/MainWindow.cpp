@@ -2,6 +2,7 @@
 
 #include "browser/MacroTree.h"
 #include "editing/UndoHistory.h"
+#include "editing/VersionKeeper.h"
 #include "model/MacroFileState.h"
 #include "model/MacroFileWriter.h"
 #include "platform/Dialogs.h"
@@ -27,6 +28,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -36,6 +38,32 @@
 #include <QTimer>
 
 const QSize MainWindow::contentSize = MainWindowLayout::designSize;
+
+namespace
+{
+
+// Keeps, in ~/Library/Application Support/Branwick/History, the versions of the installed macro files in
+// macrosFolder that the sides show and that the history's changes write; a failure is told once, in the
+// left side's notice line. The keeper is window's child, "versionKeeper".
+void keepVersions(QObject& window, UndoHistory& history, SidePane& left, SidePane& right,
+                  const QString& macrosFolder)
+{
+    const QString root = Platform::folders().applicationData() + QStringLiteral("/Branwick/History");
+    auto* keeper = new VersionKeeper(
+        macrosFolder, root, [] { return QDateTime::currentDateTime(); }, &window);
+    keeper->setObjectName(QStringLiteral("versionKeeper"));
+    QObject::connect(&history, &UndoHistory::changeWritten, keeper, &VersionKeeper::fileWritten);
+    for (SidePane* pane : {&left, &right}) {
+        MacroTree* tree = pane->tree();
+        QObject::connect(tree, &MacroTree::loaded, keeper,
+                         [keeper, tree] { keeper->fileShown(tree->file().path()); });
+        QObject::connect(tree, &MacroTree::changedOutside, keeper,
+                         [keeper, tree] { keeper->fileChangedOutside(tree->file().path()); });
+    }
+    QObject::connect(keeper, &VersionKeeper::keepFailed, &left, &SidePane::showNotice);
+}
+
+} // namespace
 
 MainWindow::MainWindow(const AppContext& context, QWidget* parent)
     : QMainWindow(parent), m_context(context), m_keys(CommandKeys::ofThisSystem()),
@@ -124,6 +152,8 @@ MainWindow::MainWindow(const AppContext& context, QWidget* parent)
     connect(m_history, &UndoHistory::fileChanged, this, &MainWindow::onFileChangedBack);
     m_runCreateDialog = [](CreateItemDialog& dialog) { dialog.exec(); };
     m_treeActions = new TreeActions(*this);
+
+    keepVersions(*this, *m_history, *m_left, *m_right, m_context.macrosFolder.path());
 
     fillInstalledChooser();
 }
