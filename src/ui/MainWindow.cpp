@@ -46,9 +46,9 @@ namespace
 // macrosFolder that the sides show and that the history's changes write; a failure is told once, in the
 // left side's notice line. The keeper is window's child, "versionKeeper".
 void keepVersions(QObject& window, UndoHistory& history, SidePane& left, SidePane& right,
-                  const QString& macrosFolder)
+                  const QString& macrosFolder, const SpecialFolders& folders)
 {
-    const QString root = Platform::folders().applicationData() + QStringLiteral("/Branwick/History");
+    const QString root = folders.applicationData() + QStringLiteral("/Branwick/History");
     auto* keeper = new VersionKeeper(
         macrosFolder, root, [] { return QDateTime::currentDateTime(); }, &window);
     keeper->setObjectName(QStringLiteral("versionKeeper"));
@@ -153,7 +153,7 @@ MainWindow::MainWindow(const AppContext& context, QWidget* parent)
     m_runCreateDialog = [](CreateItemDialog& dialog) { dialog.exec(); };
     m_treeActions = new TreeActions(*this);
 
-    keepVersions(*this, *m_history, *m_left, *m_right, m_context.macrosFolder.path());
+    keepVersions(*this, *m_history, *m_left, *m_right, m_context.macrosFolder.path(), *m_context.folders);
 
     fillInstalledChooser();
 }
