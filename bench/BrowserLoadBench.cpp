@@ -204,7 +204,7 @@ struct LargeWindow {
     void open()
     {
         window.reset();
-        Platform::install(&folders, nullptr, &dialogs);
+        Platform::install(&dialogs);
         window = std::make_unique<MainWindow>(context);
         window->show();
         window->onFirstActivation();

@@ -122,7 +122,7 @@ void BM_SaveWithHistoryAgainstWithout(benchmark::State& state)
             const QString name = QStringLiteral("Align %1").arg(++saves);
             QElapsedTimer clock;
             clock.start();
-            if (!EditOperations(plister).saveItem(FileRef(path), shown, row, content, name).ok()) {
+            if (!EditOperations(plister, scratch).saveItem(FileRef(path), shown, row, content, name).ok()) {
                 state.SkipWithError("a Save failed");
                 return;
             }
