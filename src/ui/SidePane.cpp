@@ -62,7 +62,12 @@ SidePane::SidePane(const Setup& setup, FieldGuard& guard, const PlisterTool& pli
     });
     // Return in the name field or the shortcut field does what Save does, when Save is there to do it.
     connect(m_nameField, &QLineEdit::returnPressed, this, &SidePane::saveIfEdited);
-    connect(m_shortcutField, &ShortcutField::returnPressed, this, &SidePane::saveIfEdited);
+    connect(m_shortcutField, &ShortcutField::returnPressed, this, [this] {
+        saveIfEdited();
+        // As in the name field, the keys stay in the field they were typed in.
+        if (m_shortcutField->isEnabled())
+            m_shortcutField->setFocus(Qt::OtherFocusReason);
+    });
     connect(m_contentField, &QPlainTextEdit::textChanged, this, &SidePane::onFieldEdited);
     connect(m_shortcutField, &ShortcutField::edited, this, &SidePane::onFieldEdited);
     connect(m_shortcutField, &ShortcutField::refused, this, &SidePane::showNotice);

@@ -112,13 +112,16 @@ TEST(MacroDocument, TakingTheBytesOverReadsAsLoadingACopy)
     std::string latin1 = plist;
     latin1.replace(latin1.find("UTF-8"), 5, "ISO-8859-1");
     latin1.replace(latin1.find("A &amp; B"), 9, "A \xE9 B");
+    // UTF-16 text says so in its declaration.
+    std::string wide = plist;
+    wide.replace(wide.find("UTF-8"), 5, "UTF-16");
     const struct {
         const char* label;
         std::string bytes;
     } cases[] = {
         {"UTF-8", plist},
-        {"UTF-16 little-endian", utf16(plist, false)},
-        {"UTF-16 big-endian", utf16(plist, true)},
+        {"UTF-16 little-endian", utf16(wide, false)},
+        {"UTF-16 big-endian", utf16(wide, true)},
         {"ISO-8859-1", latin1},
     };
     for (const auto& c : cases) {

@@ -86,9 +86,15 @@ height=${size#*x}
 cmp -s "$macros/Macros_latex.plist" "$macros/Macros_latex_orig.plist" ||
     fail "start-up did not refresh the backup Macros_latex_orig.plist from Macros_latex.plist"
 
+# The first showing of the installed file is kept in its history, as an exact copy.
+history="$home/Library/Application Support/Branwick/History/Macros_latex.plist"
+kept=("$history"/*.plist)
+[[ ${#kept[@]} == 1 && -f "${kept[0]}" ]] && cmp -s "$macros/Macros_latex.plist" "${kept[0]}" ||
+    fail "start-up did not keep the installed Macros_latex.plist, as it was shown, in its history"
+
 backup="./Library/TeXShop/Macros/Macros_latex_orig.plist "
 judged() {
-    grep -vF -e "$backup" -e "./.dbus/" <<<"$1" || true
+    grep -vF -e "$backup" -e "./.dbus/" -e "./Library/Application Support/Branwick/History/" <<<"$1" || true
 }
 changes="$(diff <(judged "$before") <(judged "$after"))" ||
     fail "start-up changed the home folder beyond the backup:"$'\n'"$changes"

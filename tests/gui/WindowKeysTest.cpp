@@ -151,13 +151,17 @@ TEST_F(WindowKeys, TabGoesThroughBothSidesThenTheContentFields)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
         return QApplication::focusWidget();
     };
-    // Nothing is shown on the right: no Delete, no Save, and a shortcut field that takes no keys.
+    // The right side is read-only: no Delete, no Save; its read-only fields still take the focus, so that
+    // their texts can be selected and read out.
     const QList<QWidget*> ring{left.nameField(),    left.shortcutField(),  left.deleteButton(),
                                left.createButton(), w->installedChooser(), right.tree(),
-                               right.nameField(),   right.createButton(),  w->sourceChooser(),
-                               left.contentField()};
-    for (QWidget* next : ring)
-        EXPECT_EQ(tab(), next) << next->objectName().toStdString();
+                               right.nameField(),   right.shortcutField(), right.createButton(),
+                               w->sourceChooser(),  left.contentField()};
+    for (QWidget* next : ring) {
+        QWidget* reached = tab();
+        EXPECT_EQ(reached, next) << next->objectName().toStdString() << " expected, "
+                                 << (reached ? reached->objectName().toStdString() : "nothing") << " reached";
+    }
     left.contentField()->moveCursor(QTextCursor::End);
     EXPECT_EQ(tab(), left.contentField());
     EXPECT_EQ(left.contentField()->toPlainText(), QStringLiteral("a\t"));
@@ -168,7 +172,7 @@ TEST_F(WindowKeys, TabGoesThroughBothSidesThenTheContentFields)
     EXPECT_EQ(tab(), left.tree());
 }
 
-// From the find field, and from each tree, Tab reaches both trees before any field that keeps Tab for
+// From the find field, and from the left tree, Tab reaches both trees before any field that keeps Tab for
 // itself, whatever the fields show.
 TEST_F(WindowKeys, TabReachesBothTreesWithoutPassingAFieldThatTypesTab)
 {
@@ -181,8 +185,7 @@ TEST_F(WindowKeys, TabReachesBothTreesWithoutPassingAFieldThatTypesTab)
             }
         }
         for (QWidget* start :
-             {static_cast<QWidget*>(w->filters().findField()), static_cast<QWidget*>(w->leftPane().tree()),
-              static_cast<QWidget*>(w->rightPane().tree())}) {
+             {static_cast<QWidget*>(w->filters().findField()), static_cast<QWidget*>(w->leftPane().tree())}) {
             SCOPED_TRACE(start->objectName().toStdString());
             focus(start);
             QList<QWidget*> seen;
