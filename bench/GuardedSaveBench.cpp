@@ -8,6 +8,7 @@
 // plister), with the digest (Branwick's and plister's) and a lock taken and given up, timed in the same loop.
 //
 // BRANWICK_BENCH_PLAIN_PLISTER names another plister (one without the lock, say) for the unguarded Save.
+#include "FirstMacro.h"
 #include "SettledFile.h"
 
 #include "editing/EditOperations.h"
@@ -40,24 +41,6 @@ double median(std::vector<double> values)
     std::sort(values.begin(), values.end());
     const size_t middle = values.size() / 2;
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
-// The row path of the first macro (no submenu) of array, depth first; empty when there is none.
-QString firstMacro(pugi::xml_node array, const QString& parent)
-{
-    int k = 0;
-    for (pugi::xml_node child = array.first_child(); child; child = child.next_sibling()) {
-        if (child.type() != pugi::node_element)
-            continue;
-        const QString path =
-            parent.isEmpty() ? QString::number(k) : parent + QLatin1Char(',') + QString::number(k);
-        const MacroItem item(child);
-        const QString found = item.isFolder ? firstMacro(item.submenu, path) : path;
-        if (!found.isEmpty() && !item.isSeparator())
-            return found;
-        ++k;
-    }
-    return {};
 }
 
 // Wall-clock and processor time (this process and the children it waited for) of one run.
@@ -113,7 +96,7 @@ void BM_SaveGuardedAgainstPlain(benchmark::State& state)
         state.SkipWithError("Macros_Latex.plist fails the macro plist check");
         return;
     }
-    const QString row = firstMacro(document.rootNode(), QString());
+    const QString row = FirstMacro::in(document.rootNode());
     const QString item = TreeRow::toolPath(row);
     const QString content = QStringLiteral("\\begin{align}\n#INS#\n\\end{align}");
     const QString name = QStringLiteral("Align (saved)");

@@ -5,6 +5,7 @@
 // on the file put back and settled on disk; the counters are medians. Then listing a history of 1,000
 // versions (and the chooser's entries, summaries included, for 100), and thinning one of 10,000: the rule
 // alone, and the whole thinning of a folder of 10,000 files.
+#include "FirstMacro.h"
 #include "SettledFile.h"
 
 #include "editing/EditOperations.h"
@@ -53,24 +54,6 @@ QByteArray latexFile()
     return {};
 }
 
-// The row path of the first macro of array, depth first; empty when there is none.
-QString firstMacro(pugi::xml_node array, const QString& parent)
-{
-    int k = 0;
-    for (pugi::xml_node child = array.first_child(); child; child = child.next_sibling()) {
-        if (child.type() != pugi::node_element)
-            continue;
-        const QString path =
-            parent.isEmpty() ? QString::number(k) : parent + QLatin1Char(',') + QString::number(k);
-        const MacroItem item(child);
-        const QString found = item.isFolder ? firstMacro(item.submenu, path) : path;
-        if (!found.isEmpty() && !item.isSeparator())
-            return found;
-        ++k;
-    }
-    return {};
-}
-
 // A fresh history folder for the file name, holding count versions of bytes, one a minute back from
 // newest; false when it cannot be made.
 bool seedHistory(const MacroHistory& history, const QByteArray& bytes, int count, const QDateTime& newest)
@@ -104,7 +87,7 @@ void BM_SaveWithHistoryAgainstWithout(benchmark::State& state)
         state.SkipWithError("the history folder could not be made");
         return;
     }
-    const QString row = firstMacro(document.rootNode(), QString());
+    const QString row = FirstMacro::in(document.rootNode());
     const QString content = QStringLiteral("\\begin{align}\n#INS#\n\\end{align}");
     const MacroFileState shown = MacroFileState::ofBytes(original);
 

@@ -156,20 +156,6 @@ QByteArray withText(const QByteArray& declaration, const QByteArray& text)
            "</string><key>submenu</key><array/></dict></plist>\n";
 }
 
-QByteArray utf16(const QString& text, bool bigEndian, bool mark)
-{
-    QByteArray out;
-    if (mark)
-        out += bigEndian ? QByteArray("\xFE\xFF", 2) : QByteArray("\xFF\xFE", 2);
-    for (const QChar c : text) {
-        const char high = static_cast<char>(c.unicode() >> 8);
-        const char low = static_cast<char>(c.unicode() & 0xFF);
-        out += bigEndian ? QByteArray{&high, 1} + QByteArray{&low, 1}
-                         : QByteArray{&low, 1} + QByteArray{&high, 1};
-    }
-    return out;
-}
-
 // The table Branwick's reader is held to as well (EncodedMacroFileTest): plister reads exactly the files
 // Branwick reads, as the same text, and refuses the others for the same reason.
 class PlisterEncodingTest : public ::testing::TestWithParam<EncodedMacroFile>

@@ -12,7 +12,15 @@ QByteArray withItemNamed(const QByteArray& declaration, const QByteArray& name)
            name + "</string><key>content</key><string>x</string></dict></array></dict></plist>\n";
 }
 
-// text in UTF-16, with or without a byte order mark.
+const QString utf16Name = QStringLiteral("caf\u00e9 \u201cq\u201d \u20ac \U0001D11E & <");
+const QString utf16Text = QString::fromUtf8(withItemNamed(
+    "<?xml version=\"1.0\" encoding=\"UTF-16\"?>", "caf\xc3\xa9 \xe2\x80\x9cq\xe2\x80\x9d \xe2\x82\xac "
+                                                   "\xf0\x9d\x84\x9e &amp; &lt;"));
+const QString utf8DeclaredInUtf16 =
+    QString(utf16Text).replace(QStringLiteral("UTF-16"), QStringLiteral("UTF-8"));
+
+} // namespace
+
 QByteArray utf16(const QString& text, bool bigEndian, bool mark)
 {
     QByteArray out;
@@ -26,15 +34,6 @@ QByteArray utf16(const QString& text, bool bigEndian, bool mark)
     }
     return out;
 }
-
-const QString utf16Name = QStringLiteral("caf\u00e9 \u201cq\u201d \u20ac \U0001D11E & <");
-const QString utf16Text = QString::fromUtf8(withItemNamed(
-    "<?xml version=\"1.0\" encoding=\"UTF-16\"?>", "caf\xc3\xa9 \xe2\x80\x9cq\xe2\x80\x9d \xe2\x82\xac "
-                                                   "\xf0\x9d\x84\x9e &amp; &lt;"));
-const QString utf8DeclaredInUtf16 =
-    QString(utf16Text).replace(QStringLiteral("UTF-16"), QStringLiteral("UTF-8"));
-
-} // namespace
 
 const std::vector<EncodedMacroFile>& EncodedMacroFile::table()
 {

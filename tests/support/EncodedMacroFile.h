@@ -22,5 +22,8 @@ struct EncodedMacroFile {
     static std::string label(const EncodedMacroFile& file) { return file.name; }
 };
 
+// text in UTF-16, with or without a byte order mark.
+QByteArray utf16(const QString& text, bool bigEndian, bool mark);
+
 // Names a row in gtest's messages.
 void PrintTo(const EncodedMacroFile& file, std::ostream* os);
